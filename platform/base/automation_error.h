@@ -1,0 +1,49 @@
+// The automation error: a run-time error number with its description.
+//
+// Inside the system it travels as a C++ exception; the dispatch boundary
+// turns it into an error result (no exception crosses that boundary).
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace sf {
+
+inline constexpr int32_t kErrInvalidProcedureCall = 5;
+inline constexpr int32_t kErrOverflow = 6;
+inline constexpr int32_t kErrOutOfMemory = 7;
+inline constexpr int32_t kErrSubscriptOutOfRange = 9;
+inline constexpr int32_t kErrDivisionByZero = 11;
+inline constexpr int32_t kErrTypeMismatch = 13;
+inline constexpr int32_t kErrObjectNotSet = 91;
+inline constexpr int32_t kErrInvalidPropertyValue = 380;
+inline constexpr int32_t kErrPropertyIsReadOnly = 383;
+inline constexpr int32_t kErrNotAnObject = 424;
+inline constexpr int32_t kErrMemberNotFound = 438;
+inline constexpr int32_t kErrArgumentNotOptional = 449;
+inline constexpr int32_t kErrWrongArgumentCount = 450;
+inline constexpr int32_t kErrInvalidPicture = 481;
+
+// The run time's standard description for an error number, or
+// "Application-defined or object-defined error" for a number it does not know.
+std::string_view StandardErrorDescription(int32_t number);
+
+class AutomationError : public std::runtime_error {
+ public:
+  // An error with the standard description of its number.
+  explicit AutomationError(int32_t number);
+  AutomationError(int32_t number, std::string description, std::string source = {});
+
+  int32_t Number() const { return number_; }
+  const std::string& Description() const { return description_; }
+  const std::string& Source() const { return source_; }
+
+ private:
+  int32_t number_;
+  std::string description_;
+  std::string source_;
+};
+
+}  // namespace sf

@@ -1,0 +1,228 @@
+// The software GDI: the Windows GDI calls the system uses, by their Windows
+// names and argument orders, drawing into 32-bit colour and 1-bit monochrome
+// bitmaps held in memory.
+//
+// Every object lives in one handle table. A handle is a 32-bit value made of
+// a slot index and the slot's generation; a handle that is stale, deleted or
+// of the wrong type makes the call fail the way GDI fails (0, NULL or
+// CLR_INVALID), and never reaches freed memory. Only the thread that uses the
+// UI calls in, one call at a time, as on Windows.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/base/color.h"
+#include "platform/base/geometry.h"
+
+namespace sf {
+
+using BOOL = int32_t;
+using UINT = uint32_t;
+using DWORD = uint32_t;
+using LONG = int32_t;
+using RECT = Rect;
+using POINT = Point;
+using SIZE = Size;
+
+// ---------------------------------------------------------------------------
+// Handles
+// ---------------------------------------------------------------------------
+
+// The kinds of object the handle table holds (USER's windows and icons live
+// in the same table, so that one count covers every leak).
+enum class ObjectKind : uint8_t { DC, Bitmap, Pen, Brush, Palette, Font, Icon, Window, Count };
+inline constexpr size_t kObjectKindCount = static_cast<size_t>(ObjectKind::Count);
+
+struct HGDIOBJ {
+  uint32_t value = 0;
+  constexpr explicit operator bool() const { return value != 0; }
+  friend constexpr bool operator==(HGDIOBJ, HGDIOBJ) = default;
+};
+
+// A handle of one kind. It converts to HGDIOBJ freely and back only
+// explicitly, as the Windows handle types do.
+template <ObjectKind K>
+struct TypedHandle {
+  uint32_t value = 0;
+  constexpr TypedHandle() = default;
+  constexpr explicit TypedHandle(uint32_t v) : value(v) {}
+  constexpr explicit TypedHandle(HGDIOBJ h) : value(h.value) {}
+  constexpr operator HGDIOBJ() const { return HGDIOBJ{value}; }  // NOLINT
+  constexpr explicit operator bool() const { return value != 0; }
+  friend constexpr bool operator==(TypedHandle, TypedHandle) = default;
+};
+
+using HDC = TypedHandle<ObjectKind::DC>;
+using HBITMAP = TypedHandle<ObjectKind::Bitmap>;
+using HPEN = TypedHandle<ObjectKind::Pen>;
+using HBRUSH = TypedHandle<ObjectKind::Brush>;
+using HPALETTE = TypedHandle<ObjectKind::Palette>;
+using HFONT = TypedHandle<ObjectKind::Font>;
+using HICON = TypedHandle<ObjectKind::Icon>;
+using HWND = TypedHandle<ObjectKind::Window>;
+
+// Live objects per kind, for leak checks. Stock objects are not counted.
+using GdiObjectCounts = std::array<int, kObjectKindCount>;
+GdiObjectCounts GdiLiveObjectCounts();
+int GdiLiveObjectCount(ObjectKind kind);
+
+// ---------------------------------------------------------------------------
+// Constants
+// ---------------------------------------------------------------------------
+
+inline constexpr int PS_SOLID = 0;
+inline constexpr int PS_NULL = 5;
+
+inline constexpr int WHITE_BRUSH = 0;
+inline constexpr int BLACK_BRUSH = 4;
+inline constexpr int NULL_BRUSH = 5;
+inline constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+inline constexpr int WHITE_PEN = 6;
+inline constexpr int BLACK_PEN = 7;
+inline constexpr int NULL_PEN = 8;
+inline constexpr int DEFAULT_PALETTE = 15;
+inline constexpr int DEFAULT_GUI_FONT = 17;
+
+inline constexpr int OBJ_PEN = 1;
+inline constexpr int OBJ_BRUSH = 2;
+inline constexpr int OBJ_DC = 3;
+inline constexpr int OBJ_PAL = 5;
+inline constexpr int OBJ_FONT = 6;
+inline constexpr int OBJ_BITMAP = 7;
+inline constexpr int OBJ_MEMDC = 10;
+
+inline constexpr int TRANSPARENT = 1;
+inline constexpr int OPAQUE = 2;
+
+// Ternary raster operations (the high word is the operation index, the low
+// word GDI's encoding of it, which nothing here interprets).
+inline constexpr DWORD SRCCOPY = 0x00CC0020;
+inline constexpr DWORD SRCPAINT = 0x00EE0086;
+inline constexpr DWORD SRCAND = 0x008800C6;
+inline constexpr DWORD SRCINVERT = 0x00660046;
+inline constexpr DWORD SRCERASE = 0x00440328;
+inline constexpr DWORD NOTSRCCOPY = 0x00330008;
+inline constexpr DWORD NOTSRCERASE = 0x001100A6;
+inline constexpr DWORD MERGECOPY = 0x00C000CA;
+inline constexpr DWORD MERGEPAINT = 0x00BB0226;
+inline constexpr DWORD PATCOPY = 0x00F00021;
+inline constexpr DWORD PATPAINT = 0x00FB0A09;
+inline constexpr DWORD PATINVERT = 0x005A0049;
+inline constexpr DWORD DSTINVERT = 0x00550009;
+inline constexpr DWORD BLACKNESS = 0x00000042;
+inline constexpr DWORD WHITENESS = 0x00FF0062;
+// Destination AND NOT source.
+inline constexpr DWORD DSna = 0x00220326;
+
+// ---------------------------------------------------------------------------
+// Structures
+// ---------------------------------------------------------------------------
+
+struct BITMAP {
+  LONG bmType = 0;
+  LONG bmWidth = 0;
+  LONG bmHeight = 0;
+  LONG bmWidthBytes = 0;
+  uint16_t bmPlanes = 0;
+  uint16_t bmBitsPixel = 0;
+  void* bmBits = nullptr;
+};
+
+struct LOGPEN {
+  UINT lopnStyle = 0;
+  POINT lopnWidth{};
+  COLORREF lopnColor{};
+};
+
+// ---------------------------------------------------------------------------
+// Device contexts
+// ---------------------------------------------------------------------------
+
+// A memory DC compatible with hdc (or with the screen for a null hdc). It
+// starts with GDI's defaults: a 1 x 1 monochrome bitmap, the black pen, the
+// white brush, the default palette and font, white background, black text,
+// opaque background mode and the current position at (0, 0).
+HDC CreateCompatibleDC(HDC hdc);
+BOOL DeleteDC(HDC hdc);
+
+// Selects a bitmap, pen, brush or font and returns the one selected before,
+// or a null handle on failure (a bitmap already selected into another DC, or
+// one whose format the DC cannot take). Palettes go through SelectPalette.
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj);
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
+HGDIOBJ GetStockObject(int index);
+// Deletes a pen, brush, bitmap, font or palette. Fails (returns 0) and keeps
+// the object while it is selected into a DC. Stock objects are never deleted.
+BOOL DeleteObject(HGDIOBJ obj);
+// OBJ_PEN, OBJ_BRUSH, OBJ_MEMDC, ... or 0 for an invalid handle.
+DWORD GetObjectType(HGDIOBJ obj);
+// For a bitmap fills BITMAP (bmBits stays null); for a pen LOGPEN. Returns
+// the bytes written, 0 on failure.
+int GetObject(HGDIOBJ obj, int size, void* out);
+
+COLORREF GetBkColor(HDC hdc);
+COLORREF SetBkColor(HDC hdc, COLORREF color);
+COLORREF GetTextColor(HDC hdc);
+COLORREF SetTextColor(HDC hdc, COLORREF color);
+int GetBkMode(HDC hdc);
+int SetBkMode(HDC hdc, int mode);
+
+// ---------------------------------------------------------------------------
+// Bitmaps
+// ---------------------------------------------------------------------------
+
+// A bitmap of the format of the bitmap selected in hdc: 32-bit colour for a
+// screen or window DC and for a memory DC holding a colour bitmap, 1-bit for
+// a memory DC still holding its default monochrome bitmap. New pixels are
+// black (0). Sizes of 0 give the 1 x 1 stock monochrome bitmap's format.
+HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
+// planes must be 1 and bitCount 1 or 32. bits, if given, holds rows in GDI's
+// device layout: 32-bit pixels 0x00RRGGBB, or monochrome rows padded to a
+// multiple of 16 bits, most significant bit first.
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);
+// Whole-bitmap access in the same device layout.
+LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits);
+LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits);
+
+// ---------------------------------------------------------------------------
+// Pens, brushes, palettes
+// ---------------------------------------------------------------------------
+
+// A solid (or null) cosmetic pen. Every width draws one pixel wide.
+HPEN CreatePen(int style, int width, COLORREF color);
+HBRUSH CreateSolidBrush(COLORREF color);
+
+// Palettes are real objects, so that their ownership is checked; on our
+// true-colour display realising one changes nothing.
+HPALETTE CreateHalftonePalette(HDC hdc);
+HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);
+UINT RealizePalette(HDC hdc);
+
+// ---------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------
+
+// CLR_INVALID outside the bitmap.
+COLORREF GetPixel(HDC hdc, int x, int y);
+// No effect outside the bitmap.
+BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color);
+
+BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous);
+// Draws from the current position to (x, y) with the selected pen, leaving
+// out the end point, and moves the current position there.
+BOOL LineTo(HDC hdc, int x, int y);
+
+// The box is left <= x < right, top <= y < bottom (given in either order).
+// The pen outlines it on its inside; the brush fills the rest.
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+// The ellipse inscribed in the box, outlined by the pen on its inside and
+// filled with the brush.
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
+
+BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop);
+BOOL StretchBlt(HDC dst, int xDst, int yDst, int wDst, int hDst, HDC src, int xSrc, int ySrc,
+                int wSrc, int hSrc, DWORD rop);
+
+}  // namespace sf

@@ -1,0 +1,405 @@
+// Creation, selection and deletion of GDI objects, and the DC's colour state.
+#include <cstring>
+
+#include "platform/gdi/objects.h"
+
+namespace sf::gdi {
+
+namespace {
+
+constexpr int32_t kScreenWidth = 1920;
+constexpr int32_t kScreenHeight = 1080;
+// Larger bitmaps are refused rather than risk an allocation failure.
+constexpr int64_t kMaxBitmapPixels = int64_t{1} << 28;
+
+template <class T>
+uint32_t InsertStock(std::unique_ptr<T> o) {
+  o->stock = true;
+  return Handles().Insert(std::move(o));
+}
+
+struct StockObjects {
+  HBRUSH whiteBrush, blackBrush, nullBrush;
+  HPEN whitePen, blackPen, nullPen;
+  HPALETTE defaultPalette;
+  HFONT defaultFont;
+  HBITMAP monoBitmap;  // the 1 x 1 bitmap of a new memory DC
+  HBITMAP screenFrame{};
+
+  StockObjects() {
+    auto brush = [](bool hollow, uint32_t c) {
+      auto b = std::make_unique<Brush>();
+      b->hollow = hollow;
+      b->color = Rgb{c};
+      return HBRUSH{InsertStock(std::move(b))};
+    };
+    auto pen = [](int style, uint32_t c) {
+      auto p = std::make_unique<Pen>();
+      p->style = style;
+      p->color = Rgb{c};
+      return HPEN{InsertStock(std::move(p))};
+    };
+    whiteBrush = brush(false, 0xFFFFFF);
+    blackBrush = brush(false, 0x000000);
+    nullBrush = brush(true, 0);
+    whitePen = pen(PS_SOLID, 0xFFFFFF);
+    blackPen = pen(PS_SOLID, 0x000000);
+    nullPen = pen(PS_NULL, 0);
+    auto pal = std::make_unique<Palette>();
+    pal->entries = {Rgb{0}, Rgb{0xFFFFFF}};
+    defaultPalette = HPALETTE{InsertStock(std::move(pal))};
+    auto font = std::make_unique<Font>();
+    font->faceName = "MS Sans Serif";
+    font->height = -11;
+    defaultFont = HFONT{InsertStock(std::move(font))};
+    monoBitmap = HBITMAP{InsertStock(std::make_unique<Bitmap>(1, 1, 1))};
+  }
+};
+
+StockObjects& Stock() {
+  static StockObjects stock;
+  return stock;
+}
+
+bool ValidBitmapSize(int64_t w, int64_t h) { return w > 0 && h > 0 && w * h <= kMaxBitmapPixels; }
+
+HBITMAP NewBitmap(int32_t w, int32_t h, int bpp) {
+  if (!ValidBitmapSize(w, h)) return {};
+  return HBITMAP{Handles().Insert(std::make_unique<Bitmap>(w, h, bpp))};
+}
+
+HDC NewDC(DcType type) {
+  StockObjects& s = Stock();
+  auto dc = std::make_unique<DeviceContext>();
+  dc->type = type;
+  dc->pen = s.blackPen;
+  dc->brush = s.whiteBrush;
+  dc->font = s.defaultFont;
+  dc->palette = s.defaultPalette;
+  for (HGDIOBJ h : {HGDIOBJ(dc->pen), HGDIOBJ(dc->brush), HGDIOBJ(dc->font), HGDIOBJ(dc->palette)})
+    ++Handles().Find(h.value)->selectCount;
+  return HDC{Handles().Insert(std::move(dc))};
+}
+
+void Release(HGDIOBJ h) {
+  if (GdiObject* o = Handles().Find(h.value)) --o->selectCount;
+}
+
+int32_t MonoStride(int32_t w) { return ((w + 15) / 16) * 2; }
+
+}  // namespace
+
+Bitmap::Bitmap(int32_t w, int32_t h, int bpp) : GdiObject(ObjectKind::Bitmap), width(w), height(h), bitsPerPixel(bpp) {
+  if (bpp == 1) {
+    monoStride = MonoStride(w);
+    bits.assign(static_cast<size_t>(monoStride) * h, 0);
+  } else {
+    pixels.assign(static_cast<size_t>(w) * h, 0);
+  }
+}
+
+Font::Font() : GdiObject(ObjectKind::Font) {}
+Font::~Font() = default;
+
+Bitmap* SurfaceOf(const DeviceContext& dc) {
+  if (dc.type == DcType::Screen && !dc.bitmap) {
+    StockObjects& s = Stock();
+    if (!s.screenFrame) s.screenFrame = HBITMAP{InsertStock(std::make_unique<Bitmap>(kScreenWidth, kScreenHeight, 32))};
+    return FindBitmap(s.screenFrame);
+  }
+  return FindBitmap(dc.bitmap);
+}
+
+HDC CreateWindowDC(uint32_t hwnd, HBITMAP surface) {
+  HDC h = NewDC(DcType::Window);
+  DeviceContext* dc = FindDC(h);
+  dc->window = hwnd;
+  SetWindowDCSurface(h, surface);
+  return h;
+}
+
+HDC CreateScreenDC() { return NewDC(DcType::Screen); }
+
+void SetWindowDCSurface(HDC h, HBITMAP surface) {
+  DeviceContext* dc = FindDC(h);
+  if (!dc) return;
+  if (Bitmap* old = FindBitmap(dc->bitmap)) {
+    --old->selectCount;
+    old->selectedInto = {};
+  }
+  dc->bitmap = {};
+  if (Bitmap* b = FindBitmap(surface)) {
+    ++b->selectCount;
+    b->selectedInto = h;
+    dc->bitmap = surface;
+  }
+}
+
+}  // namespace sf::gdi
+
+namespace sf {
+
+using namespace gdi;
+
+HDC CreateCompatibleDC(HDC /*hdc*/) {
+  HDC h = NewDC(DcType::Memory);
+  DeviceContext* dc = FindDC(h);
+  dc->bitmap = Stock().monoBitmap;
+  ++FindBitmap(dc->bitmap)->selectCount;
+  return h;
+}
+
+BOOL DeleteDC(HDC h) {
+  DeviceContext* dc = FindDC(h);
+  if (!dc) return 0;
+  // The objects still selected stay alive; only the DC lets go of them.
+  if (Bitmap* b = FindBitmap(dc->bitmap)) {
+    --b->selectCount;
+    if (!b->stock) b->selectedInto = {};
+  }
+  Release(dc->pen);
+  Release(dc->brush);
+  Release(dc->font);
+  Release(dc->palette);
+  Handles().Erase(h.value);
+  return 1;
+}
+
+HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
+  DeviceContext* dc = FindDC(h);
+  GdiObject* o = Handles().Find(obj.value);
+  if (!dc || !o) return {};
+  auto swap = [&](auto& slot) -> HGDIOBJ {
+    using H = std::remove_reference_t<decltype(slot)>;
+    const HGDIOBJ previous = slot;
+    if (previous == obj) return previous;
+    Release(previous);
+    slot = H{obj};
+    ++o->selectCount;
+    return previous;
+  };
+  switch (o->kind) {
+    case ObjectKind::Pen: return swap(dc->pen);
+    case ObjectKind::Brush: return swap(dc->brush);
+    case ObjectKind::Font: return swap(dc->font);
+    case ObjectKind::Bitmap: {
+      if (dc->type != DcType::Memory) return {};
+      auto* b = static_cast<Bitmap*>(o);
+      if (HBITMAP{obj} == dc->bitmap) return obj;
+      // A bitmap lives in one DC at a time (the stock 1 x 1 bitmap in many).
+      if (!b->stock && b->selectedInto) return {};
+      const HGDIOBJ previous = dc->bitmap;
+      if (Bitmap* old = FindBitmap(dc->bitmap)) {
+        --old->selectCount;
+        if (!old->stock) old->selectedInto = {};
+      }
+      dc->bitmap = HBITMAP{obj};
+      ++b->selectCount;
+      if (!b->stock) b->selectedInto = h;
+      return previous;
+    }
+    default: return {};
+  }
+}
+
+HGDIOBJ GetCurrentObject(HDC h, UINT type) {
+  const DeviceContext* dc = FindDC(h);
+  if (!dc) return {};
+  switch (type) {
+    case OBJ_PEN: return dc->pen;
+    case OBJ_BRUSH: return dc->brush;
+    case OBJ_FONT: return dc->font;
+    case OBJ_PAL: return dc->palette;
+    case OBJ_BITMAP: return dc->bitmap;
+    default: return {};
+  }
+}
+
+HGDIOBJ GetStockObject(int index) {
+  StockObjects& s = Stock();
+  switch (index) {
+    case WHITE_BRUSH: return s.whiteBrush;
+    case BLACK_BRUSH: return s.blackBrush;
+    case NULL_BRUSH: return s.nullBrush;
+    case WHITE_PEN: return s.whitePen;
+    case BLACK_PEN: return s.blackPen;
+    case NULL_PEN: return s.nullPen;
+    case DEFAULT_PALETTE: return s.defaultPalette;
+    case DEFAULT_GUI_FONT: return s.defaultFont;
+    default: return {};
+  }
+}
+
+BOOL DeleteObject(HGDIOBJ obj) {
+  GdiObject* o = Handles().Find(obj.value);
+  if (!o) return 0;
+  switch (o->kind) {
+    case ObjectKind::DC:
+    case ObjectKind::Icon:
+    case ObjectKind::Window:
+    case ObjectKind::Count: return 0;
+    default: break;
+  }
+  if (o->stock) return 1;
+  if (o->selectCount > 0) return 0;
+  Handles().Erase(obj.value);
+  return 1;
+}
+
+DWORD GetObjectType(HGDIOBJ obj) {
+  const GdiObject* o = Handles().Find(obj.value);
+  if (!o) return 0;
+  switch (o->kind) {
+    case ObjectKind::Pen: return OBJ_PEN;
+    case ObjectKind::Brush: return OBJ_BRUSH;
+    case ObjectKind::Palette: return OBJ_PAL;
+    case ObjectKind::Font: return OBJ_FONT;
+    case ObjectKind::Bitmap: return OBJ_BITMAP;
+    case ObjectKind::DC: return static_cast<const DeviceContext*>(o)->type == DcType::Memory ? OBJ_MEMDC : OBJ_DC;
+    default: return 0;
+  }
+}
+
+int GetObject(HGDIOBJ obj, int size, void* out) {
+  GdiObject* o = Handles().Find(obj.value);
+  if (!o || !out) return 0;
+  if (o->kind == ObjectKind::Bitmap && size >= static_cast<int>(sizeof(BITMAP))) {
+    const auto* b = static_cast<const Bitmap*>(o);
+    BITMAP bm;
+    bm.bmWidth = b->width;
+    bm.bmHeight = b->height;
+    bm.bmWidthBytes = b->IsMono() ? b->monoStride : b->width * 4;
+    bm.bmPlanes = 1;
+    bm.bmBitsPixel = static_cast<uint16_t>(b->bitsPerPixel);
+    std::memcpy(out, &bm, sizeof bm);
+    return sizeof bm;
+  }
+  if (o->kind == ObjectKind::Pen && size >= static_cast<int>(sizeof(LOGPEN))) {
+    const auto* p = static_cast<const Pen*>(o);
+    LOGPEN lp;
+    lp.lopnStyle = static_cast<UINT>(p->style);
+    lp.lopnWidth = {p->width, 0};
+    lp.lopnColor = p->color;
+    std::memcpy(out, &lp, sizeof lp);
+    return sizeof lp;
+  }
+  return 0;
+}
+
+COLORREF GetBkColor(HDC h) {
+  const DeviceContext* dc = FindDC(h);
+  return dc ? dc->bkColor : CLR_INVALID;
+}
+COLORREF SetBkColor(HDC h, COLORREF c) {
+  DeviceContext* dc = FindDC(h);
+  if (!dc) return CLR_INVALID;
+  const Rgb old = dc->bkColor;
+  dc->bkColor = Rgb{c.value & 0xFFFFFF};
+  return old;
+}
+COLORREF GetTextColor(HDC h) {
+  const DeviceContext* dc = FindDC(h);
+  return dc ? dc->textColor : CLR_INVALID;
+}
+COLORREF SetTextColor(HDC h, COLORREF c) {
+  DeviceContext* dc = FindDC(h);
+  if (!dc) return CLR_INVALID;
+  const Rgb old = dc->textColor;
+  dc->textColor = Rgb{c.value & 0xFFFFFF};
+  return old;
+}
+int GetBkMode(HDC h) {
+  const DeviceContext* dc = FindDC(h);
+  return dc ? dc->bkMode : 0;
+}
+int SetBkMode(HDC h, int mode) {
+  DeviceContext* dc = FindDC(h);
+  if (!dc || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
+  const int old = dc->bkMode;
+  dc->bkMode = mode;
+  return old;
+}
+
+HBITMAP CreateCompatibleBitmap(HDC h, int cx, int cy) {
+  const DeviceContext* dc = FindDC(h);
+  if (!dc) return {};
+  const Bitmap* current = SurfaceOf(*dc);
+  const int bpp = dc->type == DcType::Memory && current && current->IsMono() ? 1 : 32;
+  if (cx == 0 || cy == 0) return NewBitmap(1, 1, 1);
+  return NewBitmap(cx, cy, bpp);
+}
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {
+  if (planes != 1 || (bitCount != 1 && bitCount != 32)) return {};
+  HBITMAP h = NewBitmap(width, height, static_cast<int>(bitCount));
+  if (h && bits) {
+    const Bitmap* b = FindBitmap(h);
+    const size_t size = b->IsMono() ? b->bits.size() : b->pixels.size() * 4;
+    SetBitmapBits(h, static_cast<DWORD>(size), bits);
+  }
+  return h;
+}
+
+LONG GetBitmapBits(HBITMAP h, LONG size, void* out) {
+  const Bitmap* b = FindBitmap(h);
+  if (!b || !out || size <= 0) return 0;
+  const size_t total = b->IsMono() ? b->bits.size() : b->pixels.size() * 4;
+  const size_t n = std::min(total, static_cast<size_t>(size));
+  std::memcpy(out, b->IsMono() ? static_cast<const void*>(b->bits.data()) : b->pixels.data(), n);
+  return static_cast<LONG>(n);
+}
+
+LONG SetBitmapBits(HBITMAP h, DWORD size, const void* in) {
+  Bitmap* b = FindBitmap(h);
+  if (!b || !in) return 0;
+  const size_t total = b->IsMono() ? b->bits.size() : b->pixels.size() * 4;
+  const size_t n = std::min(total, static_cast<size_t>(size));
+  std::memcpy(b->IsMono() ? static_cast<void*>(b->bits.data()) : b->pixels.data(), in, n);
+  return static_cast<LONG>(n);
+}
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+  if (style != PS_SOLID && style != PS_NULL) return {};
+  auto p = std::make_unique<Pen>();
+  p->style = style;
+  p->width = width;
+  p->color = Rgb{color.value & 0xFFFFFF};
+  return HPEN{Handles().Insert(std::move(p))};
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+  auto b = std::make_unique<Brush>();
+  b->color = Rgb{color.value & 0xFFFFFF};
+  return HBRUSH{Handles().Insert(std::move(b))};
+}
+
+HPALETTE CreateHalftonePalette(HDC h) {
+  if (h && !FindDC(h)) return {};
+  auto p = std::make_unique<Palette>();
+  // The 6 x 6 x 6 colour cube plus the system's greys, as the halftone
+  // palette has them.
+  for (uint32_t r = 0; r < 6; ++r)
+    for (uint32_t g = 0; g < 6; ++g)
+      for (uint32_t b = 0; b < 6; ++b) p->entries.push_back(Rgb::FromChannels(r * 51, g * 51, b * 51));
+  for (uint32_t v : {0x80u, 0xC0u}) p->entries.push_back(Rgb::FromChannels(v, v, v));
+  return HPALETTE{Handles().Insert(std::move(p))};
+}
+
+HPALETTE SelectPalette(HDC h, HPALETTE palette, BOOL /*forceBackground*/) {
+  DeviceContext* dc = FindDC(h);
+  Palette* p = FindPalette(palette);
+  if (!dc || !p) return {};
+  const HPALETTE previous = dc->palette;
+  if (previous == palette) return previous;
+  Release(previous);
+  dc->palette = palette;
+  ++p->selectCount;
+  return previous;
+}
+
+UINT RealizePalette(HDC h) {
+  // Nothing to map on a true-colour display.
+  return FindDC(h) ? 0 : static_cast<UINT>(-1);
+}
+
+}  // namespace sf

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/base/automation_error.h"
+#include "platform/base/numerics.h"
+
+namespace sf {
+namespace {
+
+TEST(Numerics, RoundHalfEven) {
+  static const struct {
+    double in;
+    int32_t out;
+  } cases[] = {
+      {42.5, 42}, {43.5, 44}, {2.5, 2}, {3.5, 4}, {1.5, 2}, {-1.5, -2}, {-2.5, -2}, {0.5, 0},
+      {-0.5, 0},  {12.4, 12}, {12.6, 13}, {2147483647.4, 2147483647}, {-2147483648.5, -2147483648},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << "rnd(" << c.in << ")";
+}
+
+TEST(Numerics, OverflowIsError6) {
+  for (double v : {2147483647.5, -2147483649.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
+    try {
+      RoundHalfEven(v);
+      ADD_FAILURE() << "rnd(" << v << ") did not overflow";
+    } catch (const AutomationError& e) {
+      EXPECT_EQ(e.Number(), 6);
+      EXPECT_EQ(e.Description(), "Overflow");
+    }
+  }
+  EXPECT_THROW(RoundHalfEvenToInt16(32767.5), AutomationError);
+  EXPECT_EQ(RoundHalfEvenToInt16(-32768.4), -32768);
+  EXPECT_THROW(FloorToLong(2147483648.0), AutomationError);
+  EXPECT_EQ(FloorToLong(-0.5), -1);
+}
+
+TEST(Numerics, RemainderTakesTheDividendsSign) {
+  static const struct {
+    int32_t a, b, out;
+  } cases[] = {{-370, 360, -10}, {370, 360, 10}, {720, 360, 0}, {-450, 360, -90}, {5, -3, 2}, {INT32_MIN, -1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(Rem(c.a, c.b), c.out) << c.a << " rem " << c.b;
+}
+
+TEST(AutomationErrors, StandardDescriptions) {
+  EXPECT_EQ(AutomationError(481).Description(), "Invalid picture");
+  EXPECT_EQ(AutomationError(13).Description(), "Type mismatch");
+  EXPECT_EQ(AutomationError(31999).Description(), "Application-defined or object-defined error");
+}
+
+}  // namespace
+}  // namespace sf

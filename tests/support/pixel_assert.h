@@ -1,0 +1,21 @@
+// Pixel checks for tests: exact colours at exact coordinates, with a PNG of
+// the bitmap written into the build's test output on a mismatch.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/gdi/gdi.h"
+
+namespace sf::test {
+
+// Success when GetPixel(hdc, x, y) is expected; the message says
+// "pixel (x, y): expected 0x..., got 0x...".
+::testing::AssertionResult PixelIs(HDC hdc, int x, int y, Rgb expected);
+
+// Writes the bitmap selected in hdc to $SHEEN_TEST_OUTPUT/<name>.png (or the
+// current directory) and returns the path; for failure messages.
+std::string SaveTestPicture(HDC hdc, const std::string& name);
+
+}  // namespace sf::test
