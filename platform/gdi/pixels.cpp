@@ -1,0 +1,120 @@
+// Single pixels, and the solid runs that every shape is made of.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/raster.h"
+
+namespace sf::gdi {
+
+namespace {
+
+// The bits x0 <= x < x1 of one byte of a monochrome row, most significant
+// bit first (x0 and x1 count from the byte's first pixel, 0 <= x0 < x1 <= 8).
+constexpr uint8_t ByteMask(int32_t x0, int32_t x1) {
+  return static_cast<uint8_t>((0xFFu >> x0) & ~(0xFFu >> x1));
+}
+
+void ApplyMask(uint8_t& byte, uint8_t mask, bool white) {
+  byte = white ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
+}
+
+void FillMonoRow(Bitmap& bitmap, int32_t y, int32_t x0, int32_t x1, bool white) {
+  uint8_t* row = bitmap.MonoRow(y);
+  const int32_t firstByte = x0 >> 3;
+  const int32_t lastByte = (x1 - 1) >> 3;
+  if (firstByte == lastByte) {
+    ApplyMask(row[firstByte], ByteMask(x0 & 7, ((x1 - 1) & 7) + 1), white);
+    return;
+  }
+  ApplyMask(row[firstByte], ByteMask(x0 & 7, 8), white);
+  std::memset(row + firstByte + 1, white ? 0xFF : 0x00, static_cast<size_t>(lastByte - firstByte - 1));
+  ApplyMask(row[lastByte], ByteMask(0, ((x1 - 1) & 7) + 1), white);
+}
+
+}  // namespace
+
+DrawTarget FindTarget(HDC hdc) {
+  DeviceContext* dc = FindDC(hdc);
+  if (!dc) return {};
+  return {dc, SurfaceOf(*dc)};
+}
+
+bool PenInk(const DeviceContext& dc, Ink* ink) {
+  const Pen* pen = FindPen(dc.pen);
+  if (!pen || pen->style == PS_NULL) return false;
+  *ink = Ink::For(pen->color);
+  return true;
+}
+
+bool BrushInk(const DeviceContext& dc, Ink* ink) {
+  const Brush* brush = FindBrush(dc.brush);
+  if (!brush || brush->hollow) return false;
+  *ink = Ink::For(brush->color);
+  return true;
+}
+
+void FillRow(Bitmap& bitmap, int32_t y, int32_t x0, int32_t x1, Ink ink) {
+  if (bitmap.IsMono()) {
+    FillMonoRow(bitmap, y, x0, x1, ink.white);
+    return;
+  }
+  uint32_t* row = bitmap.Row(y);
+  std::fill(row + x0, row + x1, ink.pixel);
+}
+
+void FillColumn(Bitmap& bitmap, int32_t x, int32_t y0, int32_t y1, Ink ink) {
+  if (bitmap.IsMono()) {
+    for (int32_t y = y0; y < y1; ++y) bitmap.SetMonoBit(x, y, ink.white);
+    return;
+  }
+  uint32_t* p = bitmap.Row(y0) + x;
+  const size_t stride = static_cast<size_t>(bitmap.width);
+  for (int32_t y = y0; y < y1; ++y, p += stride) *p = ink.pixel;
+}
+
+void FillBox(Bitmap& bitmap, const Rect& box, Ink ink) {
+  for (int32_t y = box.top; y < box.bottom; ++y) FillRow(bitmap, y, box.left, box.right, ink);
+}
+
+void FillRowClipped(Bitmap& bitmap, int64_t y, int64_t x0, int64_t x1, Ink ink) {
+  if (y < 0 || y >= bitmap.height) return;
+  const Run run = ClipRun(x0, x1, bitmap.width);
+  if (!run.IsEmpty()) FillRow(bitmap, static_cast<int32_t>(y), run.begin, run.end, ink);
+}
+
+void FillColumnClipped(Bitmap& bitmap, int64_t x, int64_t y0, int64_t y1, Ink ink) {
+  if (x < 0 || x >= bitmap.width) return;
+  const Run run = ClipRun(y0, y1, bitmap.height);
+  if (!run.IsEmpty()) FillColumn(bitmap, static_cast<int32_t>(x), run.begin, run.end, ink);
+}
+
+void FillBoxClipped(Bitmap& bitmap, int64_t left, int64_t top, int64_t right, int64_t bottom, Ink ink) {
+  const Run columns = ClipRun(left, right, bitmap.width);
+  const Run rows = ClipRun(top, bottom, bitmap.height);
+  if (columns.IsEmpty() || rows.IsEmpty()) return;
+  FillBox(bitmap, Rect{columns.begin, rows.begin, columns.end, rows.end}, ink);
+}
+
+}  // namespace sf::gdi
+
+namespace sf {
+
+using namespace gdi;
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+  const DrawTarget target = FindTarget(hdc);
+  if (!target.bitmap || !target.bitmap->Bounds().Contains(x, y)) return CLR_INVALID;
+  const Bitmap& bitmap = *target.bitmap;
+  if (bitmap.IsMono()) return bitmap.MonoBit(x, y) ? Rgb{0xFFFFFF} : Rgb{0x000000};
+  // The top byte may hold an icon's alpha; it is not part of the colour.
+  return FromPixel(bitmap.Row(y)[x] & 0xFFFFFF);
+}
+
+BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) {
+  const DrawTarget target = FindTarget(hdc);
+  if (!target.bitmap || !target.bitmap->Bounds().Contains(x, y)) return 0;
+  PutPixel(*target.bitmap, x, y, Ink::For(Rgb{color.value & 0xFFFFFF}));
+  return 1;
+}
+
+}  // namespace sf

@@ -1,0 +1,86 @@
+// Span and clipping helpers shared by the drawing routines (internal to
+// platform/gdi).
+//
+// Every primitive reduces its shape to horizontal and vertical runs of one
+// solid colour, clips each run to the bitmap once, and hands the clipped run
+// to one of the fill routines below. The fill routines therefore trust their
+// arguments: a run they receive lies inside the bitmap and is not empty.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/gdi/objects.h"
+
+namespace sf::gdi {
+
+// Shapes may span the whole 32-bit plane; their exact tests multiply two
+// 64-bit quantities. (__extension__ keeps -Wpedantic quiet about the type.)
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
+// A solid colour prepared for one bitmap: the memory word a colour bitmap
+// stores, and the bit a monochrome bitmap stores.
+struct Ink {
+  uint32_t pixel = 0;
+  bool white = false;
+
+  static Ink For(Rgb color) { return Ink{ToPixel(color), ToMonoBit(color)}; }
+};
+
+// The DC a drawing call names and the bitmap it draws into; both null when
+// the handle is not a live DC, the bitmap alone null when the DC has no
+// surface (a window DC whose window has none).
+struct DrawTarget {
+  DeviceContext* dc = nullptr;
+  Bitmap* bitmap = nullptr;
+};
+DrawTarget FindTarget(HDC hdc);
+
+// The pen's colour as ink, or false for a null pen (or none at all).
+bool PenInk(const DeviceContext& dc, Ink* ink);
+// The brush's colour as ink, or false for a hollow brush (or none at all).
+bool BrushInk(const DeviceContext& dc, Ink* ink);
+
+// A half-open run [begin, end) of 32-bit coordinates after clipping.
+struct Run {
+  int32_t begin = 0;
+  int32_t end = 0;
+  constexpr bool IsEmpty() const { return end <= begin; }
+};
+
+// [begin, end) intersected with [0, limit). Works for any 64-bit bounds, so
+// callers can pass coordinates computed from far-away shapes unchecked.
+constexpr Run ClipRun(int64_t begin, int64_t end, int32_t limit) {
+  const int64_t b = std::max<int64_t>(begin, 0);
+  const int64_t e = std::min<int64_t>(end, limit);
+  if (e <= b) return {};
+  return {static_cast<int32_t>(b), static_cast<int32_t>(e)};
+}
+
+// Sets the pixels x0 <= x < x1 of row y (already clipped, not empty).
+void FillRow(Bitmap& bitmap, int32_t y, int32_t x0, int32_t x1, Ink ink);
+// Sets the pixels y0 <= y < y1 of column x (already clipped, not empty).
+void FillColumn(Bitmap& bitmap, int32_t x, int32_t y0, int32_t y1, Ink ink);
+// Sets every pixel of a box already clipped to the bitmap.
+void FillBox(Bitmap& bitmap, const Rect& box, Ink ink);
+
+// The same three with clipping: any 64-bit coordinates, empty runs ignored.
+void FillRowClipped(Bitmap& bitmap, int64_t y, int64_t x0, int64_t x1, Ink ink);
+void FillColumnClipped(Bitmap& bitmap, int64_t x, int64_t y0, int64_t y1, Ink ink);
+void FillBoxClipped(Bitmap& bitmap, int64_t left, int64_t top, int64_t right, int64_t bottom, Ink ink);
+
+// A one-pixel line from (x0, y0) towards (x1, y1), the end point left out,
+// clipped to the bitmap (the rule for its pixels is in lines.cpp).
+void DrawLine(Bitmap& bitmap, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Ink ink);
+
+// One pixel inside the bitmap.
+inline void PutPixel(Bitmap& bitmap, int32_t x, int32_t y, Ink ink) {
+  if (bitmap.IsMono()) {
+    bitmap.SetMonoBit(x, y, ink.white);
+  } else {
+    bitmap.Row(y)[x] = ink.pixel;
+  }
+}
+
+}  // namespace sf::gdi
