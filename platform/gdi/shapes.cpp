@@ -93,12 +93,20 @@ struct Span {
   bool IsEmpty() const { return end <= begin; }
 };
 
-// The exact inside test of one box, row by row. W and H are below 2^32, so
-// every product below stays under 2^128.
+// The exact inside test of one box, row by row, with products in Wide.
+// W and H are below 2^32, so every product stays under 2^128; boxes below
+// kNarrowLimit on both sides keep them under 2^64 and take the cheaper
+// 64-bit arithmetic.
+constexpr int64_t kNarrowLimit = int64_t{1} << 15;
+
+template <class Wide>
 class EllipseRows {
  public:
   explicit EllipseRows(const Box& box)
-      : box_(box), width_(static_cast<uint64_t>(box.Width())), height_(static_cast<uint64_t>(box.Height())) {}
+      : box_(box),
+        width_(static_cast<uint64_t>(box.Width())),
+        height_(static_cast<uint64_t>(box.Height())),
+        aspect_(static_cast<double>(width_) / static_cast<double>(height_)) {}
 
   // The inside pixels of row y (empty outside the box).
   Span Row(int64_t y) const {
@@ -107,7 +115,7 @@ class EllipseRows {
     const uint64_t ady = static_cast<uint64_t>(dy < 0 ? -dy : dy);
     // |dy| < H, so H^2 - dy^2 is positive and below 2^64.
     const uint64_t slack = height_ * height_ - ady * ady;
-    const UInt128 limit = UInt128{width_} * width_ * slack;
+    const Wide limit = Wide{width_} * width_ * slack;
     int64_t u = LargestOffset(slack, limit);
     // u = 2x + 1 - (left + right) has the parity of W + 1.
     if ((u & 1) != static_cast<int64_t>((width_ + 1) & 1)) --u;
@@ -117,16 +125,17 @@ class EllipseRows {
   }
 
  private:
-  bool Fits(uint64_t u, UInt128 limit) const {
-    const UInt128 scaled = UInt128{u} * height_;
+  bool Fits(uint64_t u, Wide limit) const {
+    const Wide scaled = Wide{u} * height_;
     return scaled * scaled <= limit;
   }
 
-  // The largest u in [0, W] with (u H)^2 <= W^2 (H^2 - dy^2).
-  int64_t LargestOffset(uint64_t slack, UInt128 limit) const {
-    const long double estimate =
-        static_cast<long double>(width_) * std::sqrt(static_cast<long double>(slack)) / height_;
-    uint64_t u = static_cast<uint64_t>(std::clamp<long double>(estimate, 0.0L, static_cast<long double>(width_)));
+  // The largest u in [0, W] with (u H)^2 <= W^2 (H^2 - dy^2). The floating
+  // estimate is within one of it; the exact tests settle the rest.
+  int64_t LargestOffset(uint64_t slack, Wide limit) const {
+    const double estimate = aspect_ * std::sqrt(static_cast<double>(slack));
+    uint64_t u = static_cast<uint64_t>(std::clamp(estimate, 0.0, static_cast<double>(width_)));
+    u = std::min(u, width_);
     while (u < width_ && Fits(u + 1, limit)) ++u;
     while (u > 0 && !Fits(u, limit)) --u;
     return static_cast<int64_t>(u);
@@ -135,6 +144,7 @@ class EllipseRows {
   Box box_;
   uint64_t width_;
   uint64_t height_;
+  double aspect_;
 };
 
 // The fill part of row y: inside pixels whose four neighbours are inside too.
@@ -155,8 +165,9 @@ void PaintEllipseRow(Bitmap& bitmap, int64_t y, const Span& row, const Span& int
   if (paint.hasBrush) FillRowClipped(bitmap, y, interior.begin, interior.end, paint.brush);
 }
 
-void DrawEllipse(Bitmap& bitmap, const Box& box, const Paint& paint) {
-  const EllipseRows rows(box);
+template <class Wide>
+void DrawEllipseRows(Bitmap& bitmap, const Box& box, const Paint& paint) {
+  const EllipseRows<Wide> rows(box);
   const int64_t first = std::max<int64_t>(box.top, 0);
   const int64_t end = std::min<int64_t>(box.bottom, bitmap.height);
   if (first >= end) return;
@@ -174,6 +185,14 @@ void DrawEllipse(Bitmap& bitmap, const Box& box, const Paint& paint) {
     PaintEllipseRow(bitmap, y, row, InteriorOf(above, row, below), paint);
     above = row;
     row = below;
+  }
+}
+
+void DrawEllipse(Bitmap& bitmap, const Box& box, const Paint& paint) {
+  if (box.Width() < kNarrowLimit && box.Height() < kNarrowLimit) {
+    DrawEllipseRows<uint64_t>(bitmap, box, paint);
+  } else {
+    DrawEllipseRows<UInt128>(bitmap, box, paint);
   }
 }
 

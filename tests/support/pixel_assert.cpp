@@ -1,6 +1,11 @@
 #include "tests/support/pixel_assert.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/gdi/png_writer.h"
 
 namespace sf::test {
 
@@ -12,9 +17,16 @@ namespace sf::test {
   return ::testing::AssertionFailure() << text;
 }
 
-std::string SaveTestPicture(HDC, const std::string& name) {
-  // Filled in once the PNG writer exists.
-  return name;
+std::string SaveTestPicture(HDC hdc, const std::string& name) {
+  const char* folder = std::getenv("SHEEN_TEST_OUTPUT");
+  std::filesystem::path path = folder && *folder ? std::filesystem::path(folder) : std::filesystem::path(".");
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  path /= name + ".png";
+  // A picture that cannot be written must not fail the test a second time;
+  // the message says so instead.
+  if (!WriteDcPng(path.string(), hdc)) return path.string() + " (could not be written)";
+  return path.string();
 }
 
 }  // namespace sf::test
