@@ -34,9 +34,9 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
   return HFONT{Handles().Insert(std::move(font))};
 }
 
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
-                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* faceName) {
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, const char* faceName) {
   LOGFONTA lf;
   lf.lfHeight = height;
   lf.lfWidth = width;

@@ -139,7 +139,8 @@ void ScaleVertical(const DesignMetrics& m, int32_t height, double em, FaceMetric
   const int32_t underline = out->ascent + RoundHalfEven(-m.underlinePosition * scale) - out->underlineThickness / 2;
   out->underlineTop = std::clamp(underline, out->ascent, std::max(out->ascent, out->height - out->underlineThickness));
   out->strikeOutThickness = std::max(1, RoundHalfEven(m.strikeOutThickness * scale));
-  out->strikeOutTop = std::clamp(out->ascent - RoundHalfEven(m.strikeOutPosition * scale), 0, std::max(0, out->ascent - 1));
+  out->strikeOutTop =
+      std::clamp(out->ascent - RoundHalfEven(m.strikeOutPosition * scale), 0, std::max(0, out->ascent - 1));
 }
 
 // The coverage of a rendered glyph, whatever FreeType's row order and pixel

@@ -149,7 +149,7 @@ int32_t PlaceRun(FontFace& face, std::string_view bytes, std::vector<PlacedChar>
 // Paints one line whose cell starts at (x, top) and is width pixels wide:
 // the glyphs, the font's underline and strikeout across the width, and the
 // prefix underlines, all clipped to clip and to the surface.
-void PaintTextLine(const DcText& text, const Rect& clip, int32_t x, int32_t top,
-                   std::span<const PlacedChar> chars, int32_t width);
+void PaintTextLine(const DcText& text, const Rect& clip, int32_t x, int32_t top, std::span<const PlacedChar> chars,
+                   int32_t width);
 
 }  // namespace sf::gdi

@@ -33,13 +33,16 @@ struct FaceAlias {
 // The faces Windows programs name most, and the installed family of the same
 // kind that stands in for each.
 constexpr FaceAlias kAliases[] = {
-    {"MS Sans Serif", kSans},  {"Microsoft Sans Serif", kSans}, {"MS Shell Dlg", kSans},
-    {"MS Shell Dlg 2", kSans}, {"System", kSans},               {"Arial", kSans},
-    {"Helvetica", kSans},      {"Tahoma", kSans},               {"Verdana", kSans},
-    {"Segoe UI", kSans},       {"Times New Roman", kSerif},     {"Times", kSerif},
-    {"MS Serif", kSerif},      {"Georgia", kSerif},             {"Courier New", kMono},
-    {"Courier", kMono},        {"Lucida Console", kMono},       {"Consolas", kMono},
-    {"Fixedsys", kMono},       {"Terminal", kMono},
+    {"MS Sans Serif", kSans},    {"Microsoft Sans Serif", kSans},
+    {"MS Shell Dlg", kSans},     {"MS Shell Dlg 2", kSans},
+    {"System", kSans},           {"Arial", kSans},
+    {"Helvetica", kSans},        {"Tahoma", kSans},
+    {"Verdana", kSans},          {"Segoe UI", kSans},
+    {"Times New Roman", kSerif}, {"Times", kSerif},
+    {"MS Serif", kSerif},        {"Georgia", kSerif},
+    {"Courier New", kMono},      {"Courier", kMono},
+    {"Lucida Console", kMono},   {"Consolas", kMono},
+    {"Fixedsys", kMono},         {"Terminal", kMono},
 };
 
 // Where Debian's fonts-dejavu-core puts DejaVu Sans, for a system whose

@@ -37,8 +37,7 @@ constexpr uint32_t BlendChannel(uint32_t d, uint32_t c, uint32_t a) {
 // top byte of d is carried along.
 constexpr uint32_t BlendPixel(uint32_t d, uint32_t c, uint32_t a) {
   uint32_t out = d & 0xFF000000u;
-  for (int shift : {0, 8, 16})
-    out |= BlendChannel((d >> shift) & 0xFF, (c >> shift) & 0xFF, a) << shift;
+  for (int shift : {0, 8, 16}) out |= BlendChannel((d >> shift) & 0xFF, (c >> shift) & 0xFF, a) << shift;
   return out;
 }
 static_assert(BlendPixel(0x00FFFFFF, 0x00000000, 255) == 0x00000000);
@@ -46,8 +45,8 @@ static_assert(BlendPixel(0x12345678, 0x00FFFFFF, 0) == 0x12345678);
 
 // Paints coverage (rows of width bytes; null for full coverage everywhere)
 // whose top-left pixel lands at (x, y).
-void PaintCoverage(Bitmap& bitmap, const Rect& clip, Rgb color, int64_t x, int64_t y, int32_t width,
-                   int32_t rows, const uint8_t* coverage) {
+void PaintCoverage(Bitmap& bitmap, const Rect& clip, Rgb color, int64_t x, int64_t y, int32_t width, int32_t rows,
+                   const uint8_t* coverage) {
   const Box box = Clipped(Clipped({x, y, x + width, y + rows}, clip), bitmap.Bounds());
   if (box.right <= box.left || box.bottom <= box.top) return;
   const uint32_t pixel = ToPixel(color);
@@ -100,8 +99,8 @@ int32_t PlaceRun(FontFace& face, std::string_view bytes, std::vector<PlacedChar>
   return pen;
 }
 
-void PaintTextLine(const DcText& text, const Rect& clip, int32_t x, int32_t top,
-                   std::span<const PlacedChar> chars, int32_t width) {
+void PaintTextLine(const DcText& text, const Rect& clip, int32_t x, int32_t top, std::span<const PlacedChar> chars,
+                   int32_t width) {
   if (!text.surface) return;
   FontFace& face = *text.face;
   const FaceMetrics& m = face.Metrics();

@@ -4,11 +4,19 @@
 // The text goes through three steps: prefixes ("&&" draws one ampersand, a
 // single "&" is dropped and underlines the character after it, a trailing
 // one draws nothing), lines (CR, LF and CRLF each end a line unless the text
-// is a single line; word breaking wraps at spaces) and placement in the
-// rectangle. A single-line text draws CR and LF with the glyphs the font
-// gives them, the missing-glyph box when it has none, like any other
-// character. Every text has at least one line, so an empty text measures
-// zero wide and one line high.
+// is a single line) and placement in the rectangle.
+//
+// - A single-line text draws CR and LF with the glyphs the font gives them,
+//   the missing-glyph box when it has none, like any other character; so
+//   does a tab unless tabs expand.
+// - Every text has at least one line: an empty text measures zero wide and
+//   one line high, and a trailing line break adds an empty line.
+// - Word breaking wraps at spaces and tabs; the spaces at a break belong to
+//   neither line, and a word wider than the rectangle stays whole and
+//   overflows it (to be clipped).
+// - Centring rounds down; vertical centring and bottom alignment apply to
+//   single lines only, which then report the bottom of the drawn text
+//   measured from the rectangle's top.
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -189,9 +197,7 @@ Layout LayOut(FontFace& face, std::string_view text, UINT format, int32_t maxWid
 // Placement in the rectangle
 // ---------------------------------------------------------------------------
 
-int32_t Saturated(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
+int32_t Saturated(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Half of a length, rounded down as the centring of a cell rounds.
 int64_t HalfDown(int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
@@ -214,10 +220,12 @@ void PaintLayout(const gdi::DcText& text, const Layout& layout, const RECT& rect
   if (!text.surface) return;
   const Rect clip = (format & DT_NOCLIP) ? text.surface->Bounds() : rect;
   const int32_t lineHeight = text.face->Metrics().height;
+  // Lines well outside the clip are skipped; a line's neighbours are still
+  // painted, since accents and descenders may reach past its cell.
   int64_t y = top;
   for (const LaidLine& line : layout.lines) {
-    if (y >= clip.bottom) break;
-    if (y + lineHeight > clip.top)
+    if (y - lineHeight >= clip.bottom) break;
+    if (y + 2 * int64_t{lineHeight} > clip.top)
       gdi::PaintTextLine(text, clip, LineLeft(rect, line.width, format), Saturated(y), line.chars, line.width);
     y += lineHeight;
   }
@@ -240,7 +248,8 @@ int DrawTextA(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
   const int32_t top = TextTop(*rect, Saturated(height), format);
   PaintLayout(*state, layout, *rect, top, format);
   // A centred or bottom-aligned line reports where its bottom lies.
-  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return Saturated(top - int64_t{rect->top} + height);
+  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
+    return Saturated(top - int64_t{rect->top} + height);
   return Saturated(height);
 }
 

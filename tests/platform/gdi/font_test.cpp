@@ -27,8 +27,11 @@ const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 class Canvas {
  public:
   Canvas(int width, int height, int bitsPerPixel = 32)
-      : width_(width), height_(height), dc_(CreateCompatibleDC({})),
-        bitmap_(CreateBitmap(width, height, 1, bitsPerPixel, nullptr)), old_(SelectObject(dc_, bitmap_)) {
+      : width_(width),
+        height_(height),
+        dc_(CreateCompatibleDC({})),
+        bitmap_(CreateBitmap(width, height, 1, bitsPerPixel, nullptr)),
+        old_(SelectObject(dc_, bitmap_)) {
     Fill(kWhite);
   }
   ~Canvas() {
@@ -106,8 +109,8 @@ std::vector<uint8_t> CoverageOf(const Canvas& canvas) {
   return out;
 }
 
-std::vector<uint8_t> RenderCoverage(const char* face, int height, const std::string& text, int x, int y,
-                                    int width = 80, int rows = 20) {
+std::vector<uint8_t> RenderCoverage(const char* face, int height, const std::string& text, int x, int y, int width = 80,
+                                    int rows = 20) {
   Canvas canvas(width, rows);
   SelectedFont font(canvas.dc(), face, height);
   TextOutA(canvas.dc(), x, y, text.data(), static_cast<int>(text.size()));
@@ -139,9 +142,8 @@ TEST(FontHeightFromPoints, RoundsPixelsHalvesToEven) {
     double points;
     int32_t height;
   } cases[] = {
-      {8.25, -11}, {20.25, -27}, {12, -16}, {9, -12}, {10, -13}, {0, 0},
-      {1.875, -2},  // 2.5 pixels
-      {2.625, -4},  // 3.5 pixels
+      {8.25, -11}, {20.25, -27}, {12, -16}, {9, -12}, {10, -13}, {0, 0}, {1.875, -2},  // 2.5 pixels
+      {2.625, -4},                                                                     // 3.5 pixels
       {-8.25, 11},
   };
   for (const auto& c : cases) EXPECT_EQ(FontHeightFromPoints(c.points), c.height) << c.points << " pt";
@@ -279,7 +281,8 @@ TEST(TextOut, PaintsCoverageBlendedOverAnyBackground) {
     Canvas canvas(80, 20);
     const std::vector<Rgb> before = [&] {
       for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x) SetPixelV(canvas.dc(), x, y, Rgb{static_cast<uint32_t>(random() & 0xFFFFFF)});
+        for (int x = 0; x < canvas.width(); ++x)
+          SetPixelV(canvas.dc(), x, y, Rgb{static_cast<uint32_t>(random() & 0xFFFFFF)});
       return canvas.Pixels();
     }();
     const Rgb color{static_cast<uint32_t>(random() & 0xFFFFFF)};
@@ -327,9 +330,7 @@ TEST(TextOut, RendersAreIdenticalAndPinned) {
 
 TEST(TextOut, ClipsAtTheBitmapWithoutMovingPixels) {
   const std::vector<uint8_t> whole = RenderCoverage("MS Sans Serif", -11, "Wg", 0, 0, 20, 16);
-  static const struct {
-    int x, y;
-  } offsets[] = {{-3, -4}, {-9, 0}, {0, -12}, {5, 6}, {15, 10}};
+  static const struct { int x, y; } offsets[] = {{-3, -4}, {-9, 0}, {0, -12}, {5, 6}, {15, 10}};
   for (const auto& o : offsets) {
     const std::vector<uint8_t> moved = RenderCoverage("MS Sans Serif", -11, "Wg", o.x, o.y, 20, 16);
     for (int y = 0; y < 16; ++y)
@@ -337,7 +338,8 @@ TEST(TextOut, ClipsAtTheBitmapWithoutMovingPixels) {
         const int sx = x - o.x;
         const int sy = y - o.y;
         const uint8_t expected = sx >= 0 && sx < 20 && sy >= 0 && sy < 16 ? whole[sy * 20 + sx] : 0;
-        ASSERT_EQ(moved[y * 20 + x], expected) << "offset (" << o.x << ", " << o.y << ") pixel (" << x << ", " << y << ")";
+        ASSERT_EQ(moved[y * 20 + x], expected)
+            << "offset (" << o.x << ", " << o.y << ") pixel (" << x << ", " << y << ")";
       }
   }
 }
@@ -501,9 +503,8 @@ TEST(CodePage, Windows1252ToUnicode) {
     uint8_t byte;
     char32_t unicode;
   } cases[] = {
-      {'A', U'A'},     {0x00, 0},        {0x7F, 0x7F},     {0x80, 0x20AC}, {0x81, 0x81},
-      {0x8A, 0x0160},  {0x8D, 0x8D},     {0x91, 0x2018},   {0x96, 0x2013}, {0x99, 0x2122},
-      {0x9F, 0x0178},  {0xA0, 0xA0},     {0xE9, 0xE9},     {0xFF, 0xFF},
+      {'A', U'A'},    {0x00, 0},      {0x7F, 0x7F},   {0x80, 0x20AC}, {0x81, 0x81}, {0x8A, 0x0160}, {0x8D, 0x8D},
+      {0x91, 0x2018}, {0x96, 0x2013}, {0x99, 0x2122}, {0x9F, 0x0178}, {0xA0, 0xA0}, {0xE9, 0xE9},   {0xFF, 0xFF},
   };
   for (const auto& c : cases) EXPECT_EQ(Windows1252ToUnicode(c.byte), c.unicode) << int{c.byte};
 }
@@ -515,18 +516,18 @@ TEST(CodePage, Utf8ToWindows1252) {
   } cases[] = {
       {"", ""},
       {"Panel 1", "Panel 1"},
-      {"caf\xC3\xA9", "caf\xE9"},             // é
-      {"\xE2\x82\xAC 5", "\x80 5"},           // €
+      {"caf\xC3\xA9", "caf\xE9"},                  // é
+      {"\xE2\x82\xAC 5", "\x80 5"},                // €
       {"\xE2\x80\x9Cq\xE2\x80\x9D", "\x93q\x94"},  // curly quotes
-      {"\xC5\xB8", "\x9F"},                   // Ÿ
-      {"\xC2\x81", "\x81"},                   // an undefined byte's C1 control
-      {"\xC2\x80", "?"},                      // U+0080 has no byte: 0x80 is €
-      {"\xE4\xB8\xAD", "?"},                  // a CJK character
-      {"\xF0\x9F\x98\x80!", "?!"},            // an emoji
-      {"\xC3", "?"},                          // cut short
-      {"\xC3(", "?("},                        // a broken sequence
-      {"\xC0\xAF", "??"},                     // overlong
-      {"\xED\xA0\x80", "???"},                // a surrogate
+      {"\xC5\xB8", "\x9F"},                        // Ÿ
+      {"\xC2\x81", "\x81"},                        // an undefined byte's C1 control
+      {"\xC2\x80", "?"},                           // U+0080 has no byte: 0x80 is €
+      {"\xE4\xB8\xAD", "?"},                       // a CJK character
+      {"\xF0\x9F\x98\x80!", "?!"},                 // an emoji
+      {"\xC3", "?"},                               // cut short
+      {"\xC3(", "?("},                             // a broken sequence
+      {"\xC0\xAF", "??"},                          // overlong
+      {"\xED\xA0\x80", "???"},                     // a surrogate
       {"\xFF", "?"},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.cp1252) << c.utf8;

@@ -26,8 +26,11 @@ constexpr int kLine = 13;  // the line height of the 11-pixel font
 class Canvas {
  public:
   Canvas(int width, int height, int bitsPerPixel = 32)
-      : width_(width), height_(height), dc_(CreateCompatibleDC({})),
-        bitmap_(CreateBitmap(width, height, 1, bitsPerPixel, nullptr)), old_(SelectObject(dc_, bitmap_)) {
+      : width_(width),
+        height_(height),
+        dc_(CreateCompatibleDC({})),
+        bitmap_(CreateBitmap(width, height, 1, bitsPerPixel, nullptr)),
+        old_(SelectObject(dc_, bitmap_)) {
     Fill(kWhite);
   }
   ~Canvas() {
@@ -63,7 +66,8 @@ class Canvas {
 class SelectedFont {
  public:
   SelectedFont(HDC dc, int height = -11, bool underline = false)
-      : dc_(dc), font_(CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, underline, 0, 0, 0, 0, 0, 0, "MS Sans Serif")),
+      : dc_(dc),
+        font_(CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, underline, 0, 0, 0, 0, 0, 0, "MS Sans Serif")),
         old_(SelectObject(dc, font_)) {}
   ~SelectedFont() {
     SelectObject(dc_, old_);
@@ -419,8 +423,8 @@ TEST(DrawTextLines, ExpandedTabsStopEveryEightAverageWidths) {
   TextCanvas c(160, 20);
   EXPECT_EQ(Measure(c.dc(), "ab\tc\td", {}, DT_EXPANDTABS).rect.right, 2 * stop + Width("d"));
   Draw(c.dc(), "ab\tc\td", {0, 0, 160, 20}, DT_EXPANDTABS);
-  EXPECT_TRUE(SameImages(TextOutPicture(160, 20, {{"ab", 0, 0}, {"c", stop, 0}, {"d", 2 * stop, 0}}),
-                         c.canvas.Pixels(), 160));
+  EXPECT_TRUE(
+      SameImages(TextOutPicture(160, 20, {{"ab", 0, 0}, {"c", stop, 0}, {"d", 2 * stop, 0}}), c.canvas.Pixels(), 160));
 }
 
 // ---------------------------------------------------------------------------
