@@ -73,7 +73,8 @@ BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* tm) {
   tm->tmItalic = font && font->italic;
   tm->tmUnderlined = text->underline;
   tm->tmStruckOut = text->strikeOut;
-  tm->tmPitchAndFamily = FF_SWISS;
+  // The family is not known from the file alone.
+  tm->tmPitchAndFamily = FF_DONTCARE;
   return 1;
 }
 
