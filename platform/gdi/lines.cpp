@@ -100,21 +100,32 @@ class ColorCursor {
   uint32_t pixel_;
 };
 
+// Writes the bits of a monochrome bitmap at a running coordinate pair.
 class MonoCursor {
  public:
   MonoCursor(Bitmap& bitmap, int32_t x, int32_t y, int dx, int dy, bool xMajor, bool white)
-      : bitmap_(bitmap), x_(x), y_(y), white_(white) {
-    (xMajor ? majorX_ : majorY_) = xMajor ? dx : dy;
-    (xMajor ? minorY_ : minorX_) = xMajor ? dy : dx;
-  }
+      : bitmap_(bitmap),
+        x_(x),
+        y_(y),
+        majorX_(xMajor ? dx : 0),
+        majorY_(xMajor ? 0 : dy),
+        minorX_(xMajor ? 0 : dx),
+        minorY_(xMajor ? dy : 0),
+        white_(white) {}
   void Put() { bitmap_.SetMonoBit(x_, y_, white_); }
-  void StepMajor() { x_ += majorX_, y_ += majorY_; }
-  void StepMinor() { x_ += minorX_, y_ += minorY_; }
+  void StepMajor() {
+    x_ += majorX_;
+    y_ += majorY_;
+  }
+  void StepMinor() {
+    x_ += minorX_;
+    y_ += minorY_;
+  }
 
  private:
   Bitmap& bitmap_;
   int32_t x_, y_;
-  int majorX_ = 0, majorY_ = 0, minorX_ = 0, minorY_ = 0;
+  int majorX_, majorY_, minorX_, minorY_;
   bool white_;
 };
 

@@ -10,9 +10,7 @@ namespace {
 
 // The bits x0 <= x < x1 of one byte of a monochrome row, most significant
 // bit first (x0 and x1 count from the byte's first pixel, 0 <= x0 < x1 <= 8).
-constexpr uint8_t ByteMask(int32_t x0, int32_t x1) {
-  return static_cast<uint8_t>((0xFFu >> x0) & ~(0xFFu >> x1));
-}
+constexpr uint8_t ByteMask(int32_t x0, int32_t x1) { return static_cast<uint8_t>((0xFFu >> x0) & ~(0xFFu >> x1)); }
 
 void ApplyMask(uint8_t& byte, uint8_t mask, bool white) {
   byte = white ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);

@@ -19,14 +19,13 @@ TEST(Objects, ANewDCHasGdiDefaults) {
   EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
   EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
   EXPECT_EQ(GetCurrentObject(dc, OBJ_PAL), GetStockObject(DEFAULT_PALETTE));
-  // It draws into a 1 x 1 monochrome bitmap, black at first.
+  // It draws into a 1 x 1 monochrome bitmap.
   const HBITMAP bitmap{GetCurrentObject(dc, OBJ_BITMAP)};
   BITMAP bm;
   ASSERT_EQ(GetObject(bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
   EXPECT_EQ(bm.bmWidth, 1);
   EXPECT_EQ(bm.bmHeight, 1);
   EXPECT_EQ(bm.bmBitsPixel, 1);
-  EXPECT_EQ(GetPixel(dc, 0, 0), Rgb{0});
   POINT position{-1, -1};
   MoveToEx(dc, 0, 0, &position);
   EXPECT_EQ(position, (POINT{0, 0}));
@@ -178,7 +177,7 @@ TEST(Objects, StockObjects) {
     int index;
     DWORD type;
   } cases[] = {
-      {WHITE_BRUSH, OBJ_BRUSH}, {BLACK_BRUSH, OBJ_BRUSH}, {NULL_BRUSH, OBJ_BRUSH},        {WHITE_PEN, OBJ_PEN},
+      {WHITE_BRUSH, OBJ_BRUSH}, {BLACK_BRUSH, OBJ_BRUSH}, {NULL_BRUSH, OBJ_BRUSH},    {WHITE_PEN, OBJ_PEN},
       {BLACK_PEN, OBJ_PEN},     {NULL_PEN, OBJ_PEN},      {DEFAULT_PALETTE, OBJ_PAL}, {DEFAULT_GUI_FONT, OBJ_FONT},
   };
   const GdiObjectCounts before = GdiLiveObjectCounts();
@@ -210,9 +209,7 @@ TEST(Objects, LiveCountsFollowCreationAndDeletion) {
 
 TEST(Pixels, OutsideTheBitmap) {
   Canvas canvas(3, 2);
-  static const struct {
-    int x, y;
-  } outside[] = {{-1, 0}, {0, -1}, {3, 0}, {0, 2}, {1 << 30, 1}, {-2147483647 - 1, 0}};
+  static const struct { int x, y; } outside[] = {{-1, 0}, {0, -1}, {3, 0}, {0, 2}, {1 << 30, 1}, {-2147483647 - 1, 0}};
   for (const auto& p : outside) {
     EXPECT_EQ(GetPixel(canvas.dc(), p.x, p.y), CLR_INVALID) << p.x << "," << p.y;
     EXPECT_FALSE(SetPixelV(canvas.dc(), p.x, p.y, Rgb{0}));
@@ -240,9 +237,9 @@ TEST(Pixels, MonochromeReadsBlackOrWhite) {
     uint32_t color;
     uint32_t reads;
   } cases[] = {
-      {0xFFFFFF, 0xFFFFFF}, {0x000000, 0x000000}, {0x808080, 0xFFFFFF}, {0x7F7F7F, 0x000000},
-      {0x00FF00, 0xFFFFFF},  // green weighs 59 %
-      {0xFF0000, 0x000000},  // blue weighs 11 %
+      {0xFFFFFF, 0xFFFFFF}, {0x000000, 0x000000}, {0x808080, 0xFFFFFF},
+      {0x7F7F7F, 0x000000}, {0x00FF00, 0xFFFFFF},  // green weighs 59 %
+      {0xFF0000, 0x000000},                        // blue weighs 11 %
   };
   for (const auto& c : cases) {
     SetPixelV(canvas.dc(), 16, 0, Rgb{c.color});

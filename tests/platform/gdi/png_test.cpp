@@ -83,7 +83,8 @@ TEST_F(PngTest, ColourBitmapAsRgb) {
   EXPECT_EQ(d.width, 3);
   EXPECT_EQ(d.height, 2);
   EXPECT_EQ(d.channels, 3);
-  const std::vector<uint8_t> expected = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0x56, 0x34, 0x12, 255, 255, 255, 255, 255, 255};
+  const std::vector<uint8_t> expected = {255,  0,    0,    0,   255, 0,   0,   0,   255,
+                                         0x56, 0x34, 0x12, 255, 255, 255, 255, 255, 255};
   EXPECT_EQ(d.bytes, expected);
   EXPECT_EQ(FileCount(), 1u) << "no temporary file is left";
 }

@@ -94,6 +94,8 @@ Rgb ReferencePixel(Shape shape, const Box& b, bool pen, bool brush, int x, int y
 // ---------------------------------------------------------------------------
 
 TEST(Shapes, PixelMaps) {
+  // One case to a line or two reads better than one field to a line.
+  // clang-format off
   static const struct {
     const char* name;
     Shape shape;
@@ -141,6 +143,7 @@ TEST(Shapes, PixelMaps) {
       {"ellipse_clipped_corner", Shape::Ellipse, {-3, -2, 5, 6}, true, true, 6, 6,
        "ffffo.\nffffo.\nffffo.\nffffo.\nfffo..\nooo...\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(Draw(c.shape, c.w, c.h, c.box, c.pen, c.brush), c.map) << c.name;
   }
@@ -247,11 +250,15 @@ TEST(Shapes, HugeEllipsesWhoseRowEndsNeedTheExactTest) {
   // 3 one pixel off (the end lies at x = 8); only the exact integer test gets
   // them right.
   static const Box boxes[] = {
-      {-1486829848, -1869562222, 9, 1869562176}, {-956881668, -2147435535, 9, 2147435576},
-      {-1178274088, -2075496574, 134083, 1988797594}, {-622985849, -2147482315, 9, 2147482382},
-      {-1039827884, -2147414375, 9, 2147414375}, {-1390704755, -2147483121, 9, 2147483158},
+      {-1486829848, -1869562222, 9, 1869562176},
+      {-956881668, -2147435535, 9, 2147435576},
+      {-1178274088, -2075496574, 134083, 1988797594},
+      {-622985849, -2147482315, 9, 2147482382},
+      {-1039827884, -2147414375, 9, 2147414375},
+      {-1390704755, -2147483121, 9, 2147483158},
       // Here the estimate falls one short instead.
-      {-149375863, -1939120391, 15858908, 501372288}, {-1218094635, -262785980, 54123117, 618522407},
+      {-149375863, -1939120391, 15858908, 501372288},
+      {-1218094635, -262785980, 54123117, 618522407},
   };
   for (const Box& b : boxes) {
     for (bool pen : {true, false}) {
