@@ -52,9 +52,7 @@ std::array<Rgb, kSystemColorCount>& Scheme() {
   return scheme;
 }
 
-constexpr bool NamesColor(int index) {
-  return index >= 0 && index < kSystemColorCount && index != kNoColorIndex;
-}
+constexpr bool NamesColor(int index) { return index >= 0 && index < kSystemColorCount && index != kNoColorIndex; }
 
 }  // namespace
 

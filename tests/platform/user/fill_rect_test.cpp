@@ -77,11 +77,10 @@ TEST(FillRect, MonochromeTakesTheNearerOfBlackAndWhite) {
     uint32_t color;
     bool white;
   } cases[] = {
-      {0x808080, true},   // exactly half way counts as white
-      {0x7F7F7F, false},
-      {0x0000FF, false},  // pure red is dark
-      {0x00FF00, true},   // pure green is light
-      {0xFF0000, false},  // pure blue is darkest
+      {0x808080, true},                      // exactly half way counts as white
+      {0x7F7F7F, false}, {0x0000FF, false},  // pure red is dark
+      {0x00FF00, true},                      // pure green is light
+      {0xFF0000, false},                     // pure blue is darkest
       {0xFFFFFF, true},
   };
   for (const auto& c : cases) {

@@ -59,9 +59,9 @@ TEST(DrawIcon, MaskAndImageClippedAtEveryEdge) {
     const char* name;
     int x, y;
   } cases[] = {
-      {"top_left", 0, 0},          {"inside", 2, 1},           {"over_left_top", -30, -29},
-      {"over_left", -31, 3},       {"just_left", -32, 0},      {"just_right", 5, 0},
-      {"just_below", 0, 4},        {"far_left", INT_MIN, 0},   {"far_right", INT_MAX, INT_MAX},
+      {"top_left", 0, 0},        {"inside", 2, 1},         {"over_left_top", -30, -29},
+      {"over_left", -31, 3},     {"just_left", -32, 0},    {"just_right", 5, 0},
+      {"just_below", 0, 4},      {"far_left", INT_MIN, 0}, {"far_right", INT_MAX, INT_MAX},
       {"far_above", 1, INT_MIN},
   };
   ScopedIcon icon(32, 32, PatternWord, PatternTransparent);
@@ -108,16 +108,14 @@ TEST(DrawIcon, AlphaBlendsStraightColourRoundedToNearest) {
     uint32_t alpha;
     uint32_t color, dst, expected;  // COLORREF values
   } cases[] = {
-      {255, 0x0000FF, 0x336699, 0x0000FF},
-      {128, 0x000001, 0x000000, 0x000001},  // 128 / 255 rounds up to 1
-      {128, 0xFFFFFF, 0x000000, 0x808080},
-      {127, 0x000000, 0xFFFFFF, 0x808080},
-      {1, 0xFFFFFF, 0x000000, 0x010101},
-      {200, 0x102030, 0xF0E0D0, 0x404953},
+      {255, 0x0000FF, 0x336699, 0x0000FF}, {128, 0x000001, 0x000000, 0x000001},  // 128 / 255 rounds up to 1
+      {128, 0xFFFFFF, 0x000000, 0x808080}, {127, 0x000000, 0xFFFFFF, 0x808080},
+      {1, 0xFFFFFF, 0x000000, 0x010101},   {200, 0x102030, 0xF0E0D0, 0x404953},
   };
   for (const auto& c : cases) {
     // Every pixel says transparent in the mask, which an alpha icon ignores.
-    ScopedIcon icon(1, 1, [&](int, int) { return Word(Rgb{c.color}, c.alpha); }, [](int, int) { return true; });
+    ScopedIcon icon(
+        1, 1, [&](int, int) { return Word(Rgb{c.color}, c.alpha); }, [](int, int) { return true; });
     Canvas canvas(2, 2, 32, Rgb{c.dst});
     EXPECT_EQ(DrawIcon(canvas.dc(), 1, 0, icon.get()), 1);
     EXPECT_TRUE(PixelIs(canvas.dc(), 1, 1, Rgb{c.expected})) << "alpha " << c.alpha;
@@ -151,7 +149,8 @@ TEST(DrawIcon, AlphaOntoMonochrome) {
       {255, 0x000000, Rgb{0xFFFFFF}, Rgb{0}},
   };
   for (const auto& c : cases) {
-    ScopedIcon icon(1, 1, [&](int, int) { return Word(Rgb{c.color}, c.alpha); }, [](int, int) { return false; });
+    ScopedIcon icon(
+        1, 1, [&](int, int) { return Word(Rgb{c.color}, c.alpha); }, [](int, int) { return false; });
     Canvas canvas(9, 1, 1, c.paper);
     DrawIcon(canvas.dc(), 8, 0, icon.get());
     EXPECT_TRUE(PixelIs(canvas.dc(), 8, 0, c.expected)) << "alpha " << c.alpha;
@@ -164,12 +163,10 @@ TEST(DrawIcon, AlphaOntoMonochrome) {
 // ---------------------------------------------------------------------------
 
 TEST(DrawIcon, OtherSizesAreScaledNearestToThirtyTwo) {
-  static const struct {
-    int w, h;
-  } cases[] = {{1, 1}, {2, 2}, {16, 16}, {33, 31}, {48, 48}, {64, 64}, {5, 40}};
+  static const struct { int w, h; } cases[] = {{1, 1}, {2, 2}, {16, 16}, {33, 31}, {48, 48}, {64, 64}, {5, 40}};
   for (const auto& c : cases) {
-    ScopedIcon icon(c.w, c.h, [](int x, int y) { return Word(Rgb::FromChannels(x, y, 7)); },
-                    [](int, int) { return false; });
+    ScopedIcon icon(
+        c.w, c.h, [](int x, int y) { return Word(Rgb::FromChannels(x, y, 7)); }, [](int, int) { return false; });
     Canvas canvas(34, 34, 32, kPaper);
     DrawIcon(canvas.dc(), 1, 1, icon.get());
     const std::string name = std::to_string(c.w) + "x" + std::to_string(c.h);
@@ -186,10 +183,10 @@ TEST(DrawIcon, OtherSizesAreScaledNearestToThirtyTwo) {
 }
 
 TEST(DrawIcon, ScalingByHand) {
-  ScopedIcon doubled(2, 2, [](int x, int y) { return Word(Rgb::FromChannels(x, y, 7)); },
-                     [](int, int) { return false; });
-  ScopedIcon shrunk(48, 1, [](int x, int) { return Word(Rgb::FromChannels(x, 0, 7)); },
-                    [](int, int) { return false; });
+  ScopedIcon doubled(
+      2, 2, [](int x, int y) { return Word(Rgb::FromChannels(x, y, 7)); }, [](int, int) { return false; });
+  ScopedIcon shrunk(
+      48, 1, [](int x, int) { return Word(Rgb::FromChannels(x, 0, 7)); }, [](int, int) { return false; });
   Canvas canvas(32, 32, 32, kPaper);
   DrawIcon(canvas.dc(), 0, 0, doubled.get());
   EXPECT_TRUE(PixelIs(canvas.dc(), 15, 15, Rgb::FromChannels(0, 0, 7)));
@@ -220,7 +217,8 @@ TEST(DrawIcon, BadHandlesFail) {
   Canvas canvas(2, 2, 32, kPaper);
   HICON stale;
   {
-    ScopedIcon icon(1, 1, [](int, int) { return 0u; }, [](int, int) { return false; });
+    ScopedIcon icon(
+        1, 1, [](int, int) { return 0u; }, [](int, int) { return false; });
     stale = icon.get();
     EXPECT_EQ(DrawIcon(HDC{}, 0, 0, icon.get()), 0);
   }
@@ -244,8 +242,8 @@ TEST(CreateIconIndirect, RefusesMissingOrMismatchedBitmaps) {
     const char* name;
     int color, mask;  // 0 none, 1 good, 2 taller, 3 narrower, 4 stale
   } cases[] = {
-      {"no_colour", 0, 1},          {"no_mask", 1, 0},         {"mask_taller", 1, 2},
-      {"mask_narrower", 1, 3},      {"stale_mask", 1, 4},      {"stale_colour", 4, 1},
+      {"no_colour", 0, 1},     {"no_mask", 1, 0},    {"mask_taller", 1, 2},
+      {"mask_narrower", 1, 3}, {"stale_mask", 1, 4}, {"stale_colour", 4, 1},
   };
   const HBITMAP choices[] = {HBITMAP{}, mask.get(), tallMask.get(), narrowMask.get(), stale};
   for (const auto& c : cases) {
@@ -312,7 +310,8 @@ TEST(GetIconInfo, FailsForABadIcon) {
   ICONINFO info;
   EXPECT_EQ(GetIconInfo(HICON{}, &info), 0);
   EXPECT_FALSE(info.hbmColor);
-  ScopedIcon icon(1, 1, [](int, int) { return 0u; }, [](int, int) { return false; });
+  ScopedIcon icon(
+      1, 1, [](int, int) { return 0u; }, [](int, int) { return false; });
   EXPECT_EQ(GetIconInfo(icon.get(), nullptr), 0);
 }
 

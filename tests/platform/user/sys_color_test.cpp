@@ -50,8 +50,7 @@ TEST(GetSysColor, ClassicSchemeByIndex) {
       {0x7FFFFFFF, 0},
       {INT_MIN, 0},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(GetSysColor(c.index).value, c.color) << "index " << c.index;
+  for (const auto& c : cases) EXPECT_EQ(GetSysColor(c.index).value, c.color) << "index " << c.index;
 }
 
 TEST(SetSysColors, ChangesTheSchemeUntilReset) {
