@@ -1,0 +1,48 @@
+// The host program's commands. Each is a row of one table (command_table.cpp)
+// and a handler in its own file, so that a new command is one row and one
+// file.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+
+namespace sf::app {
+
+// The arguments after the command's name.
+using Arguments = std::span<const std::string_view>;
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// A handler writes its normal output to out and returns the exit status. It
+// throws UsageError for arguments it cannot take; any other exception is a
+// failure of the command itself.
+using CommandHandler = int (*)(Arguments args, std::ostream& out);
+
+struct Command {
+  std::string_view name;
+  std::string_view usage;  // the arguments, as shown after the name
+  std::string_view summary;
+  CommandHandler run;
+};
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::span<const Command> Commands();
+// The command of that name, or nullptr.
+const Command* FindCommand(std::string_view name);
+
+// Runs "sheenframe <args>": picks the command, runs it and turns its errors
+// into messages on err and the exit status (2 for bad arguments).
+int RunHost(Arguments args, std::ostream& out, std::ostream& err);
+
+// The handlers.
+int RunPrimitives(Arguments args, std::ostream& out);
+
+}  // namespace sf::app

@@ -1,0 +1,60 @@
+// The table of commands and the dispatch from the command line to them.
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <ostream>
+
+#include "app/command.h"
+
+namespace sf::app {
+
+namespace {
+
+constexpr std::array kCommands = {
+    Command{"primitives", "[-o FILE.png]", "render the GDI primitives into a 640 x 400 picture", RunPrimitives},
+};
+
+void PrintUsage(std::ostream& os) {
+  os << "usage: sheenframe <command> [arguments]\n\ncommands:\n";
+  for (const Command& c : kCommands) os << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
+}
+
+bool IsHelp(std::string_view arg) { return arg == "help" || arg == "-h" || arg == "--help"; }
+
+}  // namespace
+
+std::span<const Command> Commands() { return kCommands; }
+
+const Command* FindCommand(std::string_view name) {
+  const auto* it = std::find_if(kCommands.begin(), kCommands.end(), [&](const Command& c) { return c.name == name; });
+  return it == kCommands.end() ? nullptr : &*it;
+}
+
+int RunHost(Arguments args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    PrintUsage(err);
+    return kExitUsage;
+  }
+  if (IsHelp(args[0])) {
+    PrintUsage(out);
+    return kExitOk;
+  }
+  const Command* command = FindCommand(args[0]);
+  if (!command) {
+    err << "sheenframe: unknown command '" << args[0] << "'\n";
+    PrintUsage(err);
+    return kExitUsage;
+  }
+  try {
+    return command->run(args.subspan(1), out);
+  } catch (const UsageError& e) {
+    err << "sheenframe " << command->name << ": " << e.what() << "\nusage: sheenframe " << command->name << ' '
+        << command->usage << '\n';
+    return kExitUsage;
+  } catch (const std::exception& e) {
+    err << "sheenframe " << command->name << ": error: " << e.what() << '\n';
+    return kExitFailure;
+  }
+}
+
+}  // namespace sf::app

@@ -1,0 +1,40 @@
+// How the benchmarks are named and registered so that the ratio table can
+// pair each case with its baselines.
+//
+// Every benchmark is called "<case>/<subject>". The subject "sheenframe" is
+// our own code; every other subject of the same case is a baseline doing the
+// same work: "cairo" for cairo on an image surface, "memset" and "memcpy"
+// for the machine's floor. A case's benchmarks are registered one after the
+// other, so they run side by side under the same conditions.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace sf::bench {
+
+inline constexpr std::string_view kSheenframe = "sheenframe";
+inline constexpr std::string_view kCairo = "cairo";
+inline constexpr std::string_view kMemset = "memset";
+inline constexpr std::string_view kMemcpy = "memcpy";
+
+template <class Body>
+void RegisterComparison(std::string_view caseName, std::string_view subject, Body&& body) {
+  const std::string name = std::string(caseName) + "/" + std::string(subject);
+  benchmark::RegisterBenchmark(name.c_str(), std::forward<Body>(body))->Unit(benchmark::kMillisecond);
+}
+
+// The floors: writing a whole frame (for drawing cases) and copying one (for
+// blits), 1920 x 1080 pixels of four bytes.
+void RegisterMemsetFloor(std::string_view caseName);
+void RegisterMemcpyFloor(std::string_view caseName);
+
+// The cases, one function per file.
+void RegisterLineBenchmarks();
+void RegisterEllipseBenchmarks();
+void RegisterBlitBenchmarks();
+
+}  // namespace sf::bench

@@ -1,0 +1,79 @@
+#include "bench/ratio_report.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+namespace sf::bench {
+
+namespace {
+
+// A run's registered name without the options Google Benchmark appends.
+std::string RegisteredName(const benchmark::BenchmarkReporter::Run& run) { return run.run_name.function_name; }
+
+const RatioTarget* FindTarget(std::span<const RatioTarget> targets, const std::string& caseName,
+                              const std::string& baseline) {
+  const auto it = std::find_if(targets.begin(), targets.end(),
+                               [&](const RatioTarget& t) { return t.caseName == caseName && t.baseline == baseline; });
+  return it == targets.end() ? nullptr : &*it;
+}
+
+std::string FormatRow(const std::string& caseName, const std::string& baseline, double ratio,
+                      const RatioTarget* target) {
+  char text[160];
+  if (target)
+    std::snprintf(text, sizeof text, "%-22s %-10s %9.3f   <= %-6.2f %s", caseName.c_str(), baseline.c_str(), ratio,
+                  target->maxRatio, ratio <= target->maxRatio ? "pass" : "FAIL");
+  else
+    std::snprintf(text, sizeof text, "%-22s %-10s %9.3f", caseName.c_str(), baseline.c_str(), ratio);
+  return text;
+}
+
+}  // namespace
+
+RatioReporter::RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+  for (const Run& run : runs) {
+    if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+    const std::string name = RegisteredName(run);
+    const size_t slash = name.rfind('/');
+    if (slash == std::string::npos) continue;
+    const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+    Timing timing{name.substr(0, slash), name.substr(slash + 1), seconds};
+    const auto known = std::find_if(timings_.begin(), timings_.end(), [&](const Timing& t) {
+      return t.caseName == timing.caseName && t.subject == timing.subject;
+    });
+    if (known != timings_.end())
+      known->seconds = std::min(known->seconds, seconds);
+    else
+      timings_.push_back(std::move(timing));
+  }
+  ConsoleReporter::ReportRuns(runs);
+}
+
+int RatioReporter::PrintRatios(std::ostream& os, std::span<const RatioTarget> targets) const {
+  os << "\nRatios: sheenframe time / baseline time (lower is better)\n"
+     << "case                   baseline       ratio   target\n";
+  int failed = 0;
+  int checked = 0;
+  for (const Timing& ours : timings_) {
+    if (ours.subject != kSheenframe) continue;
+    for (const Timing& baseline : timings_) {
+      if (baseline.caseName != ours.caseName || baseline.subject == kSheenframe || baseline.seconds <= 0) continue;
+      const double ratio = ours.seconds / baseline.seconds;
+      const RatioTarget* target = FindTarget(targets, ours.caseName, baseline.subject);
+      if (target) {
+        ++checked;
+        if (ratio > target->maxRatio) ++failed;
+      }
+      os << FormatRow(ours.caseName, baseline.subject, ratio, target) << '\n';
+    }
+  }
+  os << "targets: " << checked - failed << " passed, " << failed << " failed\n";
+  return failed;
+}
+
+}  // namespace sf::bench
