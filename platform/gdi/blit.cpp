@@ -31,7 +31,10 @@
 // signs of the two widths (or heights) differ the result is mirrored: it is
 // exactly the unmirrored result flipped within the destination rectangle.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/objects.h"
@@ -162,7 +165,9 @@ struct RowBuffers {
   std::vector<uint32_t> gathered;     // colour pixels picked by a stretch
   std::vector<uint8_t> gatheredBits;  // monochrome bits picked by a stretch
   std::vector<uint32_t> expanded;     // monochrome source as colour pixels
-  std::vector<uint8_t> aligned;       // source bits lined up with the destination's bytes
+  std::vector<uint8_t> aligned;       // source bits lined up on the destination's bytes
+  std::vector<uint8_t> flags;         // one byte per pixel, 0 or 1
+  int32_t gatheredRow = -1;           // the source row now in gathered or gatheredBits
 };
 
 // The bytes of a monochrome row that columns [x0, x1) occupy.
@@ -175,53 +180,69 @@ SourceRow FetchSourceRow(const Blit& b, int32_t sy, RowBuffers& buf) {
   if (!src.IsMono()) {
     const uint32_t* row = src.Row(sy);
     if (b.xs.IsShift()) return {row + first};
-    for (int32_t j = 0; j < n; ++j) buf.gathered[j] = row[b.xs.table[j]];
+    // A stretch up reads each source row several times in a row; it is
+    // gathered once.
+    if (buf.gatheredRow != sy)
+      for (int32_t j = 0; j < n; ++j) buf.gathered[j] = row[b.xs.table[j]];
+    buf.gatheredRow = sy;
     return {buf.gathered.data()};
   }
   if (b.xs.IsShift()) return {nullptr, src.MonoRow(sy), first, src.monoStride};
-  std::fill(buf.gatheredBits.begin(), buf.gatheredBits.end(), uint8_t{0});
-  for (int32_t j = 0; j < n; ++j)
-    if (src.MonoBit(b.xs.table[j], sy)) buf.gatheredBits[j >> 3] |= static_cast<uint8_t>(0x80 >> (j & 7));
+  if (buf.gatheredRow != sy) {
+    std::fill(buf.gatheredBits.begin(), buf.gatheredBits.end(), uint8_t{0});
+    for (int32_t j = 0; j < n; ++j)
+      if (src.MonoBit(b.xs.table[j], sy)) buf.gatheredBits[j >> 3] |= static_cast<uint8_t>(0x80 >> (j & 7));
+  }
+  buf.gatheredRow = sy;
   return {nullptr, buf.gatheredBits.data(), 0, static_cast<int64_t>(buf.gatheredBits.size())};
 }
 
-// Monochrome bits as colour pixels, without a branch per pixel.
-void ExpandBits(const SourceRow& row, size_t n, uint32_t one, uint32_t zero, uint32_t* out) {
+// The conversions between bits and pixels go through a row of flags, one
+// byte per pixel holding 0 or 1: comparing or selecting pixels is then a
+// plain loop over the row, and eight flags turn into a byte (or back) in a
+// few instructions.
+
+// The eight flags of each byte value, its top bit first.
+constexpr std::array<std::array<uint8_t, 8>, 256> kByteFlags = [] {
+  std::array<std::array<uint8_t, 8>, 256> table{};
+  for (size_t byte = 0; byte < 256; ++byte)
+    for (size_t k = 0; k < 8; ++k) table[byte][k] = static_cast<uint8_t>((byte >> (7 - k)) & 1);
+  return table;
+}();
+
+// Eight flags as one byte, the first in the top bit. Read as a little-endian
+// word, flag k sits at bit 8k; the multiplier's term 2^(63 - 9k) moves it to
+// bit 63 - k, and no two of the 64 partial products share a bit, so nothing
+// carries.
+inline uint8_t PackFlags(const uint8_t* f) {
+  uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, f, 8);
+  } else {
+    for (int k = 0; k < 8; ++k) word |= uint64_t{f[k]} << (8 * k);
+  }
+  return static_cast<uint8_t>((word * 0x8040201008040201ull) >> 56);
+}
+
+// Monochrome bytes (the first pixel in the top bit of bits[0]) as n colour
+// pixels.
+void ExpandBits(const uint8_t* bits, size_t n, uint32_t one, uint32_t zero, uint8_t* flags, uint32_t* out) {
+  for (size_t b = 0; b < (n + 7) / 8; ++b) std::memcpy(flags + 8 * b, kByteFlags[bits[b]].data(), 8);
   const uint32_t flip = one ^ zero;
-  for (size_t j = 0; j < n; ++j) {
-    const int64_t pos = row.bitOffset + static_cast<int64_t>(j);
-    const uint32_t bit = (row.bits[pos >> 3] >> (7 - (pos & 7))) & 1u;
-    out[j] = zero ^ (flip & (0u - bit));
-  }
+  for (size_t j = 0; j < n; ++j) out[j] = zero ^ (flip & (0u - flags[j]));
 }
 
-// Eight colour pixels as one monochrome byte, the first in the top bit.
-inline uint8_t PackEight(const uint32_t* p, uint32_t key) {
-  uint32_t byte = 0;
-  for (int k = 0; k < 8; ++k) byte |= static_cast<uint32_t>((p[k] & 0x00FFFFFFu) == key) << (7 - k);
-  return static_cast<uint8_t>(byte);
-}
-
-// The byte of columns [column, column + 8) where only [x0, x1) exist.
-uint8_t PackPartial(const uint32_t* src, int32_t x0, int32_t x1, int32_t column, uint32_t key) {
-  uint32_t byte = 0;
-  for (int32_t k = 0; k < 8; ++k) {
-    const int32_t c = column + k;
-    if (c >= x0 && c < x1 && (src[c - x0] & 0x00FFFFFFu) == key) byte |= 0x80u >> k;
-  }
-  return static_cast<uint8_t>(byte);
-}
-
-// Colour pixels src[0 .. x1 - x0) of columns [x0, x1) packed into the bytes
-// that hold those columns in a monochrome row.
-void PackKeyedPixels(const uint32_t* src, int32_t x0, int32_t x1, uint32_t key, uint8_t* out) {
-  int32_t column = x0 & ~7;
-  if (column < x0) {
-    *out++ = PackPartial(src, x0, x1, column, key);
-    column += 8;
-  }
-  for (; column + 8 <= x1; column += 8) *out++ = PackEight(src + (column - x0), key);
-  if (column < x1) *out = PackPartial(src, x0, x1, column, key);
+// Colour pixels src[0 .. x1 - x0) of columns [x0, x1), compared with the
+// key, packed into the bytes that hold those columns in a monochrome row.
+// flags has room for eight flags per byte.
+void PackKeyedPixels(const uint32_t* src, int32_t x0, int32_t x1, uint32_t key, uint8_t* flags, uint8_t* out) {
+  const auto lead = static_cast<size_t>(x0 & 7);
+  const auto n = static_cast<size_t>(x1 - x0);
+  const size_t bytes = MonoByteSpan(x0, x1);
+  std::fill(flags, flags + lead, uint8_t{0});
+  for (size_t j = 0; j < n; ++j) flags[lead + j] = static_cast<uint8_t>((src[j] & 0x00FFFFFFu) == key);
+  std::fill(flags + lead + n, flags + 8 * bytes, uint8_t{0});
+  for (size_t b = 0; b < bytes; ++b) out[b] = PackFlags(flags + 8 * b);
 }
 
 // Monochrome source bits shifted so that the bit of destination column x
@@ -248,8 +269,14 @@ RowBuffers MakeRowBuffers(const Blit& b) {
   const auto n = static_cast<size_t>(b.xs.Count());
   if (!b.xs.IsShift() && b.src->IsMono()) buf.gatheredBits.resize((n + 7) / 8);
   if (!b.xs.IsShift() && !b.src->IsMono()) buf.gathered.resize(n);
-  if (b.src->IsMono() && !b.dst->IsMono()) buf.expanded.resize(n);
-  if (b.dst->IsMono()) buf.aligned.resize(MonoByteSpan(b.xs.begin, b.xs.end));
+  if (b.dst->IsMono()) {
+    buf.aligned.resize(MonoByteSpan(b.xs.begin, b.xs.end));
+    if (!b.src->IsMono()) buf.flags.resize(8 * buf.aligned.size());
+  } else if (b.src->IsMono()) {
+    buf.aligned.resize((n + 7) / 8);
+    buf.flags.resize(8 * buf.aligned.size());
+    buf.expanded.resize(n);
+  }
   return buf;
 }
 
@@ -260,7 +287,9 @@ void BlitColourRow(const Blit& b, int32_t y, RowBuffers& buf) {
     const SourceRow row = FetchSourceRow(b, b.ys.SourceOf(y), buf);
     s = row.colour;
     if (!s) {
-      ExpandBits(row, n, b.one, b.zero, buf.expanded.data());
+      // Lined up on a byte first, the bits expand a whole byte at a time.
+      AlignBits(row, 0, buf.aligned.size(), buf.aligned.data());
+      ExpandBits(buf.aligned.data(), n, b.one, b.zero, buf.flags.data(), buf.expanded.data());
       s = buf.expanded.data();
     }
   }
@@ -275,7 +304,7 @@ void BlitMonoRow(const Blit& b, int32_t y, RowBuffers& buf) {
   if (b.src) {
     const SourceRow row = FetchSourceRow(b, b.ys.SourceOf(y), buf);
     if (row.colour) {
-      PackKeyedPixels(row.colour, x0, x1, b.key, buf.aligned.data());
+      PackKeyedPixels(row.colour, x0, x1, b.key, buf.flags.data(), buf.aligned.data());
     } else {
       AlignBits(row, x0, bytes, buf.aligned.data());
     }
@@ -322,11 +351,14 @@ std::unique_ptr<Bitmap> CopyRows(const Bitmap& src, int32_t top, int32_t bottom)
 
 void RunBlit(Blit& b) {
   if (b.xs.IsEmpty() || b.ys.IsEmpty()) return;
-  if (!b.src || !SourceOverlapsDestination(b)) return RunRows(b);
   // A colour copy that shifts pixels is safe in place: memmove within each
-  // row and the row order above. Anything else reads a copy of the source.
+  // row and the row order of RunRows. Anything else that overlaps reads a
+  // copy of the source rows.
   const bool inPlace = !b.dst->IsMono() && b.plan.kind == RopKind::SourceCopy && b.xs.IsShift() && b.ys.IsShift();
-  if (inPlace) return RunRows(b);
+  if (!b.src || !SourceOverlapsDestination(b) || inPlace) {
+    RunRows(b);
+    return;
+  }
   const int32_t top = b.ys.SourceLow();
   const std::unique_ptr<Bitmap> copy = CopyRows(*b.src, top, b.ys.SourceHigh());
   b.src = copy.get();
@@ -348,11 +380,15 @@ uint32_t PatternWord(const DeviceContext& dc, const Bitmap& target) {
 bool PrepareBlit(HDC dst, HDC src, DWORD rop, Blit* b) {
   const uint8_t index = RopIndex(rop);
   const DeviceContext* dstDc = FindDC(dst);
-  if (!dstDc || !(b->dst = SurfaceOf(*dstDc))) return false;
+  if (!dstDc) return false;
+  b->dst = SurfaceOf(*dstDc);
+  if (!b->dst) return false;
   b->plan = PlanRop(index, PatternWord(*dstDc, *b->dst));
   if (!RopUsesSource(index)) return true;
   const DeviceContext* srcDc = FindDC(src);
-  if (!srcDc || !(b->src = SurfaceOf(*srcDc))) return false;
+  if (!srcDc) return false;
+  b->src = SurfaceOf(*srcDc);
+  if (!b->src) return false;
   b->key = ToPixel(srcDc->bkColor);
   b->one = ToPixel(dstDc->bkColor);
   b->zero = ToPixel(dstDc->textColor);

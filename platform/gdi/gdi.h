@@ -221,7 +221,19 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 // filled with the brush.
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
 
+// Any of the 256 ternary raster operations, with the destination DC's brush
+// as the pattern (the null brush counts as pattern 0). A colour source into
+// a monochrome destination gives 1 where it has the source DC's background
+// colour; a monochrome source into a colour destination gives the
+// destination DC's background colour for 1 and its text colour for 0. Only
+// pixels inside both bitmaps change; a negative extent reaches back from
+// its origin. src is not read (and may be null) when the operation has no
+// source. Fails with 0, drawing nothing, for a DC that cannot be found.
 BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop);
+// Nearest-neighbour stretch (COLORONCOLOR) with the same rules; opposite
+// signs of the two widths or heights mirror the image. Equal sizes give
+// BitBlt's result; an empty source rectangle fails when the operation
+// reads the source.
 BOOL StretchBlt(HDC dst, int xDst, int yDst, int wDst, int hDst, HDC src, int xSrc, int ySrc,
                 int wSrc, int hSrc, DWORD rop);
 

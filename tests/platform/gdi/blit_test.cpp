@@ -3,6 +3,7 @@
 // reference, stretching, clipping, overlapping copies and bad handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -265,6 +266,30 @@ TEST(BitBlt, SameFormatCopiesWordsAndBitsExactly) {
   Write(monoSrc, bits);
   ASSERT_TRUE(BitBlt(monoDst.dc(), 0, 0, 19, 1, monoSrc.dc(), 0, 0, SRCCOPY));
   EXPECT_EQ(Read(monoDst), bits);
+}
+
+// Rows several bytes long at every bit offset of source and destination,
+// so that each conversion meets whole bytes as well as ragged ends.
+TEST(BitBlt, ConversionsHoldAtEveryBitOffset) {
+  for (size_t f = 1; f < std::size(kFormats); ++f) {
+    const Formats& fmt = kFormats[f];
+    for (int offset = 0; offset < 16 * 16; ++offset) {
+      const int x = offset % 16, x1 = offset / 16;
+      std::mt19937 rng(static_cast<uint32_t>(offset));
+      const Image srcImage = RandomImage(rng, 70, 2, fmt.srcMono, false);
+      const Image dstImage = RandomImage(rng, 70, 2, fmt.dstMono, false);
+      const DcState st = RandomState(rng);
+      Canvas src(70, 2, fmt.srcMono ? 1 : 32), dst(70, 2, fmt.dstMono ? 1 : 32);
+      Write(src, srcImage);
+      Write(dst, dstImage);
+      const auto brush = Apply(st, src, dst);
+      const int width = 70 - std::max(x, x1) - static_cast<int>(rng() % 8);
+      ASSERT_TRUE(BitBlt(dst.dc(), x, 0, width, 2, src.dc(), x1, 0, SRCCOPY));
+      const Image expected = ReferenceBlit(dstImage, &srcImage, BitBltMap(x, 0, width, 2, x1, 0),
+                                           OperandsFor(gdi::RopIndex(SRCCOPY), st, fmt.dstMono));
+      ASSERT_EQ(Read(dst), expected) << fmt.name << ", from column " << x1 << " to column " << x;
+    }
+  }
 }
 
 // The classic transparent blit: a mask from the key colour, the key cut out
