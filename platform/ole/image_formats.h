@@ -54,9 +54,13 @@ class ByteReader {
   std::span<const uint8_t> data_;
 };
 
-// The largest width or height a picture may declare. It keeps the pixel
-// count of any accepted picture below 2^28, so no size computation overflows.
+// The largest width or height a picture may declare, and the most pixels it
+// may have. A compressed file of a few bytes can declare any size, so the
+// pixel count is what bounds the memory one picture can demand: 256 MiB
+// decoded, as much again for its GDI bitmap. Both bounds keep every size
+// computation far from overflowing.
 inline constexpr int64_t kMaxImageSide = 16384;
+inline constexpr int64_t kMaxImagePixels = int64_t{1} << 26;
 
 // ---------------------------------------------------------------------------
 // BMP

@@ -89,7 +89,10 @@ DibHeader ReadDibHeader(const ByteReader& r, uint64_t at) {
 }
 
 bool IsRle(uint32_t compression) { return compression == image::BI_RLE8 || compression == image::BI_RLE4; }
-bool IsSideInRange(int64_t side) { return side >= 1 && side <= image::kMaxImageSide; }
+bool IsSizeInRange(int64_t width, int64_t height) {
+  const auto inRange = [](int64_t side) { return side >= 1 && side <= image::kMaxImageSide; };
+  return inRange(width) && inRange(height) && width * height <= image::kMaxImagePixels;
+}
 
 // Everything the pixel decoders need to know about a DIB, checked.
 struct DibLayout {
@@ -125,7 +128,7 @@ void SetSize(const DibHeader& h, bool icon, DibLayout& dib) {
   }
   dib.topDown = height < 0;
   if (dib.topDown) height = -height;
-  if (!IsSideInRange(h.width) || !IsSideInRange(height)) InvalidPicture();
+  if (!IsSizeInRange(h.width, height)) InvalidPicture();
   if (dib.topDown && IsRle(h.compression)) InvalidPicture();
   dib.width = static_cast<int32_t>(h.width);
   dib.height = static_cast<int32_t>(height);
@@ -461,7 +464,7 @@ static_assert(std::endian::native == std::endian::little);
 DecodedImage DecodePngIcon(std::span<const uint8_t> bytes) {
   PngRead png;
   if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) InvalidPicture();
-  if (!IsSideInRange(png.image.width) || !IsSideInRange(png.image.height)) InvalidPicture();
+  if (!IsSizeInRange(png.image.width, png.image.height)) InvalidPicture();
   png.image.format = PNG_FORMAT_BGRA;
   DecodedImage img = AllocateImage(static_cast<int32_t>(png.image.width), static_cast<int32_t>(png.image.height));
   if (!png_image_finish_read(&png.image, nullptr, img.pixels.data(), 0, nullptr)) InvalidPicture();
@@ -491,7 +494,7 @@ class ScopedBitmap {
 };
 
 void RequireWellFormed(const DecodedImage& img) {
-  if (!IsSideInRange(img.width) || !IsSideInRange(img.height)) InvalidPicture();
+  if (!IsSizeInRange(img.width, img.height)) InvalidPicture();
   const size_t count = static_cast<size_t>(img.width) * static_cast<size_t>(img.height);
   if (img.pixels.size() != count || (!img.mask.empty() && img.mask.size() != count)) InvalidPicture();
 }

@@ -7,7 +7,9 @@
 // ("Invalid picture") before anything is created.
 //
 // Choices where files leave room:
-// - Widths and heights must be 1 to 16384 pixels.
+// - Widths and heights must be 1 to 16384 pixels, and a picture may have at
+//   most 2^26 pixels (8192 x 8192): an RLE or PNG file of a few bytes could
+//   otherwise demand gigabytes.
 // - A palette index beyond the palette's entries (biClrUsed, or 2^bpp) makes
 //   the picture invalid; nothing is clamped. biClrUsed above 2^bpp is refused.
 // - RLE runs and deltas that leave a row or the image are clipped; pixels an

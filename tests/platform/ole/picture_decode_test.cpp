@@ -366,6 +366,28 @@ TEST(DecodeBmp, RleWithoutEndOfBitmapIsWholeOnceTheLastRowEnded) {
   EXPECT_EQ(ErrorOf([&] { DecodeBmp(BmpFile(RleDib(1, 2, 2, unfinished))); }), kErrInvalidPicture);
 }
 
+// A few bytes of RLE can declare any size, so the size limits are what
+// bounds the memory a picture takes: each side up to 16384, and 2^26 pixels.
+TEST(DecodeBmp, SizeLimitsHoldExactlyAtTheirBounds) {
+  static const struct {
+    int32_t width;
+    int32_t height;
+    int32_t error;
+  } cases[] = {
+      {16384, 1, 0}, {16385, 1, kErrInvalidPicture}, {1, 16384, 0}, {1, 16385, kErrInvalidPicture},
+      {8192, 8192, 0}, {8193, 8192, kErrInvalidPicture}, {16384, 4097, kErrInvalidPicture},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const Bytes f = BmpFile(RleDib(1, c.width, c.height, {0x01, 0x02, 0x00, 0x01}));
+    EXPECT_EQ(ErrorOf([&] {
+                const DecodedImage img = DecodeBmp(f);
+                EXPECT_EQ(img.pixels[size_t(c.height - 1) * c.width], kGreen);
+              }),
+              c.error);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // ICO
 // ---------------------------------------------------------------------------
@@ -714,6 +736,7 @@ std::vector<BadCase> BadIcoCases() {
       {"rle_compressed_image", rleIcon},
       {"mask_missing", With32(Truncated(ico, 8), kIcoBytes, uint32_t(ico.size() - 8 - 22))},
       {"png_corrupt", png},
+      {"png_too_wide", IcoFile({{0, 1, PngFile(16385, 1, std::vector<uint32_t>(16385, 0xFF000000))}})},
       {"png_signature_only", IcoFile({{32, 32, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}}})},
       {"header_only", Truncated(ico, ico.size() - 6)},
   };
