@@ -75,7 +75,7 @@ struct Palette final : GdiObject {
 };
 
 // A logical font. The text layer (font_*.cpp) fills in the realisation.
-struct FontFace;
+class FontFace;
 struct Font final : GdiObject {
   Font();
   ~Font() override;
