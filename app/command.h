@@ -17,10 +17,11 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-// A handler writes its normal output to out and returns the exit status. It
-// throws UsageError for arguments it cannot take; any other exception is a
-// failure of the command itself.
-using CommandHandler = int (*)(Arguments args, std::ostream& out);
+// A handler writes its normal output to out, its diagnostics (messages for
+// errors it reports and recovers from) to err, and returns the exit status.
+// It throws UsageError for arguments it cannot take; any other exception is
+// a failure of the command itself.
+using CommandHandler = int (*)(Arguments args, std::ostream& out, std::ostream& err);
 
 struct Command {
   std::string_view name;
@@ -43,6 +44,6 @@ const Command* FindCommand(std::string_view name);
 int RunHost(Arguments args, std::ostream& out, std::ostream& err);
 
 // The handlers.
-int RunPrimitives(Arguments args, std::ostream& out);
+int RunPrimitives(Arguments args, std::ostream& out, std::ostream& err);
 
 }  // namespace sf::app

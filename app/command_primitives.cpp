@@ -10,7 +10,7 @@
 
 namespace sf::app {
 
-int RunPrimitives(Arguments args, std::ostream& out) {
+int RunPrimitives(Arguments args, std::ostream& out, std::ostream& /*err*/) {
   const std::string path = ParseOutputPath(args, "out/primitives.png");
   const Canvas canvas(kPrimitivesWidth, kPrimitivesHeight);
   if (!canvas.ok()) throw std::runtime_error("cannot create a 640 x 400 bitmap to draw in");

@@ -46,7 +46,7 @@ int RunHost(Arguments args, std::ostream& out, std::ostream& err) {
     return kExitUsage;
   }
   try {
-    return command->run(args.subspan(1), out);
+    return command->run(args.subspan(1), out, err);
   } catch (const UsageError& e) {
     err << "sheenframe " << command->name << ": " << e.what() << "\nusage: sheenframe " << command->name << ' '
         << command->usage << '\n';
