@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace sf::app {
@@ -45,5 +46,6 @@ int RunHost(Arguments args, std::ostream& out, std::ostream& err);
 
 // The handlers.
 int RunPrimitives(Arguments args, std::ostream& out, std::ostream& err);
+int RunTypelib(Arguments args, std::ostream& out, std::ostream& err);
 
 }  // namespace sf::app

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::array kCommands = {
     Command{"primitives", "[-o FILE.png]", "render the GDI primitives into a 640 x 400 picture", RunPrimitives},
+    Command{"typelib", "[--idl]", "print the type library, readably or as IDL", RunTypelib},
 };
 
 void PrintUsage(std::ostream& os) {
