@@ -17,6 +17,10 @@
 //   that ends before its end-of-bitmap escape is valid only if it already
 //   finished the last row; one that ends inside a command is truncated.
 // - The last row of an uncompressed image may omit its padding.
+// - A bitmap has alpha only through a BI_BITFIELDS alpha mask (the larger
+//   headers); the fourth byte of a 32-bit BI_RGB bitmap is reserved. An
+//   icon's 32-bit image carries alpha there. Alpha that is 0 everywhere
+//   counts as none.
 // - From an icon file the image nearest 32 x 32 (sum of the width and
 //   height differences) is taken, and among equally near ones the deepest
 //   colour (from the image's own header), then the first. Every entry's data
