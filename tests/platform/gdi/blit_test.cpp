@@ -299,10 +299,11 @@ TEST(BitBlt, MaskOperationsComposeATransparentBlit) {
   constexpr Rgb kKey = kMagenta;
   Canvas picture(4, 2), mask(4, 2, 1), scene(4, 2, 32, kGreen);
   const std::vector<std::pair<Rgb, char>> legend{{kKey, 'k'}, {kRed, 'r'}, {kBlue, 'b'}, {kGreen, 'g'}, {kBlack, '.'}};
-  SetPixelV(picture.dc(), 0, 0, kRed), SetPixelV(picture.dc(), 1, 0, kKey);
-  SetPixelV(picture.dc(), 2, 0, kKey), SetPixelV(picture.dc(), 3, 0, kBlue);
-  SetPixelV(picture.dc(), 0, 1, kKey), SetPixelV(picture.dc(), 1, 1, kBlue);
-  SetPixelV(picture.dc(), 2, 1, kRed), SetPixelV(picture.dc(), 3, 1, kKey);
+  const char* rows[] = {"rkkb", "kbrk"};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x)
+      for (const auto& [color, ch] : legend)
+        if (rows[y][x] == ch) SetPixelV(picture.dc(), x, y, color);
   ASSERT_EQ(picture.Map(legend), "rkkb\nkbrk\n");
 
   SetBkColor(picture.dc(), kKey);
@@ -310,7 +311,10 @@ TEST(BitBlt, MaskOperationsComposeATransparentBlit) {
   EXPECT_EQ(mask.Map({{kWhite, '1'}, {kBlack, '0'}}), "0110\n1001\n");
 
   // Mask 1 becomes white in both colour DCs, 0 black.
-  for (HDC dc : {picture.dc(), scene.dc()}) SetBkColor(dc, kWhite), SetTextColor(dc, kBlack);
+  for (HDC dc : {picture.dc(), scene.dc()}) {
+    SetBkColor(dc, kWhite);
+    SetTextColor(dc, kBlack);
+  }
   ASSERT_TRUE(BitBlt(picture.dc(), 0, 0, 4, 2, mask.dc(), 0, 0, DSna));
   EXPECT_EQ(picture.Map(legend), "r..b\n.br.\n");
   ASSERT_TRUE(BitBlt(scene.dc(), 0, 0, 4, 2, mask.dc(), 0, 0, SRCAND));
