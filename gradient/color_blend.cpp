@@ -20,9 +20,7 @@ struct Channels {
 };
 
 // The divisions are exact; bits 24 to 31 play no part.
-Channels SplitChannels(int32_t c) {
-  return {c & 0xFF, (c & 0xFF00) / 256, (c & 0xFF0000) / 65536};
-}
+Channels SplitChannels(int32_t c) { return {c & 0xFF, (c & 0xFF00) / 256, (c & 0xFF0000) / 65536}; }
 
 // A channel above 255 is capped at 255 (and one below 0 raised to 0), so
 // that a channel can never spill into its neighbour.

@@ -110,10 +110,10 @@ constexpr double kAnyAngle = std::numeric_limits<double>::infinity();
 // The sweep starts on the side of the area from which the gradient's
 // direction points away, so that it runs from Color1 to Color2 along Angle.
 constexpr SweepStart kSweepStarts[] = {
-    {90, true, Anchor::RightEndOnX0, +1, 0},         {90, false, Anchor::TopEndOnYH, 0, -1},
-    {180, true, Anchor::LeftEndOnXW, -1, 0},         {180, false, Anchor::TopEndOnYH, 0, -1},
-    {270, true, Anchor::LeftEndOnXW, -1, 0},         {270, false, Anchor::BottomEndOnY0, 0, +1},
-    {kAnyAngle, true, Anchor::RightEndOnX0, +1, 0},  {kAnyAngle, false, Anchor::BottomEndOnY0, 0, +1},
+    {90, true, Anchor::RightEndOnX0, +1, 0},        {90, false, Anchor::TopEndOnYH, 0, -1},
+    {180, true, Anchor::LeftEndOnXW, -1, 0},        {180, false, Anchor::TopEndOnYH, 0, -1},
+    {270, true, Anchor::LeftEndOnXW, -1, 0},        {270, false, Anchor::BottomEndOnY0, 0, +1},
+    {kAnyAngle, true, Anchor::RightEndOnX0, +1, 0}, {kAnyAngle, false, Anchor::BottomEndOnY0, 0, +1},
 };
 static_assert(std::size(kSweepStarts) == 8, "four angle bands, each steep or not");
 
@@ -127,14 +127,10 @@ const SweepStart& FindSweepStart(double A, bool steep) {
 
 PointD StartOffset(const SweepStart& start, const SweepSegment& seg, int32_t W, int32_t H) {
   switch (start.anchor) {
-    case Anchor::RightEndOnX0:
-      return {-std::max(seg.P0.X, seg.P1.X), 0};
-    case Anchor::TopEndOnYH:
-      return {0, H - std::min(seg.P0.Y, seg.P1.Y)};
-    case Anchor::LeftEndOnXW:
-      return {W - std::min(seg.P0.X, seg.P1.X), 0};
-    case Anchor::BottomEndOnY0:
-      return {0, -std::max(seg.P0.Y, seg.P1.Y)};
+    case Anchor::RightEndOnX0: return {-std::max(seg.P0.X, seg.P1.X), 0};
+    case Anchor::TopEndOnYH: return {0, H - std::min(seg.P0.Y, seg.P1.Y)};
+    case Anchor::LeftEndOnXW: return {W - std::min(seg.P0.X, seg.P1.X), 0};
+    case Anchor::BottomEndOnY0: return {0, -std::max(seg.P0.Y, seg.P1.Y)};
   }
   return {};
 }
@@ -152,8 +148,8 @@ bool SweepDone(const PointL& a, const PointL& b, const SweepStart& start, int32_
 // full and is cut to its length at the end.
 constexpr size_t kLineListBlock = 1000;
 
-std::vector<PointL> SweepLines(const SweepSegment& seg, const PointD& offset, const SweepStart& start,
-                               int32_t W, int32_t H) {
+std::vector<PointL> SweepLines(const SweepSegment& seg, const PointD& offset, const SweepStart& start, int32_t W,
+                               int32_t H) {
   std::vector<PointL> L(kLineListBlock);
   L[0] = {RoundHalfEven(offset.X + seg.P0.X), RoundHalfEven(offset.Y + seg.P0.Y)};
   L[1] = {RoundHalfEven(offset.X + seg.P1.X), RoundHalfEven(offset.Y + seg.P1.Y)};
@@ -225,14 +221,10 @@ int32_t RenderSteps(HDC hdc, int32_t W, int32_t H, const GradientFields& f) {
   const auto n = static_cast<int32_t>(L.size());
   const ColorTable T = BuildColorTable(f.Color1, f.Color2, RoundHalfEven(n / 2.0), f.Repetitions, f.BlendMode);
   switch (f.GradientType) {
-    case gtNormal:
-      return DrawNormal(hdc, L, T);
-    case gtElliptical:
-      return DrawElliptical(hdc, W, H, T);
-    case gtRectangular:
-      return DrawRectangular(hdc, W, H, T);
-    default:
-      return 0;
+    case gtNormal: return DrawNormal(hdc, L, T);
+    case gtElliptical: return DrawElliptical(hdc, W, H, T);
+    case gtRectangular: return DrawRectangular(hdc, W, H, T);
+    default: return 0;
   }
 }
 
@@ -291,6 +283,8 @@ std::array<Rect, 5> RingBoxes(int32_t i, int32_t r, int32_t W, int32_t H) {
   const auto box = [](int64_t left, int64_t top, int64_t rgt, int64_t btm) {
     return Rect{Checked(left), Checked(top), Checked(rgt), Checked(btm)};
   };
+  // One box per line, in drawing order.
+  // clang-format off
   return {
       box(lo, lo, right, bottom),
       box(lo + 1, lo, right - 1, bottom),
@@ -298,6 +292,7 @@ std::array<Rect, 5> RingBoxes(int32_t i, int32_t r, int32_t W, int32_t H) {
       box(lo, lo + 1, right, bottom - 1),
       box(lo, lo, right - 1, bottom - 1),
   };
+  // clang-format on
 }
 
 int32_t RenderGradient(HDC hdc, int32_t W, int32_t H, const GradientFields& f) {

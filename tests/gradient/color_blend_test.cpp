@@ -39,8 +39,8 @@ TEST(SafeDivide, FailingDivisionsGiveZero) {
   static const struct {
     double a, b, out;
   } cases[] = {
-      {6, 3, 2},       {-255, 10, -25.5}, {1, 0, 0},        {0, 0, 0}, {-5, 0, 0}, {1, -0.0, 0},
-      {1e308, 1e-308, 0},  // the quotient overflows
+      {6, 3, 2},    {-255, 10, -25.5}, {1, 0, 0},          {0, 0, 0},
+      {-5, 0, 0},   {1, -0.0, 0},      {1e308, 1e-308, 0},  // the quotient overflows
       {kNaN, 2, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(SafeDivide(c.a, c.b), c.out) << c.a << " / " << c.b;
@@ -58,10 +58,10 @@ TEST(RGBtoHSL, Examples) {
       {0x00FF00, 85, 255, 127.5},   // green
       {0xFF0000, 170, 255, 127.5},  // blue
       {0x336699, 21.25, 127.5, 102},
-      {0x00FFFF, 42.5, 255, 127.5},   // yellow: red wins the tie with green
-      {0xFFFF00, 127.5, 255, 127.5},  // cyan: green wins the tie with blue
-      {0xFF00FF, 212.5, 255, 127.5},  // magenta: red wins, -42.5 + 255
-      {0x8080FF, 0, 255, 191.5},      // light: S = 255 * 127 / (510 - 383)
+      {0x00FFFF, 42.5, 255, 127.5},             // yellow: red wins the tie with green
+      {0xFFFF00, 127.5, 255, 127.5},            // cyan: green wins the tie with blue
+      {0xFF00FF, 212.5, 255, 127.5},            // magenta: red wins, -42.5 + 255
+      {0x8080FF, 0, 255, 191.5},                // light: S = 255 * 127 / (510 - 383)
       {0x7F000000 | 0x00FF00, 85, 255, 127.5},  // bits 24 to 31 play no part
       {-1, 170, 0, 255},
   };
@@ -105,15 +105,14 @@ TEST(HUEtoRGB, ChannelValuesAndUnchangedArguments) {
     double H;
     int32_t out;
   } cases[] = {
-      {42.4, 254},  // rnd(1530 * 42.4 / 255) = rnd(254.4)
-      {42.5, 255},  // the comparisons are strict: takes FA
-      {0, 0},       {127.4, 255},
-      {127.5, 255},  // rnd(1530 * 42.5 / 255)
-      {169.9, 1},    // rnd(0.6)
-      {170, 0},      {-85, 0},  // taken as 170
-      {300, 255},    // taken as 45
-      {255.5, 3},    // taken as 0.5: rnd(1530 * 0.5 / 255)
-      {600, 0},      // one correction only: 345 takes FB
+      {42.4, 254},                              // rnd(1530 * 42.4 / 255) = rnd(254.4)
+      {42.5, 255},                              // the comparisons are strict: takes FA
+      {0, 0},      {127.4, 255}, {127.5, 255},  // rnd(1530 * 42.5 / 255)
+      {169.9, 1},                               // rnd(0.6)
+      {170, 0},    {-85, 0},                    // taken as 170
+      {300, 255},                               // taken as 45
+      {255.5, 3},                               // taken as 0.5: rnd(1530 * 0.5 / 255)
+      {600, 0},                                 // one correction only: 345 takes FB
   };
   for (const auto& c : cases) {
     double FA = 255;

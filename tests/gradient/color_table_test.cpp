@@ -31,10 +31,10 @@ std::string Describe(const ColorTable& T) {
 // T[i] = rnd(25.5 i) blue and rnd(255 - 25.5 i) red; the halves go to even
 // (25.5 -> 26, 229.5 -> 230, 76.5 -> 76, 178.5 -> 178, 127.5 -> 128).
 const ColorTable kRedToBlue10 = {
-    0x0000FF, 0x1A00E6, 0x3300CC, 0x4C00B2, 0x660099, 0x800080, 0x990066,
-    0xB2004C, 0xCC0033, 0xE6001A, 0xFF0000,  // the base run, 0 to 10
-    0xE6001A, 0xCC0033, 0xB2004C, 0x990066, 0x800080, 0x660099, 0x4C00B2,
-    0x3300CC, 0x1A00E6, 0x0000FF,  // the backward segment: T[10 + k] = T[10 - k]
+    0x0000FF, 0x1A00E6, 0x3300CC, 0x4C00B2, 0x660099, 0x800080,
+    0x990066, 0xB2004C, 0xCC0033, 0xE6001A, 0xFF0000,  // the base run, 0 to 10
+    0xE6001A, 0xCC0033, 0xB2004C, 0x990066, 0x800080, 0x660099,
+    0x4C00B2, 0x3300CC, 0x1A00E6, 0x0000FF,  // the backward segment: T[10 + k] = T[10 - k]
 };
 
 TEST(BuildColorTable, RedToBlueOneRepetition) {
@@ -68,7 +68,10 @@ TEST(BuildColorTable, LayoutsOfTheRepetitionCount) {
     std::vector<std::pair<int, int32_t>> entries;
   } cases[] = {
       // N = 102: 0 to 102 forwards, 102 to 204 back, T[204] = c1.
-      {"p1", 1, 204, {{0, kWhite}, {1, 0xFCFCFC}, {51, 0x808080}, {101, 0x020202}, {102, kBlack}, {203, 0xFCFCFC}, {204, kWhite}}},
+      {"p1",
+       1,
+       204,
+       {{0, kWhite}, {1, 0xFCFCFC}, {51, 0x808080}, {101, 0x020202}, {102, kBlack}, {203, 0xFCFCFC}, {204, kWhite}}},
       // N = 51: forwards, back, forwards again to 153.
       {"p2", 2, 153, {{0, kWhite}, {51, kBlack}, {102, kWhite}, {153, kBlack}}},
       // q = 68, N = 68: two segments, 0 to 68 forwards, 68 to 136 back.
@@ -88,8 +91,8 @@ TEST(BuildColorTable, FractionalQRepeatsOrSkipsSourceEntries) {
   // rnd(33.5 - k) = 34, 32, 32, 30 for k = 0 .. 3.
   const ColorTable T = BuildColorTable(kWhite, kBlack, 67, 2, gbmRGB);
   ASSERT_EQ(T.size(), 135u);
-  EXPECT_EQ(T[34], T[32]);  // k = 1 reads 32
-  EXPECT_EQ(T[35], T[32]);  // k = 2 reads 32 again
+  EXPECT_EQ(T[34], T[32]);   // k = 1 reads 32
+  EXPECT_EQ(T[35], T[32]);   // k = 2 reads 32 again
   EXPECT_EQ(T[33], kBlack);  // k = 0 reads T[34] = c2 (T[N + 1])
   // T[30] = rnd(255 - 30 * 255 / 33.5) = rnd(26.64...) = 27.
   EXPECT_EQ(T[36], 0x1B1B1B);
@@ -155,8 +158,8 @@ TEST(BuildColorTable, HSLRunsTheShorterArcAndStartsOneStepIn) {
   const ColorTable T = BuildColorTable(kRed, kBlue, 10, 1, gbmHSL);
   // T[0], hue 246.5: red 255, green 0, blue rnd(6 * 255 * 8.5 / 255) = 51.
   EXPECT_EQ(T[0], 0x3300FF);
-  EXPECT_EQ(T[4], 0xFF00FF);  // hue 212.5: magenta
-  EXPECT_EQ(T[9], kBlue);     // T[N - 1] is c2
+  EXPECT_EQ(T[4], 0xFF00FF);   // hue 212.5: magenta
+  EXPECT_EQ(T[9], kBlue);      // T[N - 1] is c2
   EXPECT_EQ(T[10], 0xFF3300);  // hue 161.5: one step past blue, towards green
   EXPECT_EQ(T[11], kBlue);     // the backward segment reads T[9]
   EXPECT_EQ(T[20], 0x3300FF);  // and ends on T[0]
@@ -184,11 +187,8 @@ TEST(BuildColorTable, CountsBeyond32BitsAreError6) {
     double p;
   } cases[] = {
       {102, 2147483647.0},  // floor(p) + 1 does not fit
-      {102, 1e300},
-      {102, inf},
-      {102, std::numeric_limits<double>::quiet_NaN()},
-      {102, 0},      // q is infinite
-      {100, 1e-8},   // q = 1e10
+      {102, 1e300},        {102, inf}, {102, std::numeric_limits<double>::quiet_NaN()}, {102, 0},  // q is infinite
+      {100, 1e-8},                                                                                 // q = 1e10
   };
   for (const auto& c : cases) {
     try {

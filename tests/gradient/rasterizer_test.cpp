@@ -141,9 +141,9 @@ TEST(RenderGradient, NormalWhiteToBlackRunsLeftToRight) {
   for (int x = 0; x < 100; ++x)
     for (int y : {0, 25, 49}) ASSERT_TRUE(PixelIs(canvas.dc(), x, y, Rgb{static_cast<uint32_t>(T[x])}));
   EXPECT_TRUE(PixelIs(canvas.dc(), 0, 0, Gray(0xFF)));
-  EXPECT_TRUE(PixelIs(canvas.dc(), 1, 10, Gray(252)));   // rnd(252.5)
-  EXPECT_TRUE(PixelIs(canvas.dc(), 3, 20, Gray(248)));   // rnd(247.5)
-  EXPECT_TRUE(PixelIs(canvas.dc(), 99, 49, Gray(8)));    // rnd(7.5)
+  EXPECT_TRUE(PixelIs(canvas.dc(), 1, 10, Gray(252)));  // rnd(252.5)
+  EXPECT_TRUE(PixelIs(canvas.dc(), 3, 20, Gray(248)));  // rnd(247.5)
+  EXPECT_TRUE(PixelIs(canvas.dc(), 99, 49, Gray(8)));   // rnd(7.5)
 }
 
 TEST(RenderGradient, NormalResultIsTheIndexWhereDrawingStopped) {
@@ -166,7 +166,8 @@ TEST(RenderGradient, NormalSmallestArea) {
     EXPECT_TRUE(PixelIs(canvas.dc(), 1, y, Rgb{0xBFBFBF}));
   }
   const ColorTable T = BuildColorTable(kWhite, kBlack, 4, 1, gbmRGB);
-  EXPECT_EQ((std::vector<int32_t>(T.begin(), T.begin() + 4)), (std::vector<int32_t>{0xFFFFFF, 0xBFBFBF, 0x808080, 0x404040}));
+  EXPECT_EQ((std::vector<int32_t>(T.begin(), T.begin() + 4)),
+            (std::vector<int32_t>{0xFFFFFF, 0xBFBFBF, 0x808080, 0x404040}));
 }
 
 TEST(RenderGradient, NormalAt90RunsBottomToTop) {
@@ -192,7 +193,7 @@ TEST(RenderGradient, NormalAt45FollowsTheDiagonals) {
       const int line = x + m(76 - y);
       ASSERT_TRUE(PixelIs(canvas.dc(), x, y, Rgb{static_cast<uint32_t>(T[line])})) << "line " << line;
     }
-  EXPECT_TRUE(PixelIs(canvas.dc(), 0, 49, Rgb{static_cast<uint32_t>(T[27])}));  // m(27) = 27
+  EXPECT_TRUE(PixelIs(canvas.dc(), 0, 49, Rgb{static_cast<uint32_t>(T[27])}));   // m(27) = 27
   EXPECT_TRUE(PixelIs(canvas.dc(), 99, 0, Rgb{static_cast<uint32_t>(T[174])}));  // m(76) = 75
 }
 
@@ -222,11 +223,13 @@ TEST(RenderGradient, EveryAngleCoversTheAreaInItsDirection) {
     ASSERT_EQ(RenderGradient(canvas.dc(), kSize, kSize, Fields(gtNormal, angle)), static_cast<int32_t>(n - n % 2))
         << "angle " << angle;
     for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) ASSERT_NE(canvas.At(x, y), kUntouched) << "angle " << angle << " at " << x << "," << y;
+      for (int x = 0; x < kSize; ++x)
+        ASSERT_NE(canvas.At(x, y), kUntouched) << "angle " << angle << " at " << x << "," << y;
     const double t = angle * std::numbers::pi / 180;
     const auto at = [&](double along) {
-      return canvas.At(static_cast<int>(std::lround(20 + along * std::cos(t))),
-                       static_cast<int>(std::lround(20 - along * std::sin(t))))
+      return canvas
+          .At(static_cast<int>(std::lround(20 + along * std::cos(t))),
+              static_cast<int>(std::lround(20 - along * std::sin(t))))
           .Red();
     };
     EXPECT_GT(at(-15), at(0)) << "angle " << angle;
@@ -272,9 +275,8 @@ TEST(TableEntry, IndicesAreClampedToTheTable) {
 TEST(RingBoxes, FirstAndLastRingsOf100x50) {
   // m = 50, r = 25.
   const std::array<Rect, 5> first = RingBoxes(0, 25, 100, 50);
-  const std::array<Rect, 5> expectedFirst = {
-      Rect{-25, -25, 125, 75}, Rect{-24, -25, 124, 75}, Rect{-24, -24, 125, 75},
-      Rect{-25, -24, 125, 74}, Rect{-25, -25, 124, 74}};
+  const std::array<Rect, 5> expectedFirst = {Rect{-25, -25, 125, 75}, Rect{-24, -25, 124, 75}, Rect{-24, -24, 125, 75},
+                                             Rect{-25, -24, 125, 74}, Rect{-25, -25, 124, 74}};
   EXPECT_EQ(first, expectedFirst);
   EXPECT_EQ(RingBoxes(49, 25, 100, 50)[0], (Rect{24, 24, 76, 26}));
   // The table: 205 entries all written, j = 203, k = floor(203 / 50) = 4;
@@ -422,9 +424,7 @@ TEST(RenderGradient, FailuresAndUnknownTypesDrawNothingAndGiveZero) {
 TEST(RenderGradient, DegenerateSizesEndSafely) {
   // Draw never passes these, but the renderer must still end: an area of
   // no side has m = 0 and its ring stride divides by 0 (a trapped failure).
-  static const struct {
-    int32_t W, H;
-  } sizes[] = {{0, 0}, {1, 1}, {0, 5}, {-4, 3}, {-3, -7}};
+  static const struct { int32_t W, H; } sizes[] = {{0, 0}, {1, 1}, {0, 5}, {-4, 3}, {-3, -7}};
   for (const auto& s : sizes) {
     for (int32_t type : {gtNormal, gtElliptical, gtRectangular}) {
       Canvas canvas(8, 8, 32, kUntouched);
