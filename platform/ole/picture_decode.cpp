@@ -393,7 +393,7 @@ int PeekIconDepth(std::span<const uint8_t> bytes) {
 std::vector<IconEntry> ReadIconDirectory(const ByteReader& r) {
   if (r.U16(0) != 0 || r.U16(2) != image::kIconResourceType) InvalidPicture();
   const uint16_t count = r.U16(4);
-  if (count == 0) InvalidPicture();
+  if (count == 0 || !r.Has(image::kIconDirSize, image::kIconEntrySize * count)) InvalidPicture();
   std::vector<IconEntry> entries(count);
   for (uint16_t i = 0; i < count; ++i) {
     const uint64_t at = image::kIconDirSize + image::kIconEntrySize * i;
