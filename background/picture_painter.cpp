@@ -145,7 +145,7 @@ class SelectedPalette {
 };
 
 // ---------------------------------------------------------------------------
-// Shared steps
+// Shared helpers
 // ---------------------------------------------------------------------------
 
 // A blit's rectangle as StretchBlt takes it: an origin and signed extents.
