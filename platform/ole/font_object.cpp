@@ -31,6 +31,9 @@ FontObject::~FontObject() = default;
 
 template <class Set>
 void FontObject::Change(std::string_view property, Set set) {
+  // An observer may drop the last reference to this font; it lives until
+  // the put is done. (One made on the stack has no references to keep.)
+  const Ref<FontObject> keepAlive(RefCount() > 0 ? this : nullptr);
   set();
   if (realized_) retired_.push_back(std::move(realized_));
   Notify(property);
@@ -127,9 +130,6 @@ void FontObject::Notify(std::string_view property) {
   // A copy, so that observers may come and go while they are told; one
   // removed before its turn is not told.
   const auto snapshot = observers_;
-  // An observer may drop the last reference to this font; it lives until
-  // all are told. (One made on the stack has no references to keep.)
-  const Ref<FontObject> keepAlive(RefCount() > 0 ? this : nullptr);
   for (const auto& [cookie, observer] : snapshot) {
     const bool stillThere =
         std::any_of(observers_.begin(), observers_.end(), [c = cookie](const auto& o) { return o.first == c; });

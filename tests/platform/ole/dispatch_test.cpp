@@ -43,6 +43,12 @@ class Sample : public Dispatchable<Sample> {
   int32_t CountArgs(std::span<Variant> args) { return static_cast<int32_t>(args.size()); }
   void Fail(int32_t number) { throw AutomationError(number, "failing on purpose", "Sample"); }
   void FailPlainly() { throw AutomationError(kErrInvalidPropertyValue); }
+  // Takes an object in/out, as a drawing method takes its target.
+  VARIANT_BOOL Replace(Ref<Sample>& target) {
+    const bool had = target != nullptr;
+    target = had ? nullptr : Ref<Sample>(this);
+    return ToVariantBool(had);
+  }
 
   static const DispatchTable<Sample>& DispatchMembers();
 
@@ -70,7 +76,8 @@ enum Id : DISPID {
   kJoin,
   kCountArgs,
   kFail,
-  kFailPlainly
+  kFailPlainly,
+  kReplace
 };
 constexpr DispatchMember kDescription[] = {
     {"Count", kCount, InvokeKind::PropertyGet},
@@ -93,6 +100,7 @@ constexpr DispatchMember kDescription[] = {
     {"CountArgs", kCountArgs, InvokeKind::Method},
     {"Fail", kFail, InvokeKind::Method},
     {"FailPlainly", kFailPlainly, InvokeKind::Method},
+    {"Replace", kReplace, InvokeKind::Method},
 };
 
 const DispatchTable<Sample>& Sample::DispatchMembers() {
@@ -104,7 +112,7 @@ const DispatchTable<Sample>& Sample::DispatchMembers() {
       Put<&S::put_Color>("Color"), Get<&S::get_Child>("Child"), PutRef<&S::putref_Child>("Child"),
       Get<&S::get_ReadOnly>("ReadOnly"), Method<&S::Twice>("Twice"), Method<&S::Swap>("Swap"),
       Method<&S::Reset>("Reset"), Method<&S::Join>("Join"), Method<&S::CountArgs>("CountArgs"),
-      Method<&S::Fail>("Fail"), Method<&S::FailPlainly>("FailPlainly"));
+      Method<&S::Fail>("Fail"), Method<&S::FailPlainly>("FailPlainly"), Method<&S::Replace>("Replace"));
   return table;
 }
 
@@ -221,6 +229,16 @@ TEST(Dispatch, InOutArgumentsReachTheCallersVariables) {
   Variant v = 9;
   ASSERT_EQ(Call(s, kReset, InvokeKind::Method, {Variant::ByRef(v)}), S_OK);
   EXPECT_EQ(v, Variant("reset"));
+  // An object in/out (on an object with references, as it hands one out).
+  const Ref<Sample> owner = MakeRef<Sample>();
+  Variant target = nullptr;
+  Variant result;
+  ASSERT_EQ(Call(*owner, kReplace, InvokeKind::Method, {Variant::ByRef(target)}, &result), S_OK);
+  EXPECT_EQ(result, Variant(false));
+  EXPECT_EQ(target.ToObject(), Ref<DispatchObject>(owner));
+  ASSERT_EQ(Call(*owner, kReplace, InvokeKind::Method, {Variant::ByRef(target)}, &result), S_OK);
+  EXPECT_EQ(result, Variant(true));
+  EXPECT_EQ(target, Variant(nullptr));
   // An argument that does not convert leaves both variables as they were.
   Variant text = "abc";
   Variant number = 1.0;
@@ -298,6 +316,29 @@ TEST(DispatchTableCheck, ExplicitIdsMustBeUniqueAndPresent) {
               DispatchTable<Sample> t(Get<&Sample::get_Count>("Count", 1), Put<&Sample::put_Count>("Count", 2));
             }).find("two ids"),
             std::string::npos);
+}
+
+// Rows of another description type, such as the type library's, whose kind
+// is an enumeration of its own in the same order.
+enum class RowKind : uint8_t { Method, Get, Put, PutRef };
+struct ForeignRow {
+  std::string_view name;
+  DISPID id;
+  RowKind kind;
+  std::string_view help;
+};
+
+TEST(DispatchTableCheck, TakesRowsOfAnyDescriptionType) {
+  static constexpr ForeignRow kRows[] = {{"Count", 5, RowKind::Get, "the count"}, {"Count", 5, RowKind::Put, ""}};
+  const DispatchTable<Sample> table(std::span<const ForeignRow>(kRows), Get<&Sample::get_Count>("Count"),
+                                    Put<&Sample::put_Count>("Count"));
+  Sample s;
+  std::vector<Variant> args{3};
+  ASSERT_EQ(table.Invoke(s, 5, InvokeKind::PropertyPut, args, nullptr, nullptr), S_OK);
+  EXPECT_EQ(s.get_Count(), 3);
+  DISPID id = 0;
+  EXPECT_EQ(table.GetIDsOfNames("COUNT", &id), S_OK);
+  EXPECT_EQ(id, 5);
 }
 
 TEST(DispatchTableCheck, TheSampleTableIsWhole) {
