@@ -1,0 +1,70 @@
+// A draw area made of a plain device context, for painting borders without
+// the control run time: the scale members of an area W x H pixels in one
+// scale mode, and Line and Box drawn with GDI pens. The run time's picture
+// box follows the same pixel rules.
+#pragma once
+
+#include <cstdint>
+
+#include "borders/border_canvas.h"
+#include "borders/scale_space.h"
+
+namespace sf {
+
+// The run time's units at 15 twips per pixel (1440 twips or 2540 HiMetric to
+// the inch). The user scale (0) of such an area is left at its twips scale.
+// Any other scale mode raises error 5.
+class AreaScale : public ScaleSpace {
+ public:
+  AreaScale(int32_t widthPixels, int32_t heightPixels, int16_t scaleMode = vbTwips);
+
+  float ScaleWidth() const override { return scaleWidth_; }
+  float ScaleHeight() const override { return scaleHeight_; }
+  int16_t ScaleMode() const override { return scaleMode_; }
+  float ScaleX(float value, int16_t fromScale, int16_t toScale) const override;
+  float ScaleY(float value, int16_t fromScale, int16_t toScale) const override;
+
+  // The pixel a coordinate in the area's scale units lands on:
+  // rnd(ScaleX(v, ScaleMode, pixels)), halves to even.
+  int32_t PixelX(float v) const;
+  int32_t PixelY(float v) const;
+
+ private:
+  int16_t scaleMode_;
+  float scaleWidth_;
+  float scaleHeight_;
+};
+
+// The area W x H pixels at the origin of hdc's image. Line and Box draw
+// only inside it, as a picture box draws only into its own image; the
+// blended painters reach the image through hDC directly.
+class GdiBorderCanvas : public BorderCanvas {
+ public:
+  GdiBorderCanvas(HDC hdc, int32_t widthPixels, int32_t heightPixels, int16_t scaleMode = vbTwips);
+
+  HDC hDC() const override { return hdc_; }
+  float ScaleWidth() const override { return scale_.ScaleWidth(); }
+  float ScaleHeight() const override { return scale_.ScaleHeight(); }
+  int16_t ScaleMode() const override { return scale_.ScaleMode(); }
+  float ScaleX(float value, int16_t fromScale, int16_t toScale) const override {
+    return scale_.ScaleX(value, fromScale, toScale);
+  }
+  float ScaleY(float value, int16_t fromScale, int16_t toScale) const override {
+    return scale_.ScaleY(value, fromScale, toScale);
+  }
+
+  // MoveToEx and LineTo with a solid one-pixel pen of the colour.
+  void Line(float x1, float y1, float x2, float y2, Rgb color) override;
+  // Four such lines around the box, each starting where the last stopped,
+  // so that every corner is drawn; a box whose corners fall on one pixel is
+  // that pixel.
+  void Box(float x1, float y1, float x2, float y2, Rgb color) override;
+
+ private:
+  HDC hdc_;
+  int32_t width_;
+  int32_t height_;
+  AreaScale scale_;
+};
+
+}  // namespace sf
