@@ -12,6 +12,11 @@ namespace {
 
 constexpr std::array kCommands = {
     Command{"primitives", "[-o FILE.png]", "render the GDI primitives into a 640 x 400 picture", RunPrimitives},
+    Command{"gradient",
+            "--size WxH [--color1 C] [--color2 C] [--angle A] [--repetitions P] "
+            "[--type normal|elliptical|rectangular|N] [--blend rgb|hsl|N] [--background C] [--brush C] -o FILE.png",
+            "draw a Gradient made by the server into a W x H window; C is 0x + hex (an OLE_COLOR) or #RRGGBB",
+            RunGradient},
     Command{"typelib", "[--idl]", "print the type library, readably or as IDL", RunTypelib},
 };
 

@@ -17,6 +17,7 @@ constexpr void (*kRegistrations[])() = {
     sf::bench::RegisterLineBenchmarks,
     sf::bench::RegisterEllipseBenchmarks,
     sf::bench::RegisterBlitBenchmarks,
+    sf::bench::RegisterGradientBenchmarks,
 };
 
 }  // namespace

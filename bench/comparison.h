@@ -20,6 +20,9 @@ inline constexpr std::string_view kSheenframe = "sheenframe";
 inline constexpr std::string_view kCairo = "cairo";
 inline constexpr std::string_view kMemset = "memset";
 inline constexpr std::string_view kMemcpy = "memcpy";
+// cairo stroking exactly the figures our code draws, where our result is
+// made of figures that cairo would not choose itself.
+inline constexpr std::string_view kCairoFigures = "cairo_figs";
 
 template <class Body>
 void RegisterComparison(std::string_view caseName, std::string_view subject, Body&& body) {
@@ -36,5 +39,6 @@ void RegisterMemcpyFloor(std::string_view caseName);
 void RegisterLineBenchmarks();
 void RegisterEllipseBenchmarks();
 void RegisterBlitBenchmarks();
+void RegisterGradientBenchmarks();
 
 }  // namespace sf::bench

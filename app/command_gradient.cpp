@@ -1,0 +1,345 @@
+// sheenframe gradient --size WxH [options] -o FILE.png: loads the in-process
+// server, creates a Gradient through its class object, sets the given
+// properties by name as a script host would, lets it draw into the client
+// area of a window of that size and writes the client area as a PNG.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/command.h"
+#include "app/gdi_owners.h"
+#include "app/picture_output.h"
+#include "platform/ole/dispatch_table.h"
+#include "platform/ole/late_bound.h"
+#include "platform/ole/ole_color.h"
+#include "server/server_api.h"
+#include "typelib/type_library.h"
+
+namespace sf::app {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Options
+// ---------------------------------------------------------------------------
+
+// Pictures of at most 2^26 pixels, as for decoded pictures: enough for any
+// screen, and a mistyped size cannot demand gigabytes.
+constexpr int64_t kMaxPixels = int64_t{1} << 26;
+constexpr int kMaxSide = 16384;
+
+struct GradientOptions {
+  int width = 0;
+  int height = 0;
+  std::optional<int32_t> color1, color2;
+  std::optional<double> angle, repetitions;
+  std::optional<int32_t> type, blend;
+  OleColor background{0x8000000F};  // the button face, a form's own back colour
+  std::optional<OleColor> brush;    // none: the null brush
+  std::string output;
+};
+
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The whole text as a number (from_chars takes no sign for unsigned types
+// and no leading '+' or spaces at all).
+template <class T>
+bool ParseWhole(std::string_view text, T* value, int base = 10) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  std::from_chars_result r{};
+  if constexpr (std::is_floating_point_v<T>)
+    r = std::from_chars(text.data(), end, *value);
+  else
+    r = std::from_chars(text.data(), end, *value, base);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+// "0x" and one to eight hex digits, an OLE_COLOR as the interface takes it
+// (0x00BBGGRR, 0x800000NN for a system colour), or "#RRGGBB".
+OleColor ParseColor(std::string_view option, std::string_view text) {
+  uint32_t v = 0;
+  if (text.size() == 7 && text[0] == '#' && ParseWhole(text.substr(1), &v, 16))
+    return OleColor(Rgb::FromChannels(v >> 16, v >> 8, v));
+  const bool hex = text.size() >= 3 && text.size() <= 10 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  if (hex && ParseWhole(text.substr(2), &v, 16)) return OleColor(v);
+  throw UsageError(std::string(option) + " takes 0x and up to 8 hex digits, or #RRGGBB, not " + Quoted(text));
+}
+
+double ParseNumber(std::string_view option, std::string_view text) {
+  double v = 0;
+  if (!ParseWhole(text, &v)) throw UsageError(std::string(option) + " takes a number, not " + Quoted(text));
+  return v;
+}
+
+// A member of the enumeration by its name without the prefix ("elliptical"
+// for gtElliptical), or any whole number, which the property stores as it
+// is.
+int32_t ParseEnumValue(std::string_view option, std::string_view text, std::string_view enumName,
+                       std::string_view prefix) {
+  int32_t v = 0;
+  if (ParseWhole(text, &v)) return v;
+  std::string names;
+  for (const typelib::EnumMember& m : typelib::FindEnum(enumName)->members) {
+    const std::string_view name = m.name.substr(prefix.size());
+    if (SameNoCase(name, text)) return m.value;
+    for (const char c : name) names += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    names += '|';
+  }
+  throw UsageError(std::string(option) + " takes " + names + "N, not " + Quoted(text));
+}
+
+void ParseSize(std::string_view text, GradientOptions* o) {
+  const size_t x = text.find('x');
+  const bool ok = x != std::string_view::npos && ParseWhole(text.substr(0, x), &o->width) &&
+                  ParseWhole(text.substr(x + 1), &o->height) && o->width >= 1 && o->height >= 1 &&
+                  o->width <= kMaxSide && o->height <= kMaxSide && int64_t{o->width} * o->height <= kMaxPixels;
+  if (!ok)
+    throw UsageError("--size takes WxH, each side 1 to " + std::to_string(kMaxSide) +
+                     " pixels and at most 2^26 pixels in all, not " + Quoted(text));
+}
+
+using OptionSetter = void (*)(std::string_view option, std::string_view value, GradientOptions* o);
+
+struct OptionRow {
+  std::string_view name;
+  OptionSetter set;
+};
+
+constexpr std::array kOptions = {
+    OptionRow{"--size", [](std::string_view, std::string_view v, GradientOptions* o) { ParseSize(v, o); }},
+    OptionRow{"--color1", [](std::string_view n, std::string_view v,
+                             GradientOptions* o) { o->color1 = ParseColor(n, v).AsLong(); }},
+    OptionRow{"--color2", [](std::string_view n, std::string_view v,
+                             GradientOptions* o) { o->color2 = ParseColor(n, v).AsLong(); }},
+    OptionRow{"--angle",
+              [](std::string_view n, std::string_view v, GradientOptions* o) { o->angle = ParseNumber(n, v); }},
+    OptionRow{"--repetitions",
+              [](std::string_view n, std::string_view v, GradientOptions* o) { o->repetitions = ParseNumber(n, v); }},
+    OptionRow{"--type", [](std::string_view n, std::string_view v,
+                           GradientOptions* o) { o->type = ParseEnumValue(n, v, "GradType", "gt"); }},
+    OptionRow{"--blend", [](std::string_view n, std::string_view v,
+                            GradientOptions* o) { o->blend = ParseEnumValue(n, v, "GradBlendMode", "gbm"); }},
+    OptionRow{"--background",
+              [](std::string_view n, std::string_view v, GradientOptions* o) { o->background = ParseColor(n, v); }},
+    OptionRow{"--brush",
+              [](std::string_view n, std::string_view v, GradientOptions* o) { o->brush = ParseColor(n, v); }},
+    OptionRow{"-o",
+              [](std::string_view n, std::string_view v, GradientOptions* o) {
+                const std::array<std::string_view, 2> args{n, v};
+                o->output = ParseOutputPath(args, "");
+              }},
+};
+
+const OptionRow* FindOption(std::string_view name) {
+  const std::string_view canonical = name == "--output" ? "-o" : name;
+  const auto* it =
+      std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionRow& r) { return r.name == canonical; });
+  return it == kOptions.end() ? nullptr : &*it;
+}
+
+GradientOptions ParseGradientOptions(Arguments args) {
+  GradientOptions o;
+  std::array<bool, kOptions.size()> seen{};
+  for (size_t i = 0; i < args.size(); i += 2) {
+    const OptionRow* row = FindOption(args[i]);
+    if (!row) throw UsageError("unexpected argument " + Quoted(args[i]));
+    bool& given = seen[static_cast<size_t>(row - kOptions.data())];
+    if (given) throw UsageError(std::string(args[i]) + " is given twice");
+    if (i + 1 == args.size() || args[i + 1].empty()) throw UsageError(std::string(args[i]) + " needs a value");
+    given = true;
+    row->set(args[i], args[i + 1], &o);
+  }
+  if (o.width == 0) throw UsageError("--size is needed");
+  if (o.output.empty()) throw UsageError("-o FILE.png is needed");
+  return o;
+}
+
+// A colour for the background or the brush, resolved as the host resolves
+// any OLE_COLOR.
+COLORREF ResolveColor(std::string_view option, OleColor color) {
+  COLORREF rgb{};
+  if (FAILED(OleTranslateColor(color, HPALETTE{}, &rgb)))
+    throw UsageError(std::string(option) + " names no colour the host can show");
+  return rgb;
+}
+
+// ---------------------------------------------------------------------------
+// The server
+// ---------------------------------------------------------------------------
+
+// The folder of the running executable.
+std::filesystem::path ExecutableFolder() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path(".") : exe.parent_path();
+}
+
+// Where the server may be: $SHEENFRAME_SERVER alone when it is set, else
+// next to the executable, else in the build's lib/ folder beside bin/.
+std::vector<std::string> ServerCandidates() {
+  if (const char* path = std::getenv("SHEENFRAME_SERVER"); path && *path) return {path};
+  const std::filesystem::path folder = ExecutableFolder();
+  return {(folder / "libsheenframe.so").string(), (folder.parent_path() / "lib" / "libsheenframe.so").string()};
+}
+
+// The loaded server library. It is unloaded only when the server agrees
+// (DllCanUnloadNow), so that no object of it can outlive its code.
+class ServerLibrary {
+ public:
+  ServerLibrary() {
+    std::string failures;
+    for (const std::string& path : ServerCandidates()) {
+      handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (handle_) break;
+      failures += "\n  " + std::string(dlerror());
+    }
+    if (!handle_) throw std::runtime_error("cannot load the server libsheenframe.so:" + failures);
+    getClassObject_ = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle_, "DllGetClassObject"));
+    canUnloadNow_ = reinterpret_cast<DllCanUnloadNowFn>(dlsym(handle_, "DllCanUnloadNow"));
+    if (!getClassObject_ || !canUnloadNow_) {
+      dlclose(handle_);
+      throw std::runtime_error("the server library lacks DllGetClassObject or DllCanUnloadNow");
+    }
+  }
+  ~ServerLibrary() {
+    if (CanUnloadNow()) dlclose(handle_);
+  }
+  ServerLibrary(const ServerLibrary&) = delete;
+  ServerLibrary& operator=(const ServerLibrary&) = delete;
+
+  bool CanUnloadNow() const { return canUnloadNow_() == S_OK; }
+
+  // A new instance of the class, through its class object.
+  Ref<DispatchObject> CreateInstance(const typelib::CoClassInfo& info) const {
+    void* factory = nullptr;
+    Check(getClassObject_(std::string(info.clsid).c_str(), IID_IClassFactory, &factory), "DllGetClassObject");
+    IClassFactory* classObject = static_cast<IClassFactory*>(factory);
+    void* object = nullptr;
+    const HRESULT hr = classObject->CreateInstance(nullptr, IID_IDispatch, &object);
+    classObject->Release();
+    Check(hr, "CreateInstance");
+    return AdoptRef(static_cast<DispatchObject*>(object));
+  }
+
+ private:
+  static void Check(HRESULT hr, std::string_view call) {
+    if (SUCCEEDED(hr)) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
+    throw std::runtime_error(std::string(call) + " failed with " + text);
+  }
+
+  void* handle_ = nullptr;
+  DllGetClassObjectFn getClassObject_ = nullptr;
+  DllCanUnloadNowFn canUnloadNow_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// The drawing target
+// ---------------------------------------------------------------------------
+
+// What Draw reads from the object it draws on: the window and its device
+// context, as a picture box or a form exposes them.
+class DrawingTarget final : public Dispatchable<DrawingTarget> {
+ public:
+  DrawingTarget(HWND hwnd, HDC hdc) : hwnd_(hwnd), hdc_(hdc) {}
+
+  static const DispatchTable<DrawingTarget>& DispatchMembers() {
+    static const DispatchTable<DrawingTarget> table(Get<&DrawingTarget::get_hWnd>("hWnd", 1),
+                                                    Get<&DrawingTarget::get_hDc>("hDc", 2));
+    return table;
+  }
+  int32_t get_hWnd() { return static_cast<int32_t>(hwnd_.value); }
+  int32_t get_hDc() { return static_cast<int32_t>(hdc_.value); }
+
+ private:
+  HWND hwnd_;
+  HDC hdc_;
+};
+
+// A top-level window whose client area is the picture.
+class Window {
+ public:
+  Window(int width, int height) : hwnd_(CreateWindowEx(HWND{}, 0, 0, width, height)) {
+    if (!hwnd_)
+      throw std::runtime_error("cannot create a window of " + std::to_string(width) + " x " + std::to_string(height) +
+                               " pixels");
+  }
+  ~Window() { DestroyWindow(hwnd_); }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  HDC dc() const { return GetDC(hwnd_); }
+
+ private:
+  HWND hwnd_;
+};
+
+void FillBackground(const Window& window, COLORREF color) {
+  RECT rc{};
+  GetClientRect(window.hwnd(), &rc);
+  const OwnedBrush brush(CreateSolidBrush(color));
+  FillRect(window.dc(), &rc, brush.get());
+}
+
+// Puts the given properties by name in the order the panel puts them, then
+// draws. The gradient is released before this returns.
+bool DrawGradient(const ServerLibrary& server, const GradientOptions& o, const Window& window) {
+  const Ref<DispatchObject> gradient = server.CreateInstance(typelib::GradientClass());
+  if (o.color1) PutProperty(gradient.get(), "Color1", *o.color1);
+  if (o.color2) PutProperty(gradient.get(), "Color2", *o.color2);
+  if (o.angle) PutProperty(gradient.get(), "Angle", *o.angle);
+  if (o.blend) PutProperty(gradient.get(), "BlendMode", *o.blend);
+  if (o.repetitions) PutProperty(gradient.get(), "Repetitions", *o.repetitions);
+  if (o.type) PutProperty(gradient.get(), "GradientType", *o.type);
+  const Ref<DispatchObject> target(new DrawingTarget(window.hwnd(), window.dc()));
+  return CallMethod(gradient.get(), "Draw", target).ToBool();
+}
+
+}  // namespace
+
+int RunGradient(Arguments args, std::ostream& out, std::ostream& err) {
+  const GradientOptions o = ParseGradientOptions(args);
+  const COLORREF background = ResolveColor("--background", o.background);
+  const std::optional<COLORREF> brush =
+      o.brush ? std::optional<COLORREF>(ResolveColor("--brush", *o.brush)) : std::nullopt;
+  const ServerLibrary server;
+  {
+    const Window window(o.width, o.height);
+    FillBackground(window, background);
+    const OwnedBrush solid(brush ? CreateSolidBrush(*brush) : HBRUSH{});
+    const ScopedSelect select(window.dc(), solid ? HGDIOBJ(solid.get()) : GetStockObject(NULL_BRUSH));
+    bool drawn = false;
+    try {
+      drawn = DrawGradient(server, o, window);
+    } catch (const AutomationError& e) {
+      err << "error " << e.Number() << ": " << e.Description() << '\n';
+      return kExitFailure;
+    }
+    out << "Draw = " << (drawn ? "True" : "False") << '\n';
+    WritePicture(o.output, GetWindowImage(window.hwnd()));
+  }
+  if (!server.CanUnloadNow()) err << "sheenframe gradient: the server still holds objects\n";
+  return kExitOk;
+}
+
+}  // namespace sf::app
