@@ -9,6 +9,7 @@
 
 #include "platform/base/automation_error.h"
 #include "platform/base/numerics.h"
+#include "platform/gdi/gdi_owners.h"
 
 namespace sf {
 
@@ -18,36 +19,6 @@ namespace {
 // Pens: each line, ring and rectangle gets its own, created, selected, used,
 // selected out and deleted, also when a step fails half-way.
 // ---------------------------------------------------------------------------
-
-class OwnedPen {
- public:
-  explicit OwnedPen(HPEN pen) : pen_(pen) {}
-  ~OwnedPen() {
-    if (pen_) DeleteObject(pen_);
-  }
-  OwnedPen(const OwnedPen&) = delete;
-  OwnedPen& operator=(const OwnedPen&) = delete;
-  HPEN get() const { return pen_; }
-
- private:
-  HPEN pen_;
-};
-
-// Declared after the pen it selects, so that the pen is out of the DC before
-// it is deleted.
-class ScopedSelect {
- public:
-  ScopedSelect(HDC hdc, HGDIOBJ object) : hdc_(hdc), old_(SelectObject(hdc, object)) {}
-  ~ScopedSelect() {
-    if (old_) SelectObject(hdc_, old_);
-  }
-  ScopedSelect(const ScopedSelect&) = delete;
-  ScopedSelect& operator=(const ScopedSelect&) = delete;
-
- private:
-  HDC hdc_;
-  HGDIOBJ old_;
-};
 
 // ---------------------------------------------------------------------------
 // 32-bit integer arithmetic: a result outside the range is the overflow

@@ -39,7 +39,7 @@ void FontObject::Change(std::string_view property, Set set) {
   Notify(property);
   // The observers have had their chance to select the new font in place of
   // the old one; whatever is no longer selected anywhere goes now.
-  std::erase_if(retired_, [](ole::OwnedFont& f) { return f.TryFree(); });
+  std::erase_if(retired_, [](OwnedFont& f) { return f.TryFree(); });
 }
 
 void FontObject::put_Name(std::string name) {
@@ -156,10 +156,10 @@ LOGFONTA FontObject::LogFont() const {
 HFONT FontObject::Realize() {
   if (!realized_) {
     const LOGFONTA lf = LogFont();
-    realized_ = ole::OwnedFont(CreateFontIndirectA(&lf));
+    realized_ = OwnedFont(CreateFontIndirectA(&lf));
     if (!realized_) throw AutomationError(kErrOutOfMemory);
   }
-  return realized_.Get();
+  return realized_.get();
 }
 
 }  // namespace sf

@@ -23,7 +23,7 @@
 
 #include "platform/gdi/font.h"
 #include "platform/ole/dispatch_table.h"
-#include "platform/ole/owned_handle.h"
+#include "platform/gdi/gdi_owners.h"
 
 namespace sf {
 
@@ -98,8 +98,8 @@ class FontObject final : public Dispatchable<FontObject> {
   bool underline_ = false;
   bool strikethrough_ = false;
 
-  ole::OwnedFont realized_;
-  std::vector<ole::OwnedFont> retired_;
+  OwnedFont realized_;
+  std::vector<OwnedFont> retired_;
   std::vector<std::pair<uint32_t, Observer>> observers_;
   uint32_t nextCookie_ = 1;
 };

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/gdi/gdi_owners.h"
 #include "platform/ole/image_formats.h"
 
 namespace sf {
@@ -479,20 +480,6 @@ DecodedImage DecodePngIcon(std::span<const uint8_t> bytes) {
 // ---------------------------------------------------------------------------
 
 // A bitmap that lives only until the icon made from it has copied it.
-class ScopedBitmap {
- public:
-  explicit ScopedBitmap(HBITMAP h) : h_(h) {}
-  ~ScopedBitmap() {
-    if (h_) DeleteObject(h_);
-  }
-  ScopedBitmap(const ScopedBitmap&) = delete;
-  ScopedBitmap& operator=(const ScopedBitmap&) = delete;
-  HBITMAP Get() const { return h_; }
-
- private:
-  HBITMAP h_;
-};
-
 void RequireWellFormed(const DecodedImage& img) {
   if (!IsSizeInRange(img.width, img.height)) InvalidPicture();
   const size_t count = static_cast<size_t>(img.width) * static_cast<size_t>(img.height);
@@ -563,12 +550,12 @@ HBITMAP CreateBitmapFromImage(const DecodedImage& image) {
 
 HICON CreateIconFromImage(const DecodedImage& image) {
   RequireWellFormed(image);
-  const ScopedBitmap color(CreateColorBitmap(image, image.hasAlpha));
-  const ScopedBitmap mask(CreateMaskBitmap(image));
+  const OwnedBitmap color(CreateColorBitmap(image, image.hasAlpha));
+  const OwnedBitmap mask(CreateMaskBitmap(image));
   ICONINFO info;
   info.fIcon = 1;
-  info.hbmMask = mask.Get();
-  info.hbmColor = color.Get();
+  info.hbmMask = mask.get();
+  info.hbmColor = color.get();
   const HICON icon = CreateIconIndirect(&info);
   if (!icon) throw AutomationError(kErrOutOfMemory);
   return icon;
