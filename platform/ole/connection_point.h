@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,20 @@ class ConnectionPoint {
 
   std::vector<std::pair<uint32_t, Ref<DispatchObject>>> sinks_;
   uint32_t nextCookie_ = 1;
+};
+
+// What an object that raises events offers its host (the container's way
+// to the object's events, as IConnectionPointContainer is): the connection
+// point of a source interface, found by that interface's identifier
+// ("{...}", matched without regard to case, with or without braces, as the
+// server matches identifiers). A host finds it on a dispatch object with
+// RefCast or dynamic_cast, the query for an interface.
+class ConnectionPointContainer {
+ public:
+  virtual ~ConnectionPointContainer() = default;
+  // The connection point of the source interface iid, or null when the
+  // object raises no events of that interface.
+  virtual ConnectionPoint* FindConnectionPoint(std::string_view iid) = 0;
 };
 
 // A sink made of a function, for hosts and tests that handle events in
