@@ -4,6 +4,7 @@
 
 #include "platform/base/automation_error.h"
 #include "platform/base/numerics.h"
+#include "platform/gdi/gdi_owners.h"
 
 namespace sf {
 
@@ -28,25 +29,6 @@ float Convert(float value, int16_t fromScale, int16_t toScale) {
   return static_cast<float>(value * TwipsPerUnit(fromScale) / TwipsPerUnit(toScale));
 }
 
-// A solid pen selected for the lifetime of the object, then selected out
-// and deleted.
-class SelectedPen {
- public:
-  SelectedPen(HDC hdc, Rgb color)
-      : hdc_(hdc), pen_(CreatePen(PS_SOLID, 1, color)), previous_(SelectObject(hdc, pen_)) {}
-  ~SelectedPen() {
-    if (previous_) SelectObject(hdc_, previous_);
-    DeleteObject(pen_);
-  }
-  SelectedPen(const SelectedPen&) = delete;
-  SelectedPen& operator=(const SelectedPen&) = delete;
-
- private:
-  HDC hdc_;
-  HPEN pen_;
-  HGDIOBJ previous_;
-};
-
 // A scratch image holding a copy of the area while a line is drawn into it,
 // so that GDI clips the line at the area's edges; the copy goes back when
 // the drawing is done.
@@ -58,27 +40,22 @@ class ClippedArea {
         height_(height),
         dc_(CreateCompatibleDC(target)),
         image_(CreateCompatibleBitmap(target, width, height)),
-        previous_(SelectObject(dc_, image_)) {
-    BitBlt(dc_, 0, 0, width_, height_, target_, 0, 0, SRCCOPY);
+        select_(dc_.get(), image_.get()) {
+    BitBlt(dc_.get(), 0, 0, width_, height_, target_, 0, 0, SRCCOPY);
   }
-  ~ClippedArea() {
-    BitBlt(target_, 0, 0, width_, height_, dc_, 0, 0, SRCCOPY);
-    if (previous_) SelectObject(dc_, previous_);
-    DeleteObject(image_);
-    DeleteDC(dc_);
-  }
+  ~ClippedArea() { BitBlt(target_, 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY); }
   ClippedArea(const ClippedArea&) = delete;
   ClippedArea& operator=(const ClippedArea&) = delete;
 
-  HDC dc() const { return dc_; }
+  HDC dc() const { return dc_.get(); }
 
  private:
   HDC target_;
   int32_t width_;
   int32_t height_;
-  HDC dc_;
-  HBITMAP image_;
-  HGDIOBJ previous_;
+  OwnedDC dc_;
+  OwnedBitmap image_;
+  ScopedSelect select_;
 };
 
 }  // namespace
@@ -109,7 +86,8 @@ void GdiBorderCanvas::Line(float x1, float y1, float x2, float y2, Rgb color) {
   const int32_t toY = scale_.PixelY(y2);
   if (width_ <= 0 || height_ <= 0) return;
   const ClippedArea area(hdc_, width_, height_);
-  const SelectedPen pen(area.dc(), color);
+  const OwnedPen pen(CreatePen(PS_SOLID, 1, color));
+  const ScopedSelect selectPen(area.dc(), pen.get());
   MoveToEx(area.dc(), fromX, fromY, nullptr);
   LineTo(area.dc(), toX, toY);
 }
@@ -121,7 +99,8 @@ void GdiBorderCanvas::Box(float x1, float y1, float x2, float y2, Rgb color) {
   const int32_t bottom = scale_.PixelY(y2);
   if (width_ <= 0 || height_ <= 0) return;
   const ClippedArea area(hdc_, width_, height_);
-  const SelectedPen pen(area.dc(), color);
+  const OwnedPen pen(CreatePen(PS_SOLID, 1, color));
+  const ScopedSelect selectPen(area.dc(), pen.get());
   const HDC dc = area.dc();
   MoveToEx(dc, left, top, nullptr);
   if (left == right && top == bottom) {

@@ -18,6 +18,7 @@
 #include "platform/base/numerics.h"
 #include "platform/gdi/font.h"
 #include "platform/user/user.h"
+#include "platform/user/user_owners.h"
 #include "tests/support/pixel_assert.h"
 
 namespace sf {
@@ -28,7 +29,7 @@ constexpr OleColor kButtonText{0x80000012};
 constexpr int kLine = 13;  // the line height of DejaVu Sans at 11 pixels
 
 // A memory DC the panel's size with its own 32-bit bitmap, uniform, and a
-// DejaVu Sans font of the given height selected.
+// DejaVu Sans font of the given height selected; the owners release them.
 class Canvas {
  public:
   Canvas(int width, int height, int fontHeight = -11)
@@ -36,29 +37,20 @@ class Canvas {
         height_(height),
         dc_(CreateCompatibleDC(HDC{})),
         bitmap_(CreateBitmap(width, height, 1, 32, nullptr)),
-        previousBitmap_(SelectObject(dc_, bitmap_)),
+        selectBitmap_(dc_.get(), bitmap_.get()),
         font_(CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "DejaVu Sans")),
-        previousFont_(SelectObject(dc_, font_)) {
+        selectFont_(dc_.get(), font_.get()) {
     for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) SetPixelV(dc_, x, y, kBackground);
+      for (int x = 0; x < width_; ++x) SetPixelV(dc(), x, y, kBackground);
   }
-  ~Canvas() {
-    SelectObject(dc_, previousFont_);
-    SelectObject(dc_, previousBitmap_);
-    DeleteObject(font_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
 
-  HDC dc() const { return dc_; }
+  HDC dc() const { return dc_.get(); }
   int width() const { return width_; }
   int height() const { return height_; }
   std::vector<uint32_t> Pixels() const {
     std::vector<uint32_t> out;
     for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) out.push_back(GetPixel(dc_, x, y).value);
+      for (int x = 0; x < width_; ++x) out.push_back(GetPixel(dc(), x, y).value);
     return out;
   }
   // The smallest rectangle holding every pixel that is not the background.
@@ -66,25 +58,25 @@ class Canvas {
     RECT r{width_, height_, 0, 0};
     for (int y = 0; y < height_; ++y)
       for (int x = 0; x < width_; ++x)
-        if (GetPixel(dc_, x, y) != kBackground)
+        if (GetPixel(dc(), x, y) != kBackground)
           r = {std::min(r.left, x), std::min(r.top, y), std::max<int32_t>(r.right, x + 1),
                std::max<int32_t>(r.bottom, y + 1)};
     return r;
   }
   // Draws text as the caption's own drawing calls do, for expectations.
   void DrawAt(const std::string& text, RECT rect, Rgb color) {
-    SetTextColor(dc_, color);
-    DrawTextA(dc_, text.c_str(), static_cast<int>(text.size()), &rect, DT_SINGLELINE);
+    SetTextColor(dc(), color);
+    DrawTextA(dc(), text.c_str(), static_cast<int>(text.size()), &rect, DT_SINGLELINE);
   }
 
  private:
   int width_;
   int height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ previousBitmap_;
-  HFONT font_;
-  HGDIOBJ previousFont_;
+  OwnedDC dc_;
+  OwnedBitmap bitmap_;
+  ScopedSelect selectBitmap_;
+  OwnedFont font_;
+  ScopedSelect selectFont_;
 };
 
 // The draw area as the caption sees it: hDc and ForeColor, whose puts set
@@ -116,15 +108,12 @@ class Target : public CaptionTarget {
 class Panel {
  public:
   Panel(int width, int height, int32_t cushion = 3)
-      : hwnd_(CreateWindowEx(HWND{}, 0, 0, width, height)), scale_(width, height), cushion_(cushion) {}
-  ~Panel() { DestroyWindow(hwnd_); }
-  Panel(const Panel&) = delete;
-  Panel& operator=(const Panel&) = delete;
+      : window_(CreateWindowEx(HWND{}, 0, 0, width, height)), scale_(width, height), cushion_(cushion) {}
 
-  CaptionPanel inputs() const { return {cushion_, hwnd_, scale_}; }
+  CaptionPanel inputs() const { return {cushion_, window_.get(), scale_}; }
 
  private:
-  HWND hwnd_;
+  OwnedWindow window_;
   AreaScale scale_;
   int32_t cushion_;
 };

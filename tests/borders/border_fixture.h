@@ -1,7 +1,7 @@
 // A draw area for the border tests: a memory DC with its own 32-bit bitmap,
 // exactly the area's size, seen through GdiBorderCanvas (twips unless told
-// otherwise), and the control's scale of the same size. Everything is
-// released on destruction, so the leak check after each test stays quiet.
+// otherwise), and the control's scale of the same size. Its owners release
+// everything, so the leak check after each test stays quiet.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "borders/border_painter.h"
 #include "borders/gdi_border_canvas.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_owners.h"
 #include "tests/support/pixel_assert.h"
 
 namespace sf::test {
@@ -31,23 +32,16 @@ class DrawArea {
         height_(height),
         dc_(CreateCompatibleDC(HDC{})),
         bitmap_(MakeBitmap(width, height, pixel)),
-        previous_(SelectObject(dc_, bitmap_)),
-        canvas_(dc_, width, height, scaleMode),
+        select_(dc_.get(), bitmap_.get()),
+        canvas_(dc_.get(), width, height, scaleMode),
         control_(width, height, scaleMode) {}
-  ~DrawArea() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  DrawArea(const DrawArea&) = delete;
-  DrawArea& operator=(const DrawArea&) = delete;
 
-  HDC dc() const { return dc_; }
+  HDC dc() const { return dc_.get(); }
   int width() const { return width_; }
   int height() const { return height_; }
   GdiBorderCanvas& canvas() { return canvas_; }
   const AreaScale& control() const { return control_; }
-  Rgb At(int x, int y) const { return GetPixel(dc_, x, y); }
+  Rgb At(int x, int y) const { return GetPixel(dc(), x, y); }
   std::vector<uint32_t> Pixels() const {
     std::vector<uint32_t> out;
     for (int y = 0; y < height_; ++y)
@@ -68,7 +62,7 @@ class DrawArea {
     }
     return s;
   }
-  std::string Save(const std::string& name) const { return SaveTestPicture(dc_, name); }
+  std::string Save(const std::string& name) const { return SaveTestPicture(dc(), name); }
 
   ClassicBorderTarget Classic(const BorderColorSet& colors) { return {control_, canvas_, colors}; }
   BorderPanel Panel(const BorderColorSet& colors, int32_t appearance, int16_t classic, int32_t bevelWidth = 3,
@@ -86,9 +80,9 @@ class DrawArea {
 
   int width_;
   int height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ previous_;
+  OwnedDC dc_;
+  OwnedBitmap bitmap_;
+  ScopedSelect select_;
   GdiBorderCanvas canvas_;
   AreaScale control_;
 };
