@@ -1,0 +1,16 @@
+// Member and property names compare as automation compares them.
+#pragma once
+
+#include <algorithm>
+#include <string_view>
+
+namespace sf::runtime {
+
+// Equal without regard to ASCII case ("hDC" and "hDc").
+inline bool SameName(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+}  // namespace sf::runtime
