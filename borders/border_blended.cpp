@@ -7,6 +7,7 @@
 
 #include "borders/border_painter.h"
 #include "platform/base/numerics.h"
+#include "platform/user/user.h"
 
 namespace sf {
 
@@ -85,10 +86,14 @@ void ShadeRingPass(const BorderFrame& frame, const RingPass& pass) {
 // Frames
 // ---------------------------------------------------------------------------
 
+// The pixels a DC can reach: its bitmap's, or the screen's for the screen
+// DC, which draws into the screen's frame without a bitmap of its own.
 Rect ImageOf(HDC hdc) {
+  if (GetObjectType(hdc) != OBJ_MEMDC && GetObjectType(hdc) != OBJ_DC) return {};
   BITMAP bm;
   const HGDIOBJ bitmap = GetCurrentObject(hdc, OBJ_BITMAP);
-  if (!bitmap || GetObject(bitmap, sizeof bm, &bm) == 0) return {};
+  if (!bitmap) return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (GetObject(bitmap, sizeof bm, &bm) == 0) return {};
   return {0, 0, bm.bmWidth, bm.bmHeight};
 }
 

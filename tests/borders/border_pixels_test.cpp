@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/user/user_owners.h"
 #include "tests/borders/border_fixture.h"
 
 namespace sf {
@@ -276,6 +277,33 @@ TEST(BorderPixels, Inset3DSchemesDifferAtTheCornersAndOnTheBottomAndRight) {
             "ds.....HL\n"
             "dHHHHHHHL\n"
             "LLLLLLLLL\n");
+}
+
+}  // namespace
+}  // namespace sf
+
+namespace sf {
+namespace {
+
+// The run time's draw area is a window's DC, drawing into its retained
+// image; the screen DC draws into the screen's frame. Both have no bitmap
+// selected by the caller, and the blended painters reach their pixels.
+TEST(BorderPixels, BlendedOnWindowAndScreenDCs) {
+  const OwnedWindow window(CreateWindowEx(HWND{}, 0, 0, 8, 6));  // starts white
+  const HDC screen = GetDC(HWND{});
+  for (const HDC dc : {GetDC(window.get()), screen}) {
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 8; ++x) SetPixelV(dc, x, y, Rgb{0xFFFFFF});
+    GdiBorderCanvas canvas(dc, 8, 6);
+    DrawEtchedBorderBlended(canvas, 0);
+    EXPECT_TRUE(test::PixelIs(dc, 0, 0, Rgb{0x5F5F5F}));
+    EXPECT_TRUE(test::PixelIs(dc, 7, 0, Rgb{0xFFFFFF}));
+    EXPECT_TRUE(test::PixelIs(dc, 1, 1, Rgb{0xFFFFFF}));
+    EXPECT_TRUE(test::PixelIs(dc, 6, 1, Rgb{0x5F5F5F}));
+    EXPECT_TRUE(test::PixelIs(dc, 3, 4, Rgb{0x5F5F5F}));
+    EXPECT_TRUE(test::PixelIs(dc, 3, 3, Rgb{0xFFFFFF}));
+  }
+  ReleaseDC(HWND{}, screen);
 }
 
 }  // namespace
