@@ -279,12 +279,6 @@ TEST(BorderPixels, Inset3DSchemesDifferAtTheCornersAndOnTheBottomAndRight) {
             "LLLLLLLLL\n");
 }
 
-}  // namespace
-}  // namespace sf
-
-namespace sf {
-namespace {
-
 // The run time's draw area is a window's DC, drawing into its retained
 // image; the screen DC draws into the screen's frame. Both have no bitmap
 // selected by the caller, and the blended painters reach their pixels.
