@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "app/command.h"
-#include "app/gdi_owners.h"
 #include "app/picture_output.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/late_bound.h"
 #include "platform/ole/ole_color.h"
+#include "platform/user/user_owners.h"
 #include "server/server_api.h"
 #include "typelib/type_library.h"
 
@@ -276,34 +276,24 @@ class DrawingTarget final : public Dispatchable<DrawingTarget> {
 };
 
 // A top-level window whose client area is the picture.
-class Window {
- public:
-  Window(int width, int height) : hwnd_(CreateWindowEx(HWND{}, 0, 0, width, height)) {
-    if (!hwnd_)
-      throw std::runtime_error("cannot create a window of " + std::to_string(width) + " x " + std::to_string(height) +
-                               " pixels");
-  }
-  ~Window() { DestroyWindow(hwnd_); }
-  Window(const Window&) = delete;
-  Window& operator=(const Window&) = delete;
+OwnedWindow CreatePictureWindow(int width, int height) {
+  OwnedWindow window(CreateWindowEx(HWND{}, 0, 0, width, height));
+  if (!window)
+    throw std::runtime_error("cannot create a window of " + std::to_string(width) + " x " + std::to_string(height) +
+                             " pixels");
+  return window;
+}
 
-  HWND hwnd() const { return hwnd_; }
-  HDC dc() const { return GetDC(hwnd_); }
-
- private:
-  HWND hwnd_;
-};
-
-void FillBackground(const Window& window, COLORREF color) {
+void FillBackground(HWND window, COLORREF color) {
   RECT rc{};
-  GetClientRect(window.hwnd(), &rc);
+  GetClientRect(window, &rc);
   const OwnedBrush brush(CreateSolidBrush(color));
-  FillRect(window.dc(), &rc, brush.get());
+  FillRect(GetDC(window), &rc, brush.get());
 }
 
 // Puts the given properties by name in the order the panel puts them, then
 // draws. The gradient is released before this returns.
-bool DrawGradient(const ServerLibrary& server, const GradientOptions& o, const Window& window) {
+bool DrawGradient(const ServerLibrary& server, const GradientOptions& o, HWND window) {
   const Ref<DispatchObject> gradient = server.CreateInstance(typelib::GradientClass());
   if (o.color1) PutProperty(gradient.get(), "Color1", *o.color1);
   if (o.color2) PutProperty(gradient.get(), "Color2", *o.color2);
@@ -311,7 +301,7 @@ bool DrawGradient(const ServerLibrary& server, const GradientOptions& o, const W
   if (o.blend) PutProperty(gradient.get(), "BlendMode", *o.blend);
   if (o.repetitions) PutProperty(gradient.get(), "Repetitions", *o.repetitions);
   if (o.type) PutProperty(gradient.get(), "GradientType", *o.type);
-  const Ref<DispatchObject> target(new DrawingTarget(window.hwnd(), window.dc()));
+  const Ref<DispatchObject> target(new DrawingTarget(window, GetDC(window)));
   return CallMethod(gradient.get(), "Draw", target).ToBool();
 }
 
@@ -324,19 +314,19 @@ int RunGradient(Arguments args, std::ostream& out, std::ostream& err) {
       o.brush ? std::optional<COLORREF>(ResolveColor("--brush", *o.brush)) : std::nullopt;
   const ServerLibrary server;
   {
-    const Window window(o.width, o.height);
-    FillBackground(window, background);
+    const OwnedWindow window = CreatePictureWindow(o.width, o.height);
+    FillBackground(window.get(), background);
     const OwnedBrush solid(brush ? CreateSolidBrush(*brush) : HBRUSH{});
-    const ScopedSelect select(window.dc(), solid ? HGDIOBJ(solid.get()) : GetStockObject(NULL_BRUSH));
+    const ScopedSelect select(GetDC(window.get()), solid ? HGDIOBJ(solid.get()) : GetStockObject(NULL_BRUSH));
     bool drawn = false;
     try {
-      drawn = DrawGradient(server, o, window);
+      drawn = DrawGradient(server, o, window.get());
     } catch (const AutomationError& e) {
       err << "error " << e.Number() << ": " << e.Description() << '\n';
       return kExitFailure;
     }
     out << "Draw = " << (drawn ? "True" : "False") << '\n';
-    WritePicture(o.output, GetWindowImage(window.hwnd()));
+    WritePicture(o.output, GetWindowImage(window.get()));
   }
   if (!server.CanUnloadNow()) err << "sheenframe gradient: the server still holds objects\n";
   return kExitOk;

@@ -10,7 +10,7 @@
 #include "bench/frames.h"
 #include "gradient/gradient.h"
 #include "platform/base/numerics.h"
-#include "platform/user/user.h"
+#include "platform/user/user_owners.h"
 
 namespace sf::bench {
 
@@ -48,24 +48,20 @@ const GradientCase kCases[] = {
 
 class FrameWindow final : public Dispatchable<FrameWindow> {
  public:
-  FrameWindow() : hwnd_(CreateWindowEx(HWND{}, 0, 0, kFrameWidth, kFrameHeight)) {
-    old_ = SelectObject(GetDC(hwnd_), GetStockObject(NULL_BRUSH));
-  }
-  ~FrameWindow() override {
-    SelectObject(GetDC(hwnd_), old_);
-    DestroyWindow(hwnd_);
-  }
+  FrameWindow()
+      : window_(CreateWindowEx(HWND{}, 0, 0, kFrameWidth, kFrameHeight)),
+        hollow_(GetDC(window_.get()), GetStockObject(NULL_BRUSH)) {}
   static const DispatchTable<FrameWindow>& DispatchMembers() {
     static const DispatchTable<FrameWindow> table(Get<&FrameWindow::get_hWnd>("hWnd", 1),
                                                   Get<&FrameWindow::get_hDc>("hDc", 2));
     return table;
   }
-  int32_t get_hWnd() { return static_cast<int32_t>(hwnd_.value); }
-  int32_t get_hDc() { return static_cast<int32_t>(GetDC(hwnd_).value); }
+  int32_t get_hWnd() { return static_cast<int32_t>(window_.get().value); }
+  int32_t get_hDc() { return static_cast<int32_t>(GetDC(window_.get()).value); }
 
  private:
-  HWND hwnd_;
-  HGDIOBJ old_{};
+  OwnedWindow window_;
+  ScopedSelect hollow_;
 };
 
 void DrawWithGradient(benchmark::State& state, const GradientFields& f) {

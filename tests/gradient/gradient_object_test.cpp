@@ -10,7 +10,7 @@
 
 #include "gradient/gradient.h"
 #include "platform/ole/late_bound.h"
-#include "platform/user/user.h"
+#include "platform/user/user_owners.h"
 #include "tests/support/pixel_assert.h"
 #include "typelib/type_library.h"
 
@@ -27,26 +27,19 @@ constexpr Rgb kBackground{0x00FF00};  // a colour no white-to-black gradient hol
 // hollow brush selected so that only outlines show.
 class TestWindow {
  public:
-  TestWindow(int width, int height) : hwnd_(CreateWindowEx(HWND{}, 0, 0, width, height)) {
+  TestWindow(int width, int height)
+      : window_(CreateWindowEx(HWND{}, 0, 0, width, height)), hollow_(dc(), GetStockObject(HOLLOW_BRUSH)) {
     const RECT rc{0, 0, width, height};
-    const HBRUSH brush = CreateSolidBrush(kBackground);
-    FillRect(dc(), &rc, brush);
-    DeleteObject(brush);
-    oldBrush_ = SelectObject(dc(), GetStockObject(HOLLOW_BRUSH));
+    const OwnedBrush brush(CreateSolidBrush(kBackground));
+    FillRect(dc(), &rc, brush.get());
   }
-  ~TestWindow() {
-    SelectObject(dc(), oldBrush_);
-    DestroyWindow(hwnd_);
-  }
-  TestWindow(const TestWindow&) = delete;
-  TestWindow& operator=(const TestWindow&) = delete;
 
-  HWND hwnd() const { return hwnd_; }
-  HDC dc() const { return GetDC(hwnd_); }
+  HWND hwnd() const { return window_.get(); }
+  HDC dc() const { return GetDC(window_.get()); }
 
  private:
-  HWND hwnd_;
-  HGDIOBJ oldBrush_{};
+  OwnedWindow window_;
+  ScopedSelect hollow_;
 };
 
 // A drawing target as a picture box exposes it. Its properties are Variants,

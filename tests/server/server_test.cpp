@@ -7,7 +7,7 @@
 
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/late_bound.h"
-#include "platform/user/user.h"
+#include "platform/user/user_owners.h"
 #include "tests/server/server_library.h"
 #include "tests/support/pixel_assert.h"
 #include "typelib/type_library.h"
@@ -161,11 +161,13 @@ class HostTarget final : public Dispatchable<HostTarget> {
 // handle table and one window manager. The target's DC is a memory DC of
 // the host, so only a shared table can find it.
 TEST_F(ServerTest, ServerGradientDrawsIntoTheHostsDeviceContext) {
-  const HWND hwnd = CreateWindowEx(HWND{}, 0, 0, 100, 50);
-  const HDC dc = CreateCompatibleDC(HDC{});
-  const HBITMAP bitmap = CreateBitmap(100, 50, 1, 32, nullptr);  // black
-  const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-  const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  const OwnedWindow window(CreateWindowEx(HWND{}, 0, 0, 100, 50));
+  const OwnedDC memory(CreateCompatibleDC(HDC{}));
+  const OwnedBitmap bitmap(CreateBitmap(100, 50, 1, 32, nullptr));  // black
+  const ScopedSelect selectBitmap(memory.get(), bitmap.get());
+  const ScopedSelect hollow(memory.get(), GetStockObject(NULL_BRUSH));
+  const HWND hwnd = window.get();
+  const HDC dc = memory.get();
   {
     const Ref<DispatchObject> g = lib.Create(typelib::GradientClass());
     ASSERT_TRUE(g);
@@ -178,11 +180,6 @@ TEST_F(ServerTest, ServerGradientDrawsIntoTheHostsDeviceContext) {
     EXPECT_TRUE(PixelIs(dc, 0, y, Rgb{0x0000FF}));
     EXPECT_TRUE(PixelIs(dc, 50, y, Rgb{0x7D0082})) << "50 of 102 steps from red to blue";
   }
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldBitmap);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  DestroyWindow(hwnd);
 }
 
 }  // namespace
