@@ -47,6 +47,7 @@ int RunHost(Arguments args, std::ostream& out, std::ostream& err);
 // The handlers.
 int RunPrimitives(Arguments args, std::ostream& out, std::ostream& err);
 int RunGradient(Arguments args, std::ostream& out, std::ostream& err);
+int RunPanel(Arguments args, std::ostream& out, std::ostream& err);
 int RunTypelib(Arguments args, std::ostream& out, std::ostream& err);
 
 }  // namespace sf::app

@@ -17,6 +17,11 @@ constexpr std::array kCommands = {
             "[--type normal|elliptical|rectangular|N] [--blend rgb|hsl|N] [--background C] [--brush C] -o FILE.png",
             "draw a Gradient made by the server into a W x H window; C is 0x + hex (an OLE_COLOR) or #RRGGBB",
             RunGradient},
+    Command{"panel",
+            "[--size WxH] [--design] [--container-scalemode N|none] [--load FILE] [--events] "
+            "[--set Name=Value | --call Method | --get Name]... [--props] [--save FILE] [-o FILE.png]",
+            "place a Sheenframe made by the server on a form, drive it by name and print, save or picture it",
+            RunPanel},
     Command{"typelib", "[--idl]", "print the type library, readably or as IDL", RunTypelib},
 };
 

@@ -1,0 +1,124 @@
+// Forms as files: the host program saves a form, its controls' positions
+// and every control's property bag as JSON, and loads them back.
+//
+//   {
+//     "format": "sheenframe-form",
+//     "version": 1,
+//     "form": {"name": "Form1", "width": 320, "height": 240,
+//              "scaleMode": 1, "backColor": -2147483633},
+//     "controls": [
+//       {"class": "Sheenframe", "name": "Sheenframe1",
+//        "left": 8, "top": 8, "width": 82, "height": 34,
+//        "properties": {"Caption": "Sheenframe1", "Style": 1, ...},
+//        "controls": [ ...controls placed inside this one... ]}
+//     ]
+//   }
+//
+// Sizes and positions are in pixels. "scaleMode" is the form's ScaleMode,
+// or null for a container that has no ScaleMode property; "backColor" is
+// an OLE_COLOR written as a Long, as automation passes it. "properties" and
+// "controls" may be left out when empty.
+//
+// A property value keeps the automation type that WriteProperties gave it.
+// The common types are written plainly, the rest as tagged objects:
+//
+//   true / false                 Boolean
+//   "text"                       String
+//   null                         Nothing (an object variable set to no object)
+//   7, -2147483633               Long: a whole number written without a
+//                                decimal point, within the Long range
+//   0.0, 2.5, 1e+300             Double: a number with a decimal point or an
+//                                exponent (and a whole number beyond Long)
+//   {"type": "integer", "value": 3}       Integer (16-bit)
+//   {"type": "single", "value": 0.5}      Single
+//   {"type": "currency", "value": "8.25"} Currency, exact to four decimals
+//   {"type": "double", "value": "NaN"}    "NaN", "Inf" and "-Inf" stand for
+//                                         the numbers JSON cannot write; the
+//                                         tags "single" and "double" take them
+//   {"type": "long", "value": 7}          the tagged spellings of the plain
+//   {"type": "boolean", "value": true}    forms, also read
+//   {"type": "string", "value": "x"}
+//   {"type": "empty"}                     Empty
+//   {"type": "font", "name": "MS Sans Serif", "size": 8.25, "bold": false,
+//    "italic": false, "underline": false, "strikethrough": false}
+//                                a font object; "weight" and "charset" are
+//                                added when they say more than "bold" and
+//                                the default character set
+//   {"type": "picture", "format": "bmp", "data": "Qk0..."}
+//                                a picture: its original BMP or ICO file,
+//                                base64 encoded ("format" "bmp" or "ico")
+//   {"type": "picture", "empty": true}    the empty picture (LoadPicture())
+//
+// Loading is forgiving where a form designer would be: a property value of
+// the wrong type is kept as that value, so that only the control's reading
+// of that one property fails; a property the control's class does not have,
+// a control of an unknown class (with the controls inside it), and a value
+// that cannot be made at all (an unknown tag, a corrupt picture) are left
+// out with a warning. What is not a form file at all is refused.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/color.h"
+#include "platform/runtime/property_bag.h"
+
+namespace sf::app {
+
+struct FormControl {
+  std::string className = "Sheenframe";
+  std::string name;
+  int32_t left = 0;  // pixels, in the container
+  int32_t top = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  runtime::PropertyBag properties;
+  std::vector<FormControl> controls;  // placed inside this control
+};
+
+struct FormFile {
+  std::string name = "Form1";
+  int32_t width = 0;  // pixels
+  int32_t height = 0;
+  // nullopt: a container without a ScaleMode property.
+  std::optional<int16_t> scaleMode = int16_t{1};
+  OleColor backColor{0x8000000F};
+  std::vector<FormControl> controls;
+};
+
+inline constexpr std::string_view kFormFormat = "sheenframe-form";
+inline constexpr int kFormVersion = 1;
+
+// Why a form could not be saved or loaded; the message names the file and,
+// for a file that is not valid JSON, the line and column.
+class FormFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The form as JSON text. Throws FormFileError for a value that a form file
+// cannot carry (a picture made in memory, with no file behind it; text that
+// is not UTF-8; a value type the property bag does not store).
+std::string FormToJson(const FormFile& form);
+
+// The form that the JSON text describes. sourceName names the text in
+// messages; warnings receives one line per thing left out.
+FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::ostream& warnings);
+
+// Writes the form under a temporary name in the target's folder (creating
+// the folders it names) and renames it into place, so that a failed save
+// leaves any previous file as it was.
+void SaveForm(const std::string& path, const FormFile& form);
+
+FormFile LoadForm(const std::string& path, std::ostream& warnings);
+
+// The first control of the class at the top level of the form, or null.
+const FormControl* FindFirstControl(const FormFile& form, std::string_view className);
+FormControl* FindFirstControl(FormFile& form, std::string_view className);
+
+}  // namespace sf::app

@@ -1,0 +1,167 @@
+#include "app/panel_arguments.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "app/panel_values.h"
+#include "app/picture_output.h"
+
+namespace sf::app {
+
+namespace {
+
+// Pictures of at most 2^26 pixels, as for decoded pictures: enough for any
+// screen, and a mistyped size cannot demand gigabytes.
+constexpr int64_t kMaxPixels = int64_t{1} << 26;
+constexpr int32_t kMaxSide = 16384;
+// The scale modes a form takes: user-defined, twips, points, pixels,
+// characters, inches, millimetres, centimetres.
+constexpr int16_t kMaxFormScaleMode = 7;
+
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+template <class T>
+bool ParseWhole(std::string_view text, T* value) {
+  const char* end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, *value);
+  return !text.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+void ParseSize(std::string_view text, PanelOptions& o) {
+  const size_t x = text.find('x');
+  int32_t w = 0, h = 0;
+  const bool ok = x != std::string_view::npos && ParseWhole(text.substr(0, x), &w) &&
+                  ParseWhole(text.substr(x + 1), &h) && w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide &&
+                  int64_t{w} * h <= kMaxPixels;
+  if (!ok)
+    throw UsageError("--size takes WxH, each side 1 to " + std::to_string(kMaxSide) +
+                     " pixels and at most 2^26 pixels in all, not " + Quoted(text));
+  o.width = w;
+  o.height = h;
+}
+
+void ParseScaleMode(std::string_view text, PanelOptions& o) {
+  int16_t mode = 0;
+  o.scaleModeGiven = true;
+  if (text == "none") {
+    o.scaleMode.reset();
+    return;
+  }
+  if (!ParseWhole(text, &mode) || mode < 0 || mode > kMaxFormScaleMode)
+    throw UsageError("--container-scalemode takes a scale mode from 0 to 7 or none, not " + Quoted(text));
+  o.scaleMode = mode;
+}
+
+// ---------------------------------------------------------------------------
+// Members
+// ---------------------------------------------------------------------------
+
+const typelib::MemberInfo* Find(std::string_view name, typelib::MemberKind kind) {
+  return typelib::FindMember(typelib::SheenframeInterface(), name, kind);
+}
+
+// Why the name cannot be used the way the option wants.
+[[noreturn]] void RefuseMember(std::string_view option, std::string_view name) {
+  if (Find(name, typelib::MemberKind::Method))
+    throw UsageError(std::string(option) + ": " + std::string(name) + " is a method; run it with --call");
+  if (Find(name, typelib::MemberKind::PropertyGet)) {
+    if (option == "--set") throw UsageError("--set: " + std::string(name) + " is read-only");
+    throw UsageError(std::string(option) + ": " + std::string(name) + " is a property; use --get or --set");
+  }
+  throw UsageError(std::string(option) + ": the panel has no member " + Quoted(name));
+}
+
+PanelAction ParseSet(std::string_view text) {
+  const size_t equals = text.find('=');
+  if (equals == std::string_view::npos || equals == 0)
+    throw UsageError("--set takes Name=Value, not " + Quoted(text));
+  const std::string_view name = text.substr(0, equals);
+  const typelib::MemberInfo* put = Find(name, typelib::MemberKind::PropertyPut);
+  if (!put) put = Find(name, typelib::MemberKind::PropertyPutRef);
+  if (!put) RefuseMember("--set", name);
+  return PanelAction{PanelAction::Kind::Set, put, ParseMemberValue(*put, text.substr(equals + 1))};
+}
+
+PanelAction ParseCall(std::string_view name) {
+  const typelib::MemberInfo* method = Find(name, typelib::MemberKind::Method);
+  if (!method) RefuseMember("--call", name);
+  if (!method->params.empty())
+    throw UsageError("--call: " + std::string(method->name) + " takes arguments, which --call cannot pass");
+  return PanelAction{PanelAction::Kind::Call, method, Variant()};
+}
+
+PanelAction ParseGet(std::string_view name) {
+  const typelib::MemberInfo* get = Find(name, typelib::MemberKind::PropertyGet);
+  if (!get) RefuseMember("--get", name);
+  return PanelAction{PanelAction::Kind::Get, get, Variant()};
+}
+
+// ---------------------------------------------------------------------------
+// The option table
+// ---------------------------------------------------------------------------
+
+using OptionSetter = void (*)(std::string_view option, std::string_view value, PanelOptions& o);
+
+struct OptionRow {
+  std::string_view name;
+  bool takesValue;
+  bool repeatable;  // an action; the others may be given once
+  OptionSetter set;
+};
+
+constexpr std::array kOptions = {
+    OptionRow{"--size", true, false, [](std::string_view, std::string_view v, PanelOptions& o) { ParseSize(v, o); }},
+    OptionRow{"--design", false, false, [](std::string_view, std::string_view, PanelOptions& o) { o.design = true; }},
+    OptionRow{"--container-scalemode", true, false,
+              [](std::string_view, std::string_view v, PanelOptions& o) { ParseScaleMode(v, o); }},
+    OptionRow{"--load", true, false,
+              [](std::string_view, std::string_view v, PanelOptions& o) { o.loadPath = std::string(v); }},
+    OptionRow{"--events", false, false, [](std::string_view, std::string_view, PanelOptions& o) { o.events = true; }},
+    OptionRow{"--set", true, true,
+              [](std::string_view, std::string_view v, PanelOptions& o) { o.actions.push_back(ParseSet(v)); }},
+    OptionRow{"--call", true, true,
+              [](std::string_view, std::string_view v, PanelOptions& o) { o.actions.push_back(ParseCall(v)); }},
+    OptionRow{"--get", true, true,
+              [](std::string_view, std::string_view v, PanelOptions& o) { o.actions.push_back(ParseGet(v)); }},
+    OptionRow{"--props", false, false, [](std::string_view, std::string_view, PanelOptions& o) { o.props = true; }},
+    OptionRow{"--save", true, false,
+              [](std::string_view, std::string_view v, PanelOptions& o) { o.savePath = std::string(v); }},
+    OptionRow{"-o", true, false,
+              [](std::string_view n, std::string_view v, PanelOptions& o) {
+                const std::array<std::string_view, 2> args{n, v};
+                o.outputPath = ParseOutputPath(args, "");
+              }},
+};
+
+const OptionRow* FindOption(std::string_view name) {
+  const std::string_view canonical = name == "--output" ? "-o" : name;
+  const auto* it = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionRow& r) { return r.name == canonical; });
+  return it == kOptions.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+PanelOptions ParsePanelArguments(Arguments args) {
+  PanelOptions o;
+  std::array<bool, kOptions.size()> seen{};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const OptionRow* row = FindOption(args[i]);
+    if (!row) throw UsageError("unexpected argument " + Quoted(args[i]));
+    bool& given = seen[static_cast<size_t>(row - kOptions.data())];
+    if (given && !row->repeatable) throw UsageError(std::string(args[i]) + " is given twice");
+    given = true;
+    if (!row->takesValue) {
+      row->set(args[i], {}, o);
+      continue;
+    }
+    // A --set value may be empty after its '=', but the argument itself
+    // never is; --get and --call need a name.
+    if (i + 1 == args.size() || args[i + 1].empty()) throw UsageError(std::string(args[i]) + " needs a value");
+    row->set(args[i], args[i + 1], o);
+    ++i;
+  }
+  return o;
+}
+
+}  // namespace sf::app

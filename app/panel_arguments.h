@@ -1,0 +1,48 @@
+// The command line of `sheenframe panel`, checked against the type library
+// before anything runs: an unknown member, a malformed value or size, or a
+// picture file that does not load is a usage error, so that a refused
+// command line leaves no file written.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command.h"
+#include "platform/ole/variant.h"
+#include "typelib/type_library.h"
+
+namespace sf::app {
+
+// One --set, --call or --get, in command-line order.
+struct PanelAction {
+  enum class Kind : uint8_t { Set, Call, Get };
+  Kind kind = Kind::Get;
+  // The put (or put by reference), the method or the get in _Sheenframe.
+  const typelib::MemberInfo* member = nullptr;
+  // What a --set puts, made already (a picture loaded, a font created).
+  Variant value;
+};
+
+struct PanelOptions {
+  // The panel's size in pixels; none keeps the size it takes by itself.
+  std::optional<int32_t> width;
+  std::optional<int32_t> height;
+  bool design = false;  // the panel runs in a designer: UserMode False
+  // Whether the container has a ScaleMode, and which: unset, it is twips
+  // (or what the loaded form says).
+  bool scaleModeGiven = false;
+  std::optional<int16_t> scaleMode = int16_t{1};
+  std::string loadPath;
+  bool events = false;
+  std::vector<PanelAction> actions;
+  bool props = false;
+  std::string savePath;
+  std::string outputPath;  // a PNG of the panel's surface
+};
+
+// Throws UsageError for anything it cannot take.
+PanelOptions ParsePanelArguments(Arguments args);
+
+}  // namespace sf::app

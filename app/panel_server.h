@@ -1,0 +1,42 @@
+// The in-process server as the panel command loads it: libsheenframe.so
+// opened at run time, its classes made through DllGetClassObject and their
+// class objects, as a container makes the controls it places.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ole/dispatch_object.h"
+#include "server/server_api.h"
+#include "typelib/type_library.h"
+
+namespace sf::app {
+
+// Where the server may be: $SHEENFRAME_SERVER alone when it is set, else
+// next to the executable, else in the build's lib/ folder beside bin/.
+std::vector<std::string> ServerCandidates();
+
+// The loaded server library. It is unloaded only when the server agrees
+// (DllCanUnloadNow), so that no object of it can outlive its code.
+class ServerLibrary {
+ public:
+  // Throws std::runtime_error, listing what it tried, when no candidate
+  // loads or the library lacks its exports.
+  ServerLibrary();
+  ~ServerLibrary();
+  ServerLibrary(const ServerLibrary&) = delete;
+  ServerLibrary& operator=(const ServerLibrary&) = delete;
+
+  bool CanUnloadNow() const { return canUnloadNow_() == S_OK; }
+
+  // A new instance of the class, through its class object. Throws
+  // std::runtime_error with the failing call and its result.
+  Ref<DispatchObject> CreateInstance(const typelib::CoClassInfo& info) const;
+
+ private:
+  void* handle_ = nullptr;
+  DllGetClassObjectFn getClassObject_ = nullptr;
+  DllCanUnloadNowFn canUnloadNow_ = nullptr;
+};
+
+}  // namespace sf::app

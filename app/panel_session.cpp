@@ -1,0 +1,304 @@
+#include "app/panel_session.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "app/form_file.h"
+#include "app/panel_server.h"
+#include "app/panel_values.h"
+#include "platform/gdi/png_writer.h"
+#include "platform/ole/connection_point.h"
+#include "platform/ole/late_bound.h"
+#include "platform/runtime/composition.h"
+#include "platform/runtime/container_form.h"
+#include "platform/runtime/scale_mode.h"
+
+namespace sf::app {
+
+namespace {
+
+constexpr std::string_view kPanelClass = "Sheenframe";
+constexpr std::string_view kPanelName = "Sheenframe1";
+
+void ReportError(std::ostream& err, const AutomationError& e) {
+  err << "error " << e.Number() << ": " << e.Description() << '\n';
+}
+
+// ---------------------------------------------------------------------------
+// Events
+// ---------------------------------------------------------------------------
+
+// "Event MouseDown Button=1 Shift=0 X=150 Y=60", with the arguments named
+// and typed as the event interface describes them.
+void PrintEvent(std::ostream& out, DISPID id, std::span<Variant> args) {
+  for (const typelib::MemberInfo& event : typelib::SheenframeEvents().members) {
+    if (event.id != id || event.kind != typelib::MemberKind::Method) continue;
+    out << "Event " << event.name;
+    for (size_t i = 0; i < event.params.size() && i < args.size(); ++i)
+      out << ' ' << event.params[i].name << '=' << FormatMemberValue(event.params[i].type, args[i]);
+    out << '\n';
+    return;
+  }
+  out << "Event " << id << '\n';
+}
+
+// A sink advised on the panel's event connection point for the lifetime of
+// the object.
+class EventConnection {
+ public:
+  EventConnection(const Ref<DispatchObject>& panel, std::ostream& out) {
+    auto* container = dynamic_cast<ConnectionPointContainer*>(panel.get());
+    point_ = container ? container->FindConnectionPoint(typelib::SheenframeEvents().iid) : nullptr;
+    if (!point_) throw std::runtime_error("the panel offers no connection point for its events");
+    cookie_ = point_->Advise(MakeRef<FunctionSink>(
+        [&out](DISPID id, std::span<Variant> args) { PrintEvent(out, id, args); }));
+  }
+  ~EventConnection() { point_->Unadvise(cookie_); }
+  EventConnection(const EventConnection&) = delete;
+  EventConnection& operator=(const EventConnection&) = delete;
+
+ private:
+  ConnectionPoint* point_ = nullptr;
+  uint32_t cookie_ = 0;
+};
+
+// Prints the PropertyChanged notifications that reach the panel's site.
+class ChangePrinter {
+ public:
+  ChangePrinter(runtime::UserControl& surface, std::ostream& out)
+      : surface_(surface),
+        cookie_(surface.AddPropertyChangedObserver(
+            [&out](std::string_view name) { out << "PropertyChanged " << name << '\n'; })) {}
+  ~ChangePrinter() { surface_.RemovePropertyChangedObserver(cookie_); }
+  ChangePrinter(const ChangePrinter&) = delete;
+  ChangePrinter& operator=(const ChangePrinter&) = delete;
+
+ private:
+  runtime::UserControl& surface_;
+  uint32_t cookie_;
+};
+
+// ---------------------------------------------------------------------------
+// The session
+// ---------------------------------------------------------------------------
+
+class PanelSession {
+ public:
+  PanelSession(const PanelOptions& options, std::ostream& out, std::ostream& err)
+      : o_(options), out_(out), err_(err), loaded_(LoadFormFile()) {}
+  ~PanelSession() {
+    // The form terminates the panel while the observers are still there to
+    // hear it; the server is unloaded last, when it agrees.
+    if (form_) form_->Unload();
+  }
+  PanelSession(const PanelSession&) = delete;
+  PanelSession& operator=(const PanelSession&) = delete;
+
+  int Run() {
+    CreateForm();
+    PlacePanel();
+    if (o_.width) SetSize(*o_.width, *o_.height);
+    if (!loaded_) FitFormToPanel();
+    site_->DeliverShow();
+    form_->Compose();
+    ReportNotificationError();
+    for (const PanelAction& action : o_.actions) Perform(action);
+    if (o_.props) PrintProperties();
+    if (!o_.savePath.empty()) Save();
+    if (!o_.outputPath.empty()) WriteSurface();
+    return status_;
+  }
+
+ private:
+  std::optional<FormFile> LoadFormFile() const {
+    if (o_.loadPath.empty()) return std::nullopt;
+    FormFile form = LoadForm(o_.loadPath, err_);
+    if (!FindFirstControl(form, kPanelClass))
+      throw std::runtime_error("the form '" + o_.loadPath + "' holds no " + std::string(kPanelClass) + " control");
+    return form;
+  }
+
+  const FormControl* LoadedPanel() const { return loaded_ ? FindFirstControl(*loaded_, kPanelClass) : nullptr; }
+
+  void CreateForm() {
+    form_ = loaded_ ? runtime::ContainerForm::Create(std::max(loaded_->width, 1), std::max(loaded_->height, 1))
+                    : runtime::ContainerForm::Create(o_.width.value_or(1), o_.height.value_or(1));
+    form_->SetUserMode(!o_.design);
+    if (loaded_) form_->put_BackColor(loaded_->backColor);
+    const std::optional<int16_t> scaleMode = o_.scaleModeGiven || !loaded_ ? o_.scaleMode : loaded_->scaleMode;
+    if (scaleMode)
+      form_->SetScaleMode(*scaleMode);
+    else
+      form_->RemoveScaleModeMember();
+  }
+
+  // Initialize, then InitProperties or ReadProperties, then the extent: the
+  // size a new panel gave itself, or the loaded one's.
+  void PlacePanel() {
+    panel_ = server_.CreateInstance(typelib::SheenframeClass());
+    const FormControl* loaded = LoadedPanel();
+    const Rect bounds = loaded ? Rect{loaded->left, loaded->top, loaded->left + loaded->width,
+                                      loaded->top + loaded->height}
+                               : Rect{};
+    site_ = &form_->Site(panel_, loaded ? loaded->name : std::string(kPanelName), bounds);
+    if (o_.events) {
+      changes_.emplace(*site_->Surface(), out_);
+      events_.emplace(panel_, out_);
+    }
+    site_->DeliverInitialize();
+    if (loaded) {
+      runtime::PropertyBag bag = loaded->properties;
+      site_->DeliverReadProperties(bag);
+      site_->DeliverExtent(loaded->width, loaded->height);
+    } else {
+      site_->DeliverInitProperties();
+      site_->DeliverExtent(site_->Surface()->PixelWidth(), site_->Surface()->PixelHeight());
+    }
+  }
+
+  // Width and Height through the site's extender, as a script sets them, in
+  // the container's scale.
+  void SetSize(int32_t width, int32_t height) {
+    const int scale = site_->ContainerScaleMode();
+    const auto length = [&](int32_t pixels, bool horizontal) {
+      return static_cast<float>(runtime::ScaleConvert(runtime::PixelsToTwips(pixels), runtime::vbTwips, scale,
+                                                      horizontal));
+    };
+    try {
+      PutProperty(site_->Extender().get(), "Width", length(width, true));
+      PutProperty(site_->Extender().get(), "Height", length(height, false));
+    } catch (const AutomationError& e) {
+      Fail(e);
+    }
+  }
+
+  // A form made for the panel alone is the panel's size.
+  void FitFormToPanel() {
+    const runtime::UserControl& surface = *site_->Surface();
+    MoveWindow(form_->hWnd(), 0, 0, std::max(surface.PixelWidth(), 1), std::max(surface.PixelHeight(), 1), /*repaint=*/1);
+  }
+
+  // The site keeps the error of a notification that the panel let out.
+  void ReportNotificationError() {
+    if (site_->LastError()) Fail(*site_->LastError());
+  }
+
+  void Fail(const AutomationError& e) {
+    ReportError(err_, e);
+    status_ = kExitFailure;
+  }
+
+  void Perform(const PanelAction& action) {
+    DispatchObject* panel = panel_.get();
+    const std::string_view name = action.member->name;
+    try {
+      switch (action.kind) {
+        case PanelAction::Kind::Set:
+          if (action.member->kind == typelib::MemberKind::PropertyPutRef)
+            PutPropertyRef(panel, name, action.value);
+          else
+            PutProperty(panel, name, action.value);
+          break;
+        case PanelAction::Kind::Call:
+          CallMethod(panel, name);
+          break;
+        case PanelAction::Kind::Get:
+          PrintProperty(*action.member);
+          break;
+      }
+    } catch (const AutomationError& e) {
+      Fail(e);
+    }
+  }
+
+  void PrintProperty(const typelib::MemberInfo& get) {
+    const Variant value = GetProperty(panel_.get(), get.name);
+    out_ << get.name << " = " << FormatMemberValue(get.type, value) << '\n';
+  }
+
+  // Every property of the interface, in its order.
+  void PrintProperties() {
+    for (const typelib::MemberInfo& m : typelib::SheenframeInterface().members) {
+      if (m.kind != typelib::MemberKind::PropertyGet) continue;
+      try {
+        PrintProperty(m);
+      } catch (const AutomationError& e) {
+        Fail(e);
+      }
+    }
+  }
+
+  void Save();
+  void WriteSurface();
+
+  const PanelOptions& o_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::optional<FormFile> loaded_;
+  // Declared before every object it makes, so that it goes last.
+  ServerLibrary server_;
+  Ref<DispatchObject> panel_;
+  Ref<runtime::ContainerForm> form_;
+  runtime::ControlSite* site_ = nullptr;
+  std::optional<ChangePrinter> changes_;
+  std::optional<EventConnection> events_;
+  int status_ = kExitOk;
+};
+
+// WriteProperties into a bag, then the form file: the loaded form with the
+// panel's new state, or a form made for the panel alone.
+void PanelSession::Save() {
+  FormFile file = loaded_ ? *loaded_ : FormFile{};
+  if (!loaded_) {
+    file.width = form_->PixelWidth();
+    file.height = form_->PixelHeight();
+    file.scaleMode = form_->HasScaleModeMember() ? std::optional<int16_t>(form_->get_ScaleMode()) : std::nullopt;
+    file.backColor = form_->get_BackColor();
+    file.controls.emplace_back();
+  }
+  FormControl& entry = *FindFirstControl(file, kPanelClass);
+  const Rect bounds = site_->Bounds();
+  entry.name = site_->Name();
+  entry.left = bounds.left;
+  entry.top = bounds.top;
+  entry.width = static_cast<int32_t>(bounds.Width());
+  entry.height = static_cast<int32_t>(bounds.Height());
+  entry.properties.Clear();
+  form_->Save(*site_, entry.properties);
+  try {
+    SaveForm(o_.savePath, file);
+  } catch (const FormFileError& e) {
+    err_ << "sheenframe panel: " << e.what() << '\n';
+    status_ = kExitFailure;
+  }
+}
+
+// The surface as RGBA: transparent where the panel is see-through.
+void PanelSession::WriteSurface() {
+  const runtime::UserControl& surface = *site_->Surface();
+  std::vector<uint8_t> alpha = runtime::SurfaceOpacity(surface);
+  for (uint8_t& a : alpha) a = a ? 255 : 0;
+  const std::filesystem::path parent = std::filesystem::path(o_.outputPath).parent_path();
+  std::error_code error;
+  if (!parent.empty()) std::filesystem::create_directories(parent, error);
+  if (error || !WritePng(o_.outputPath, GetWindowImage(surface.hWnd()), alpha.data())) {
+    err_ << "sheenframe panel: cannot write '" << o_.outputPath << "'\n";
+    status_ = kExitFailure;
+  }
+}
+
+}  // namespace
+
+int RunPanelSession(const PanelOptions& options, std::ostream& out, std::ostream& err) {
+  PanelSession session(options, out, err);
+  return session.Run();
+}
+
+}  // namespace sf::app

@@ -1,0 +1,47 @@
+// Property values of the panel command as text: read from the command line
+// by the member's type in the type library, and printed for --get, --props
+// and --events.
+//
+// Read (a malformed value throws UsageError, naming the member):
+//   long, integer             decimal ("-12")
+//   enumeration               decimal, or a member's name ("sfsGradient")
+//   OLE_COLOR                 "0x" and up to eight hex digits (0x00BBGGRR, or
+//                             0x800000NN for a system colour), or "#RRGGBB"
+//   boolean                   True or False
+//   single, double            decimal ("1.5", "1e3"), NaN, Inf or -Inf
+//   string                    the text as it is, empty included
+//   picture                   a BMP or ICO file, "empty" (the empty picture)
+//                             or "Nothing"
+//   font                      "Name,Size[,bold][,italic][,underline]
+//                             [,strikethrough]": a new font object
+// Printed:
+//   numbers                   shortest round-trip decimal ("45", "1.5", "-1")
+//   OLE_COLOR                 "0x" and eight upper-case hex digits
+//   boolean                   True or False
+//   string                    in double quotes, a quote in it doubled
+//   font                      Font("MS Sans Serif", 8.25, Bold, Italic)
+//   picture                   Picture(bitmap, 32x32): its type (none,
+//                             bitmap, metafile, icon, enhmetafile) and pixels
+//   no object                 Nothing
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/ole/variant.h"
+#include "typelib/type_library.h"
+
+namespace sf::app {
+
+// The value for a put of the member (whose name the messages give).
+Variant ParseMemberValue(const typelib::MemberInfo& member, std::string_view text);
+
+// The value as the member's type prints it. Fonts and pictures are read
+// through their dispatch interfaces, as a script host reads them.
+std::string FormatMemberValue(const typelib::TypeRef& type, const Variant& value);
+
+// The shortest text that reads back as the same number.
+std::string FormatNumber(double value);
+std::string FormatNumber(float value);
+
+}  // namespace sf::app
