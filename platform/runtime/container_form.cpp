@@ -11,6 +11,8 @@ namespace sf::runtime {
 
 namespace {
 
+constexpr int32_t kErrUnableToUnload = 365;
+
 // The scale modes a form takes (HiMetric is for conversions only).
 constexpr int16_t kLastFormScaleMode = vbCentimeters;
 
@@ -217,6 +219,11 @@ void ContainerForm::Destroy(ControlSite& site) {
 
 void ContainerForm::Remove(ControlSite& site) {
   if (&site.Form() != this) throw AutomationError(kErrInvalidProcedureCall);
+  // A control cannot be taken away while its own code runs, nor while the
+  // code of a control inside it does.
+  bool busy = site.Delivering();
+  ForEachSite(site.Children(), [&](const ControlSite& s) { busy = busy || s.Delivering(); });
+  if (busy) throw AutomationError(kErrUnableToUnload);
   Destroy(site);
   std::erase_if(ListOf(site.Container()), [&](const auto& s) { return s.get() == &site; });
   if (!closing_) Compose();

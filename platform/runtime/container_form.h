@@ -97,7 +97,8 @@ class ContainerForm final : public Dispatchable<ContainerForm> {
   ControlSite& AddNoVisibleArea(std::string name, ControlSite* container = nullptr);
 
   // Hide (if shown) and Terminate for the site and everything inside it,
-  // innermost first; then the site is gone.
+  // innermost first; then the site is gone. 365 while a notification of
+  // that site or of one inside it is running (a control removing itself).
   void Remove(ControlSite& site);
   void Unload();
 

@@ -195,6 +195,11 @@ void ControlSite::RunDrag(DragSession& session) { form_.RunDrag(session); }
 template <class Step>
 void ControlSite::Deliver(Step step) {
   if (!surface_) return;
+  struct Running {
+    int& count;
+    explicit Running(int& c) : count(c) { ++count; }
+    ~Running() { --count; }
+  } running(delivering_);
   try {
     step(surface_->Events());
   } catch (const AutomationError& e) {

@@ -148,6 +148,8 @@ class ControlSite final : public UserControlSite {
   void ClearChangedProperties() { changed_.clear(); }
   int RefreshCount() const { return refreshCount_; }
   const std::optional<AutomationError>& LastError() const { return lastError_; }
+  // Whether a notification of this site's control is running.
+  bool Delivering() const { return delivering_ > 0; }
 
   // ---- UserControlSite ----
   Ref<DispatchObject> Parent() override;
@@ -184,6 +186,7 @@ class ControlSite final : public UserControlSite {
   OleColor fillColor_{0x00000000};
   std::vector<std::string> changed_;
   int refreshCount_ = 0;
+  int delivering_ = 0;
   std::optional<AutomationError> lastError_;
 };
 

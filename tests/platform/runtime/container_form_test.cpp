@@ -142,6 +142,24 @@ TEST_F(ContainerFormTest, ErrorsOfTheControlStayWithTheSite) {
   EXPECT_EQ(site.LastError()->Number(), kErrInvalidPicture);
 }
 
+TEST_F(ContainerFormTest, AControlCannotBeRemovedFromItsOwnNotification) {
+  ControlSite& panel = form_->PlaceNew(control_, "Panel1", Point{0, 0});
+  const Ref<RecordingControl> inner = MakeRef<RecordingControl>();
+  ControlSite& innerSite = form_->PlaceNew(inner, "Inner", Point{1, 1}, &panel);
+  int32_t selfError = 0;
+  int32_t containerError = 0;
+  inner->onShow = [&] {
+    selfError = ErrorOf([&] { form_->Remove(innerSite); });
+    containerError = ErrorOf([&] { form_->Remove(panel); });
+  };
+  innerSite.SetVisible(false);
+  innerSite.SetVisible(true);
+  EXPECT_EQ(selfError, 365);
+  EXPECT_EQ(containerError, 365);
+  ASSERT_EQ(form_->Sites().size(), 1u);
+  EXPECT_EQ(panel.Children().size(), 1u);
+}
+
 TEST_F(ContainerFormTest, ContainedControlsReportTheirPlaceInTwips) {
   ControlSite& panel = form_->PlaceNew(control_, "Panel1", Point{30, 40});
   LabelStyle style;
