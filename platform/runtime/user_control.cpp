@@ -39,6 +39,13 @@ int32_t CheckedPixels(float twips) {
 
 }  // namespace
 
+// Defined here, so that the interfaces' type information lives in this
+// library alone, and a container and a control loaded from another library
+// recognise the same interfaces.
+UserControlEvents::~UserControlEvents() = default;
+HostedControl::~HostedControl() = default;
+UserControlSite::~UserControlSite() = default;
+
 UserControl::UserControl(UserControlEvents& events, int32_t pixelWidth, int32_t pixelHeight)
     : events_(events), window_(NewSurfaceWindow(pixelWidth, pixelHeight)) {
   FillSurface(Rect{0, 0, PixelWidth(), PixelHeight()});

@@ -58,7 +58,7 @@ class UserControl;
 // drag-and-drop processing; the run time ignores assignments to the rest.
 class UserControlEvents {
  public:
-  virtual ~UserControlEvents() = default;
+  virtual ~UserControlEvents();
 
   virtual void Initialize() {}
   virtual void InitProperties() {}
@@ -91,14 +91,14 @@ class UserControlEvents {
 // surface.
 class HostedControl {
  public:
-  virtual ~HostedControl() = default;
+  virtual ~HostedControl();
   virtual UserControl& GetUserControl() = 0;
 };
 
 // The container's side of one placed control.
 class UserControlSite {
  public:
-  virtual ~UserControlSite() = default;
+  virtual ~UserControlSite();
   // The container's dispatch object (null when there is none to offer).
   virtual Ref<DispatchObject> Parent() = 0;
   virtual Ref<AmbientProperties> Ambient() = 0;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ole/late_bound.h"
+#include "platform/runtime/container_form.h"
+#include "platform/runtime/picture_box.h"
 #include "tests/platform/runtime/runtime_fixtures.h"
 #include "tests/support/pixel_assert.h"
 
@@ -150,6 +152,25 @@ TEST(UserControl, EnumeratedPropertiesRefuseValuesOutsideTheirSets) {
   EXPECT_EQ(test::ErrorOf([&] { uc.put_MaskColor(OleColor{0x40000000}); }), kErrInvalidPropertyValue);
   uc.put_MaskColor(OleColor{0x80000005});
   EXPECT_EQ(uc.get_MaskColor(), OleColor{0x80000005});
+}
+
+TEST(UserControl, EverythingItMadeGoesWithIt) {
+  const GdiObjectCounts before = GdiLiveObjectCounts();
+  const auto grown = [&](ObjectKind kind) { return GdiLiveObjectCount(kind) - before[static_cast<size_t>(kind)]; };
+  {
+    const Ref<ContainerForm> form = ContainerForm::Create(50, 50);
+    const Ref<RecordingControl> control = MakeRef<RecordingControl>();
+    const Ref<PictureBox> box = MakeRef<PictureBox>(control->surface.hWnd(), 150.0f, 150.0f);
+    form->PlaceNew(control, "Panel1", Point{0, 0});
+    // Three windows (form, surface, box), each with its DC and image.
+    EXPECT_EQ(grown(ObjectKind::Window), 3);
+    EXPECT_EQ(grown(ObjectKind::DC), 3);
+    EXPECT_EQ(grown(ObjectKind::Bitmap), 3);
+    EXPECT_EQ(grown(ObjectKind::Font), 1);  // the box's font, realised
+    const Ref<Picture> image = box->get_Image();
+    EXPECT_EQ(grown(ObjectKind::Bitmap), 4);
+  }
+  EXPECT_EQ(GdiLiveObjectCounts(), before);
 }
 
 }  // namespace
