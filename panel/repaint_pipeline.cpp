@@ -1,0 +1,156 @@
+// The repaint pipeline: every repaint composes the whole picture in the
+// draw area and then copies it onto the surface in one block, so the window
+// shows only complete pictures. RedrawAll regenerates the gradient and the
+// border colours; RedrawFrame reuses both.
+#include "panel/sheenframe.h"
+#include "platform/base/numerics.h"
+
+namespace sf {
+
+// ---------------------------------------------------------------------------
+// The two drivers
+// ---------------------------------------------------------------------------
+
+void Sheenframe::RedrawAll() {
+  ++statistics_.RedrawAll;
+  picDrawArea.putref_Picture(nullptr);
+  picDrawArea.Cls();
+  ComputeBorderColors();
+  RenderBackground();
+  PaintGradientImage(Background());
+  PaintBackgroundPicture(Background());
+  DrawBorder();
+  DrawCaption(stored.Caption, picDrawArea, stored.Alignment, stored.CaptionStyle);
+  ApplyTransparency(Background());
+  PresentDrawArea();
+}
+
+void Sheenframe::RedrawFrame() {
+  ++statistics_.RedrawFrame;
+  picDrawArea.putref_Picture(nullptr);
+  picDrawArea.Cls();
+  PaintGradientImage(Background());
+  PaintBackgroundPicture(Background());
+  DrawBorder();
+  DrawCaption(stored.Caption, picDrawArea, stored.Alignment, stored.CaptionStyle);
+  ApplyTransparency(Background());
+  PresentDrawArea();
+}
+
+// ---------------------------------------------------------------------------
+// The steps
+// ---------------------------------------------------------------------------
+
+void Sheenframe::ComputeBorderColors() { borderColors = sf::ComputeBorderColors(stored.Style, stored.BorderColor); }
+
+void Sheenframe::RenderBackground() {
+  ++statistics_.RenderBackground;
+  if (stored.Style != sfsGradient) {
+    // picGradient keeps the last gradient for when the style comes back.
+    picDrawArea.putref_Picture(LoadPicture());
+    return;
+  }
+  if (!objGradient) throw AutomationError(kErrObjectNotSet);
+  // The renderer normalises the stored values itself.
+  objGradient->put_Color1(stored.GradientColor1.AsLong());
+  objGradient->put_Color2(stored.GradientColor2.AsLong());
+  objGradient->put_Angle(stored.GradientAngle);
+  objGradient->put_BlendMode(static_cast<GradBlendMode>(stored.GradientBlendMode));
+  objGradient->put_Repetitions(stored.GradientRepetitions);
+  objGradient->put_GradientType(static_cast<GradType>(stored.GradientType));
+  Ref<DispatchObject> picObj = picDrawArea.Object();
+  ++statistics_.GradientDraws;
+  objGradient->Draw(picObj);
+  // The snapshot becomes the background that Cls puts back, and the kept
+  // gradient.
+  picDrawArea.putref_Picture(picDrawArea.get_Image());
+  picGradient = picDrawArea.get_Picture();
+}
+
+void Sheenframe::DrawBorder() {
+  const BorderPanel panel{surface,
+                          picDrawArea,
+                          borderColors,
+                          stored.Appearance,
+                          static_cast<int16_t>(stored.UseClassicBorders),
+                          stored.BevelWidth,
+                          [this] { return stored.BevelIntensity; }};
+  sf::DrawBorder(panel);
+}
+
+void Sheenframe::DrawCaption(const std::string& text, host::DrawArea& target, int32_t alignment,
+                             int32_t captionStyle) {
+  // CAPTION-PENDING: the caption renderer joins here.
+  (void)text;
+  (void)target;
+  (void)alignment;
+  (void)captionStyle;
+}
+
+BackgroundPanel Sheenframe::Background() {
+  return BackgroundPanel{surface, picDrawArea, stored.Style, stored.AutoSize, stored.Picture.get(),
+                         picGradient.get()};
+}
+
+void Sheenframe::PresentDrawArea() {
+  ++statistics_.PresentDrawArea;
+  const HDC surfaceDC = surface.hDC();
+  const float W = surface.ScaleX(surface.ScaleWidth(), surface.ScaleMode(), vbPixels);
+  const float H = surface.ScaleY(surface.ScaleHeight(), surface.ScaleMode(), vbPixels);
+  const HDC drawAreaDC = picDrawArea.hDC();
+  // The copy's result is not examined.
+  BitBlt(surfaceDC, 0, 0, RoundHalfEven(W), RoundHalfEven(H), drawAreaDC, 0, 0, SRCCOPY);
+  surface.Refresh();
+}
+
+// ---------------------------------------------------------------------------
+// The Resize and Show handlers
+// ---------------------------------------------------------------------------
+
+void Sheenframe::ResizeHandler() {
+  // The size puts of the picture sizing below deliver Resize notifications
+  // of their own, which end here.
+  if (blnInAutoSize) return;
+  ++statistics_.ResizeHandler;
+  if (stored.Style == sfsPicture && stored.AutoSize == sfasControlToPicture && stored.Picture) {
+    blnInAutoSize = true;
+    // An error in the sizing must not leave the guard set: the next
+    // resize would then be ignored for good.
+    struct ClearOnExit {
+      bool& flag;
+      ~ClearOnExit() { flag = false; }
+    } clearOnExit{blnInAutoSize};
+    // The picture's HiMetric size is a whole number (a long) already.
+    const int32_t pictureWidth = stored.Picture->get_Width();
+    surface.put_Width(surface.ScaleX(static_cast<float>(pictureWidth), vbHimetric, vbTwips));
+    const int32_t pictureHeight = stored.Picture->get_Height();
+    surface.put_Height(surface.ScaleY(static_cast<float>(pictureHeight), vbHimetric, vbTwips));
+    blnInAutoSize = false;
+  }
+  picDrawArea.put_Width(surface.ScaleWidth());
+  picDrawArea.put_Height(surface.ScaleHeight());
+  if (!blnInitializing) RedrawAll();
+  surface.RaiseEvent(kResizeEvent, {});
+}
+
+void Sheenframe::ShowHandler() { RedrawFrame(); }
+
+template <class Handler>
+void Sheenframe::ContainHandlerError(Handler&& handler) {
+  try {
+    handler();
+  } catch (const AutomationError& e) {
+    lastHandlerError_ = e;
+    blnInAutoSize = false;
+  }
+}
+
+void Sheenframe::Resize() {
+  ContainHandlerError([this] { ResizeHandler(); });
+}
+
+void Sheenframe::Show() {
+  ContainHandlerError([this] { ShowHandler(); });
+}
+
+}  // namespace sf

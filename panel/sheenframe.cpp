@@ -1,0 +1,98 @@
+#include "panel/sheenframe.h"
+
+#include "platform/ole/late_bound.h"
+#include "typelib/type_library.h"
+
+namespace sf {
+
+Sheenframe::Sheenframe() : surface(*this), picDrawArea(surface.hWnd()) {}
+
+Sheenframe::~Sheenframe() = default;
+
+// ---------------------------------------------------------------------------
+// The automation binding, in the interface's order
+// ---------------------------------------------------------------------------
+
+const DispatchTable<Sheenframe>& Sheenframe::DispatchMembers() {
+  using S = Sheenframe;
+  static const DispatchTable<Sheenframe> table(
+      typelib::SheenframeInterface().members, Method<&S::About>("About"),
+      Get<&S::get_Alignment>("Alignment"), Put<&S::put_Alignment>("Alignment"),
+      Get<&S::get_AlignmentCushion>("AlignmentCushion"), Put<&S::put_AlignmentCushion>("AlignmentCushion"),
+      Get<&S::get_Appearance>("Appearance"), Put<&S::put_Appearance>("Appearance"),
+      Get<&S::get_AutoSize>("AutoSize"), Put<&S::put_AutoSize>("AutoSize"),
+      Get<&S::get_BackColor>("BackColor"), Put<&S::put_BackColor>("BackColor"),
+      Get<&S::get_BevelIntensity>("BevelIntensity"), Put<&S::put_BevelIntensity>("BevelIntensity"),
+      Get<&S::get_BevelWidth>("BevelWidth"), Put<&S::put_BevelWidth>("BevelWidth"),
+      Get<&S::get_BorderColor>("BorderColor"), Put<&S::put_BorderColor>("BorderColor"),
+      Get<&S::get_Caption>("Caption"), Put<&S::put_Caption>("Caption"),
+      Get<&S::get_CaptionStyle>("CaptionStyle"), Put<&S::put_CaptionStyle>("CaptionStyle"),
+      Get<&S::get_Enabled>("Enabled"), Put<&S::put_Enabled>("Enabled"),
+      Get<&S::get_Font>("Font"), PutRef<&S::putref_Font>("Font"),
+      Get<&S::get_FontBold>("FontBold"), Put<&S::put_FontBold>("FontBold"),
+      Get<&S::get_FontItalic>("FontItalic"), Put<&S::put_FontItalic>("FontItalic"),
+      Get<&S::get_FontName>("FontName"), Put<&S::put_FontName>("FontName"),
+      Get<&S::get_FontSize>("FontSize"), Put<&S::put_FontSize>("FontSize"),
+      Get<&S::get_FontStrikethrough>("FontStrikethrough"), Put<&S::put_FontStrikethrough>("FontStrikethrough"),
+      Get<&S::get_FontUnderline>("FontUnderline"), Put<&S::put_FontUnderline>("FontUnderline"),
+      Get<&S::get_ForeColor>("ForeColor"), Put<&S::put_ForeColor>("ForeColor"),
+      Get<&S::get_GradientAngle>("GradientAngle"), Put<&S::put_GradientAngle>("GradientAngle"),
+      Get<&S::get_GradientBlendMode>("GradientBlendMode"), Put<&S::put_GradientBlendMode>("GradientBlendMode"),
+      Get<&S::get_GradientColor1>("GradientColor1"), Put<&S::put_GradientColor1>("GradientColor1"),
+      Get<&S::get_GradientColor2>("GradientColor2"), Put<&S::put_GradientColor2>("GradientColor2"),
+      Get<&S::get_GradientRepetitions>("GradientRepetitions"),
+      Put<&S::put_GradientRepetitions>("GradientRepetitions"),
+      Get<&S::get_GradientType>("GradientType"), Put<&S::put_GradientType>("GradientType"),
+      Get<&S::get_hDc>("hDc"), Get<&S::get_hWnd>("hWnd"),
+      Get<&S::get_MouseIcon>("MouseIcon"), PutRef<&S::putref_MouseIcon>("MouseIcon"),
+      Get<&S::get_MousePointer>("MousePointer"), Put<&S::put_MousePointer>("MousePointer"),
+      Get<&S::get_OLEDropMode>("OLEDropMode"), Put<&S::put_OLEDropMode>("OLEDropMode"),
+      Method<&S::OLEDrag>("OLEDrag"),
+      Get<&S::get_Picture>("Picture"), PutRef<&S::putref_Picture>("Picture"),
+      Method<&S::Refresh>("Refresh"),
+      Get<&S::get_Style>("Style"), Put<&S::put_Style>("Style"),
+      Get<&S::get_UseClassicBorders>("UseClassicBorders"), Put<&S::put_UseClassicBorders>("UseClassicBorders"));
+  return table;
+}
+
+// ---------------------------------------------------------------------------
+// Lifecycle
+// ---------------------------------------------------------------------------
+
+void Sheenframe::Initialize() { objGradient = MakeRef<Gradient>(); }
+
+void Sheenframe::Terminate() { objGradient = nullptr; }
+
+// ---------------------------------------------------------------------------
+// Methods
+// ---------------------------------------------------------------------------
+
+void Sheenframe::About() {
+  // The About dialog is the about/ subsystem's; until it joins, the method
+  // returns as if the dialog had been closed at once.
+}
+
+void Sheenframe::OLEDrag() { surface.OLEDrag(); }
+
+void Sheenframe::Refresh() { RedrawAll(); }
+
+// ---------------------------------------------------------------------------
+// The container's scale
+// ---------------------------------------------------------------------------
+
+// Decides whether event coordinates are reported in the container's units.
+// A container's user-defined scale (0) leaves the flag as it was; no
+// container, or one without a ScaleMode, clears it.
+void Sheenframe::ProbeParentScaleMode() {
+  try {
+    const Variant scaleMode = GetProperty(surface.Parent().get(), "ScaleMode");
+    if (scaleMode.ToDouble() != 0) {
+      blnParentScale = true;
+      return;
+    }
+  } catch (const AutomationError&) {
+    blnParentScale = false;
+  }
+}
+
+}  // namespace sf

@@ -1,0 +1,165 @@
+// The panel's automation interface against the type library: the dispatch
+// binding, the enumerations, the ids, and the draw area's designer settings.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "panel/host/logo_icon.h"
+#include "tests/panel/panel_fixture.h"
+#include "tests/support/pixel_assert.h"
+#include "typelib/type_library.h"
+
+namespace sf::test {
+namespace {
+
+TEST(PanelInterfaceTest, BindingAgreesWithTheTypeLibrary) {
+  EXPECT_NO_THROW(Sheenframe::DispatchMembers());
+  EXPECT_EQ(Sheenframe::DispatchMembers().Members().size(), typelib::SheenframeInterface().members.size());
+}
+
+TEST(PanelInterfaceTest, EnumerationsAgreeWithTheTypeLibrary) {
+  static const struct {
+    const char* enumeration;
+    const char* member;
+    int32_t value;
+  } cases[] = {
+      {"sfAppearance", "sfaNone", sfaNone},
+      {"sfAppearance", "sfaFlatRaised", sfaFlatRaised},
+      {"sfAppearance", "sfaFlatInset", sfaFlatInset},
+      {"sfAppearance", "sfa3DRaised", sfa3DRaised},
+      {"sfAppearance", "sfa3DInset", sfa3DInset},
+      {"sfAppearance", "sfaEtched", sfaEtched},
+      {"sfAppearance", "sfaBevelRaised", sfaBevelRaised},
+      {"sfAppearance", "sfaBevelInset", sfaBevelInset},
+      {"sfStyle", "sfsStandard", sfsStandard},
+      {"sfStyle", "sfsGradient", sfsGradient},
+      {"sfStyle", "sfsPicture", sfsPicture},
+      {"sfStyle", "sfsTransparent", sfsTransparent},
+      {"sfAlignment", "sfaLeftTop", sfaLeftTop},
+      {"sfAlignment", "sfaLeftMiddle", sfaLeftMiddle},
+      {"sfAlignment", "sfaLeftBottom", sfaLeftBottom},
+      {"sfAlignment", "sfaRightTop", sfaRightTop},
+      {"sfAlignment", "sfaRightMiddle", sfaRightMiddle},
+      {"sfAlignment", "sfaRightBottom", sfaRightBottom},
+      {"sfAlignment", "sfaCenterTop", sfaCenterTop},
+      {"sfAlignment", "sfaCenterMiddle", sfaCenterMiddle},
+      {"sfAlignment", "sfaCenterBottom", sfaCenterBottom},
+      {"sfAutoSize", "sfasNone", sfasNone},
+      {"sfAutoSize", "sfasPictureToControl", sfasPictureToControl},
+      {"sfAutoSize", "sfasControlToPicture", sfasControlToPicture},
+      {"sfCaptionStyle", "sfcStandard", sfcStandard},
+      {"sfCaptionStyle", "sfcInsetLight", sfcInsetLight},
+      {"sfCaptionStyle", "sfcInsetHeavy", sfcInsetHeavy},
+      {"sfCaptionStyle", "sfcRaisedLight", sfcRaisedLight},
+      {"sfCaptionStyle", "sfcRaisedHeavy", sfcRaisedHeavy},
+      {"sfCaptionStyle", "sfcDropShadow", sfcDropShadow},
+  };
+  static const struct {
+    const char* enumeration;
+    int32_t count;
+  } counts[] = {{"sfAppearance", kAppearanceCount},
+                {"sfStyle", kStyleCount},
+                {"sfAlignment", kAlignmentCount},
+                {"sfAutoSize", kAutoSizeCount},
+                {"sfCaptionStyle", kCaptionStyleCount}};
+  for (const auto& c : counts) {
+    const typelib::EnumInfo* info = typelib::FindEnum(c.enumeration);
+    ASSERT_NE(info, nullptr) << c.enumeration;
+    EXPECT_EQ(static_cast<int32_t>(info->members.size()), c.count) << c.enumeration;
+  }
+  for (const auto& c : cases) {
+    const typelib::EnumInfo* info = typelib::FindEnum(c.enumeration);
+    ASSERT_NE(info, nullptr);
+    bool found = false;
+    for (const typelib::EnumMember& m : info->members)
+      if (m.name == c.member) {
+        found = true;
+        EXPECT_EQ(m.value, c.value) << c.member;
+      }
+    EXPECT_TRUE(found) << c.member;
+  }
+}
+
+class PanelDispatchTest : public PanelTest {};
+
+TEST_F(PanelDispatchTest, StandardDispatchIdsReachTheirMembers) {
+  static const struct {
+    const char* name;
+    DISPID id;
+  } cases[] = {{"About", -552},     {"Refresh", -550}, {"Appearance", -520}, {"BackColor", -501},
+               {"BorderColor", -503}, {"Caption", -518}, {"Enabled", -514},   {"Font", -512},
+               {"ForeColor", -513}, {"hWnd", -515},    {"hDC", 19}};
+  PlaceNew();
+  for (const auto& c : cases) {
+    DISPID id = 0;
+    EXPECT_EQ(panel->GetIDsOfNames(c.name, &id), S_OK) << c.name;
+    EXPECT_EQ(id, c.id) << c.name;
+  }
+}
+
+TEST_F(PanelDispatchTest, EveryInterfaceMemberAnswers) {
+  PlaceNew();
+  for (const typelib::MemberInfo& m : typelib::SheenframeInterface().members) {
+    if (m.kind != typelib::MemberKind::PropertyGet) continue;
+    EXPECT_NO_THROW(Get(m.name)) << m.name;
+  }
+  EXPECT_NO_THROW(Call("About"));
+  EXPECT_NO_THROW(Call("Refresh"));
+}
+
+TEST_F(PanelDispatchTest, ContainerReachesTheSurfaceThroughTheDispatchObject) {
+  PlaceNew();
+  const Ref<DispatchObject> object(panel);
+  auto* hosted = dynamic_cast<runtime::HostedControl*>(object.get());
+  ASSERT_NE(hosted, nullptr);
+  EXPECT_EQ(&hosted->GetUserControl(), site->Surface());
+}
+
+// ---------------------------------------------------------------------------
+// The draw area's designer settings and the logo
+// ---------------------------------------------------------------------------
+
+TEST(DrawAreaTest, StartsWithTheDesignerSettings) {
+  const Ref<Sheenframe> unplaced = MakeRef<Sheenframe>();
+  const host::DrawArea& drawArea = unplaced->PanelDrawArea();
+  EXPECT_EQ(drawArea.ScaleWidth(), 885);
+  EXPECT_EQ(drawArea.ScaleHeight(), 795);
+  EXPECT_EQ(drawArea.ScaleMode(), 1);
+  EXPECT_EQ(drawArea.get_BackColor(), OleColor{0x8000000F});
+  EXPECT_EQ(drawArea.get_ForeColor(), OleColor{0x80000012});
+  EXPECT_FALSE(IsWindowVisible(drawArea.hWnd()));
+  EXPECT_EQ(GetParent(drawArea.hWnd()), unplaced->PanelSurface().hWnd());
+  RECT rc;
+  ASSERT_TRUE(GetWindowRect(drawArea.hWnd(), &rc));
+  EXPECT_EQ(rc.left, 0);
+  EXPECT_EQ(rc.top, 0);
+  const Ref<Picture> icon = drawArea.get_MouseIcon();
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->Type(), PICTYPE_ICON);
+  EXPECT_EQ(icon->PixelWidth(), 32);
+  EXPECT_EQ(icon->PixelHeight(), 32);
+}
+
+TEST(LogoIconTest, DrawsItsPixelsThroughItsMask) {
+  const Ref<Picture> icon = host::LoadLogoIcon();
+  const HDC dc = CreateCompatibleDC(HDC{});
+  const HBITMAP canvas = CreateBitmap(32, 32, 1, 32, nullptr);
+  const HGDIOBJ previous = SelectObject(dc, canvas);
+  const HBRUSH magenta = CreateSolidBrush(Rgb{0xFF00FF});
+  const RECT all{0, 0, 32, 32};
+  FillRect(dc, &all, magenta);
+  DrawIcon(dc, 0, 0, icon->Icon());
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const uint32_t p = host::LogoPixel(x, y);
+      const Rgb expected = host::LogoCovers(x, y) ? Rgb::FromChannels(p >> 16, p >> 8, p) : Rgb{0xFF00FF};
+      ASSERT_TRUE(PixelIs(dc, x, y, expected));
+    }
+  SelectObject(dc, previous);
+  DeleteObject(magenta);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+}
+
+}  // namespace
+}  // namespace sf::test
