@@ -43,7 +43,7 @@ Json PropertiesToJson(const runtime::PropertyBag& bag, std::string_view where) {
 Json ControlsToJson(const std::vector<FormControl>& controls, const std::string& where);
 
 Json ControlToJson(const FormControl& control, const std::string& where) {
-  Json j{{"class", control.className}, {"name", control.name}, {"left", control.left},
+  Json j{{"class", control.className}, {"name", control.name},   {"left", control.left},
          {"top", control.top},         {"width", control.width}, {"height", control.height}};
   j["properties"] = PropertiesToJson(control.properties, where);
   if (!control.controls.empty()) j["controls"] = ControlsToJson(control.controls, where + ".controls");
@@ -116,11 +116,12 @@ class FormReader {
 
   int32_t Whole(const Json& object, const char* key, std::string_view where, int64_t low, int64_t high) const {
     const Json& j = Member(object, key, where);
-    const bool whole = j.is_number_integer() && (j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(high)
-                                                                         : j.get<int64_t>() >= low && j.get<int64_t>() <= high);
+    const bool whole =
+        j.is_number_integer() && (j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(high)
+                                                         : j.get<int64_t>() >= low && j.get<int64_t>() <= high);
     if (!whole)
-      Fail(where, std::string("has a \"") + key + "\" that is not a whole number from " + std::to_string(low) +
-                      " to " + std::to_string(high));
+      Fail(where, std::string("has a \"") + key + "\" that is not a whole number from " + std::to_string(low) + " to " +
+                      std::to_string(high));
     return static_cast<int32_t>(j.is_number_unsigned() ? static_cast<int64_t>(j.get<uint64_t>()) : j.get<int64_t>());
   }
 
@@ -137,9 +138,10 @@ class FormReader {
     form.width = Whole(j, "width", "\"form\"", 0, std::numeric_limits<int32_t>::max());
     form.height = Whole(j, "height", "\"form\"", 0, std::numeric_limits<int32_t>::max());
     if (const auto scale = j.find("scaleMode"); scale != j.end())
-      form.scaleMode = scale->is_null() ? std::nullopt
-                                        : std::optional<int16_t>(static_cast<int16_t>(
-                                              Whole(j, "scaleMode", "\"form\"", INT16_MIN, INT16_MAX)));
+      form.scaleMode =
+          scale->is_null()
+              ? std::nullopt
+              : std::optional<int16_t>(static_cast<int16_t>(Whole(j, "scaleMode", "\"form\"", INT16_MIN, INT16_MAX)));
     // A colour may be written as a Long or as its unsigned value.
     if (j.contains("backColor"))
       form.backColor = OleColor(static_cast<uint32_t>(Whole(j, "backColor", "\"form\"", INT32_MIN, UINT32_MAX)));

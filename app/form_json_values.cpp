@@ -182,8 +182,14 @@ const Json& TaggedValue(const Json& j) {
 using TaggedReader = Variant (*)(const Json& j);
 
 constexpr std::pair<std::string_view, TaggedReader> kTaggedReaders[] = {
-    {"integer", [](const Json& j) { return Variant(static_cast<int16_t>(WholeInRange(TaggedValue(j), INT16_MIN, INT16_MAX, "integer"))); }},
-    {"long", [](const Json& j) { return Variant(static_cast<int32_t>(WholeInRange(TaggedValue(j), INT32_MIN, INT32_MAX, "long"))); }},
+    {"integer",
+     [](const Json& j) {
+       return Variant(static_cast<int16_t>(WholeInRange(TaggedValue(j), INT16_MIN, INT16_MAX, "integer")));
+     }},
+    {"long",
+     [](const Json& j) {
+       return Variant(static_cast<int32_t>(WholeInRange(TaggedValue(j), INT32_MIN, INT32_MAX, "long")));
+     }},
     {"single", [](const Json& j) { return Variant(SingleFromJson(TaggedValue(j))); }},
     {"double", [](const Json& j) { return Variant(FloatingFromJson(TaggedValue(j))); }},
     {"currency", [](const Json& j) { return Variant(CurrencyFromJson(TaggedValue(j))); }},
@@ -233,26 +239,16 @@ Json StringToJson(const std::string& s) {
 Json ValueToJson(const Variant& value) {
   const Variant& v = value.Deref();
   switch (v.Type()) {
-    case VarType::Empty:
-      return Json{{"type", "empty"}};
-    case VarType::Integer:
-      return Tagged("integer", *v.Get<int16_t>());
-    case VarType::Long:
-      return *v.Get<int32_t>();
-    case VarType::Single:
-      return FloatingJson("single", *v.Get<float>(), true);
-    case VarType::Double:
-      return FloatingJson("double", *v.Get<double>(), false);
-    case VarType::Currency:
-      return Tagged("currency", v.ToString());
-    case VarType::Boolean:
-      return IsTrue(*v.Get<VARIANT_BOOL>());
-    case VarType::String:
-      return StringToJson(*v.Get<std::string>());
-    case VarType::Object:
-      return ObjectToJson(v.ToObject());
-    default:
-      throw ValueProblem("a " + std::string(VarTypeName(v.Type())) + " value cannot be saved");
+    case VarType::Empty: return Json{{"type", "empty"}};
+    case VarType::Integer: return Tagged("integer", *v.Get<int16_t>());
+    case VarType::Long: return *v.Get<int32_t>();
+    case VarType::Single: return FloatingJson("single", *v.Get<float>(), true);
+    case VarType::Double: return FloatingJson("double", *v.Get<double>(), false);
+    case VarType::Currency: return Tagged("currency", v.ToString());
+    case VarType::Boolean: return IsTrue(*v.Get<VARIANT_BOOL>());
+    case VarType::String: return StringToJson(*v.Get<std::string>());
+    case VarType::Object: return ObjectToJson(v.ToObject());
+    default: throw ValueProblem("a " + std::string(VarTypeName(v.Type())) + " value cannot be saved");
   }
 }
 

@@ -74,8 +74,7 @@ const typelib::MemberInfo* Find(std::string_view name, typelib::MemberKind kind)
 
 PanelAction ParseSet(std::string_view text) {
   const size_t equals = text.find('=');
-  if (equals == std::string_view::npos || equals == 0)
-    throw UsageError("--set takes Name=Value, not " + Quoted(text));
+  if (equals == std::string_view::npos || equals == 0) throw UsageError("--set takes Name=Value, not " + Quoted(text));
   const std::string_view name = text.substr(0, equals);
   const typelib::MemberInfo* put = Find(name, typelib::MemberKind::PropertyPut);
   if (!put) put = Find(name, typelib::MemberKind::PropertyPutRef);
@@ -136,7 +135,8 @@ constexpr std::array kOptions = {
 
 const OptionRow* FindOption(std::string_view name) {
   const std::string_view canonical = name == "--output" ? "-o" : name;
-  const auto* it = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionRow& r) { return r.name == canonical; });
+  const auto* it =
+      std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionRow& r) { return r.name == canonical; });
   return it == kOptions.end() ? nullptr : &*it;
 }
 

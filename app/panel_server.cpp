@@ -19,11 +19,13 @@ std::filesystem::path ExecutableFolder() {
   return error ? std::filesystem::path(".") : exe.parent_path();
 }
 
-void Check(HRESULT hr, std::string_view call) {
+void Check(HRESULT hr, const typelib::CoClassInfo& info, std::string_view call) {
   if (SUCCEEDED(hr)) return;
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
-  throw std::runtime_error(std::string(call) + " failed with " + text);
+  const std::string why = hr == CLASS_E_CLASSNOTAVAILABLE ? " (the server does not serve the class)" : "";
+  throw std::runtime_error("cannot create a " + std::string(info.name) + ": " + std::string(call) + " failed with " +
+                           text + why);
 }
 
 }  // namespace
@@ -56,12 +58,12 @@ ServerLibrary::~ServerLibrary() {
 
 Ref<DispatchObject> ServerLibrary::CreateInstance(const typelib::CoClassInfo& info) const {
   void* factory = nullptr;
-  Check(getClassObject_(std::string(info.clsid).c_str(), IID_IClassFactory, &factory), "DllGetClassObject");
+  Check(getClassObject_(std::string(info.clsid).c_str(), IID_IClassFactory, &factory), info, "DllGetClassObject");
   IClassFactory* classObject = static_cast<IClassFactory*>(factory);
   void* object = nullptr;
   const HRESULT hr = classObject->CreateInstance(nullptr, IID_IDispatch, &object);
   classObject->Release();
-  Check(hr, "CreateInstance");
+  Check(hr, info, "CreateInstance");
   return AdoptRef(static_cast<DispatchObject*>(object));
 }
 

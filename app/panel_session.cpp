@@ -57,8 +57,8 @@ class EventConnection {
     auto* container = dynamic_cast<ConnectionPointContainer*>(panel.get());
     point_ = container ? container->FindConnectionPoint(typelib::SheenframeEvents().iid) : nullptr;
     if (!point_) throw std::runtime_error("the panel offers no connection point for its events");
-    cookie_ = point_->Advise(MakeRef<FunctionSink>(
-        [&out](DISPID id, std::span<Variant> args) { PrintEvent(out, id, args); }));
+    cookie_ = point_->Advise(
+        MakeRef<FunctionSink>([&out](DISPID id, std::span<Variant> args) { PrintEvent(out, id, args); }));
   }
   ~EventConnection() { point_->Unadvise(cookie_); }
   EventConnection(const EventConnection&) = delete;
@@ -73,9 +73,9 @@ class EventConnection {
 class ChangePrinter {
  public:
   ChangePrinter(runtime::UserControl& surface, std::ostream& out)
-      : surface_(surface),
-        cookie_(surface.AddPropertyChangedObserver(
-            [&out](std::string_view name) { out << "PropertyChanged " << name << '\n'; })) {}
+      : surface_(surface), cookie_(surface.AddPropertyChangedObserver([&out](std::string_view name) {
+          out << "PropertyChanged " << name << '\n';
+        })) {}
   ~ChangePrinter() { surface_.RemovePropertyChangedObserver(cookie_); }
   ChangePrinter(const ChangePrinter&) = delete;
   ChangePrinter& operator=(const ChangePrinter&) = delete;
@@ -144,9 +144,8 @@ class PanelSession {
   void PlacePanel() {
     panel_ = server_.CreateInstance(typelib::SheenframeClass());
     const FormControl* loaded = LoadedPanel();
-    const Rect bounds = loaded ? Rect{loaded->left, loaded->top, loaded->left + loaded->width,
-                                      loaded->top + loaded->height}
-                               : Rect{};
+    const Rect bounds =
+        loaded ? Rect{loaded->left, loaded->top, loaded->left + loaded->width, loaded->top + loaded->height} : Rect{};
     site_ = &form_->Site(panel_, loaded ? loaded->name : std::string(kPanelName), bounds);
     if (o_.events) {
       changes_.emplace(*site_->Surface(), out_);
@@ -168,8 +167,8 @@ class PanelSession {
   void SetSize(int32_t width, int32_t height) {
     const int scale = site_->ContainerScaleMode();
     const auto length = [&](int32_t pixels, bool horizontal) {
-      return static_cast<float>(runtime::ScaleConvert(runtime::PixelsToTwips(pixels), runtime::vbTwips, scale,
-                                                      horizontal));
+      return static_cast<float>(
+          runtime::ScaleConvert(runtime::PixelsToTwips(pixels), runtime::vbTwips, scale, horizontal));
     };
     try {
       PutProperty(site_->Extender().get(), "Width", length(width, true));
@@ -182,7 +181,8 @@ class PanelSession {
   // A form made for the panel alone is the panel's size.
   void FitFormToPanel() {
     const runtime::UserControl& surface = *site_->Surface();
-    MoveWindow(form_->hWnd(), 0, 0, std::max(surface.PixelWidth(), 1), std::max(surface.PixelHeight(), 1), /*repaint=*/1);
+    MoveWindow(form_->hWnd(), 0, 0, std::max(surface.PixelWidth(), 1), std::max(surface.PixelHeight(), 1),
+               /*repaint=*/1);
   }
 
   // The site keeps the error of a notification that the panel let out.
@@ -206,12 +206,8 @@ class PanelSession {
           else
             PutProperty(panel, name, action.value);
           break;
-        case PanelAction::Kind::Call:
-          CallMethod(panel, name);
-          break;
-        case PanelAction::Kind::Get:
-          PrintProperty(*action.member);
-          break;
+        case PanelAction::Kind::Call: CallMethod(panel, name); break;
+        case PanelAction::Kind::Get: PrintProperty(*action.member); break;
       }
     } catch (const AutomationError& e) {
       Fail(e);

@@ -54,8 +54,9 @@ template <class T>
 T ParseInteger(const typelib::MemberInfo& member, std::string_view text) {
   T v{};
   if (!ParseWhole(text, &v))
-    Refuse(member, "a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
-                       std::to_string(std::numeric_limits<T>::max()),
+    Refuse(member,
+           "a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+               std::to_string(std::numeric_limits<T>::max()),
            text);
   return v;
 }
@@ -196,8 +197,8 @@ std::string FormatPicture(DispatchObject* picture) {
   const std::string typeName = type >= 0 && static_cast<size_t>(type) < kPictureTypeNames.size()
                                    ? std::string(kPictureTypeNames[static_cast<size_t>(type)])
                                    : "type " + std::to_string(type);
-  return "Picture(" + typeName + ", " + std::to_string(HiMetricToPixels(GetProperty(picture, "Width").ToLong())) +
-         'x' + std::to_string(HiMetricToPixels(GetProperty(picture, "Height").ToLong())) + ')';
+  return "Picture(" + typeName + ", " + std::to_string(HiMetricToPixels(GetProperty(picture, "Width").ToLong())) + 'x' +
+         std::to_string(HiMetricToPixels(GetProperty(picture, "Height").ToLong())) + ')';
 }
 
 std::string FormatObject(const Ref<DispatchObject>& object) {
@@ -222,28 +223,17 @@ std::string FormatNumber(float value) { return ShortestDecimal(value); }
 
 Variant ParseMemberValue(const typelib::MemberInfo& member, std::string_view text) {
   switch (member.type.vt) {
-    case typelib::Vt::Bool:
-      return Variant(ParseBoolean(member, text));
-    case typelib::Vt::I2:
-      return Variant(ParseInteger<int16_t>(member, text));
-    case typelib::Vt::I4:
-      return Variant(ParseInteger<int32_t>(member, text));
-    case typelib::Vt::Enum:
-      return Variant(ParseEnumeration(member, text));
-    case typelib::Vt::R4:
-      return Variant(ParseFloating<float>(member, text));
-    case typelib::Vt::R8:
-      return Variant(ParseFloating<double>(member, text));
-    case typelib::Vt::Str:
-      return Variant(text);
-    case typelib::Vt::OleColor:
-      return Variant(ParseColor(member, text));
-    case typelib::Vt::Picture:
-      return Variant(ParsePicture(member, text));
-    case typelib::Vt::Font:
-      return Variant(ParseFont(member, text));
-    default:
-      throw UsageError(std::string(member.name) + " cannot be set from the command line");
+    case typelib::Vt::Bool: return Variant(ParseBoolean(member, text));
+    case typelib::Vt::I2: return Variant(ParseInteger<int16_t>(member, text));
+    case typelib::Vt::I4: return Variant(ParseInteger<int32_t>(member, text));
+    case typelib::Vt::Enum: return Variant(ParseEnumeration(member, text));
+    case typelib::Vt::R4: return Variant(ParseFloating<float>(member, text));
+    case typelib::Vt::R8: return Variant(ParseFloating<double>(member, text));
+    case typelib::Vt::Str: return Variant(text);
+    case typelib::Vt::OleColor: return Variant(ParseColor(member, text));
+    case typelib::Vt::Picture: return Variant(ParsePicture(member, text));
+    case typelib::Vt::Font: return Variant(ParseFont(member, text));
+    default: throw UsageError(std::string(member.name) + " cannot be set from the command line");
   }
 }
 
@@ -252,22 +242,14 @@ std::string FormatMemberValue(const typelib::TypeRef& type, const Variant& value
   if (type.vt == typelib::Vt::OleColor && IsWholeNumber(v.Type())) return FormatColor(v.ToOleColor());
   switch (v.Type()) {
     case VarType::Integer:
-    case VarType::Long:
-      return std::to_string(v.ToLong());
-    case VarType::Single:
-      return FormatNumber(*v.Get<float>());
-    case VarType::Double:
-      return FormatNumber(*v.Get<double>());
-    case VarType::Currency:
-      return FormatNumber(v.ToDouble());
-    case VarType::Boolean:
-      return v.ToBool() ? "True" : "False";
-    case VarType::String:
-      return QuotedString(*v.Get<std::string>());
-    case VarType::Object:
-      return FormatObject(v.ToObject());
-    default:
-      return std::string(VarTypeName(v.Type()));
+    case VarType::Long: return std::to_string(v.ToLong());
+    case VarType::Single: return FormatNumber(*v.Get<float>());
+    case VarType::Double: return FormatNumber(*v.Get<double>());
+    case VarType::Currency: return FormatNumber(v.ToDouble());
+    case VarType::Boolean: return v.ToBool() ? "True" : "False";
+    case VarType::String: return QuotedString(*v.Get<std::string>());
+    case VarType::Object: return FormatObject(v.ToObject());
+    default: return std::string(VarTypeName(v.Type()));
   }
 }
 

@@ -140,7 +140,9 @@ TEST(FormFileValues, EveryScalarTypeKeepsItsTypeAndValueAndIsSpelledAsDocumented
       {Variant(true), "true"},
       {Variant(false), "false"},
       {Variant(""), R"("")"},
-      {Variant("Gr\xC3\xBC\xC3\x9F" "e \"q\"\n"), R"("Grüße \"q\"\n")"},
+      {Variant("Gr\xC3\xBC\xC3\x9F"
+               "e \"q\"\n"),
+       R"("Grüße \"q\"\n")"},
       {Variant(), R"({"type":"empty"})"},
       {Variant(nullptr), "null"},
   };
@@ -171,8 +173,8 @@ TEST(FormFileValues, TaggedSpellingsOfThePlainFormsAndWholeNumbersBeyondLongAreR
   };
   for (const auto& c : cases) {
     const Variant v = form_json::ValueFromJson(form_json::Json::parse(c.json));
-    EXPECT_TRUE(SameValue(v, c.expected)) << c.json << ": expected " << c.expected.Describe() << ", got "
-                                          << v.Describe();
+    EXPECT_TRUE(SameValue(v, c.expected))
+        << c.json << ": expected " << c.expected.Describe() << ", got " << v.Describe();
   }
 }
 
@@ -276,8 +278,13 @@ TEST(FormFileValues, Base64MatchesTheStandardVectorsAndRefusesOtherText) {
   static const struct {
     const char* plain;
     const char* encoded;
-  } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-               {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+  } cases[] = {{"", ""},
+               {"f", "Zg=="},
+               {"fo", "Zm8="},
+               {"foo", "Zm9v"},
+               {"foob", "Zm9vYg=="},
+               {"fooba", "Zm9vYmE="},
+               {"foobar", "Zm9vYmFy"}};
   for (const auto& c : cases) {
     const std::string_view plain = c.plain;
     const Bytes bytes(plain.begin(), plain.end());
