@@ -1,6 +1,7 @@
 // Single pixels, and the solid runs that every shape is made of.
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/gdi/raster.h"
 
@@ -27,6 +28,22 @@ void FillMonoRow(Bitmap& bitmap, int32_t y, int32_t x0, int32_t x1, bool white) 
   ApplyMask(row[firstByte], ByteMask(x0 & 7, 8), white);
   std::memset(row + firstByte + 1, white ? 0xFF : 0x00, static_cast<size_t>(lastByte - firstByte - 1));
   ApplyMask(row[lastByte], ByteMask(0, ((x1 - 1) & 7) + 1), white);
+}
+
+// Fills n pixels. A long run goes through the C library's wide-character
+// fill, which stores whole cache lines without reading them first (as memset
+// does) and so keeps its speed when a shape walks its rows upwards; a plain
+// loop, faster for short runs, would fetch every line it is about to
+// overwrite.
+void FillPixels(uint32_t* p, size_t n, uint32_t pixel) {
+  constexpr size_t kLongRun = 256;
+  if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+    if (n >= kLongRun) {
+      std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(pixel), n);
+      return;
+    }
+  }
+  std::fill(p, p + n, pixel);
 }
 
 }  // namespace
@@ -56,8 +73,7 @@ void FillRow(Bitmap& bitmap, int32_t y, int32_t x0, int32_t x1, Ink ink) {
     FillMonoRow(bitmap, y, x0, x1, ink.white);
     return;
   }
-  uint32_t* row = bitmap.Row(y);
-  std::fill(row + x0, row + x1, ink.pixel);
+  FillPixels(bitmap.Row(y) + x0, static_cast<size_t>(x1 - x0), ink.pixel);
 }
 
 void FillColumn(Bitmap& bitmap, int32_t x, int32_t y0, int32_t y1, Ink ink) {
