@@ -10,32 +10,7 @@
 #include <cstdint>
 
 #include "background/background_styles.h"  // sfStyle and sfAutoSize, which the background steps test
+#include "background/caption.h"  // sfAlignment and sfCaptionStyle, which the caption renderer places and decorates
 #include "borders/border_painter.h"  // sfAppearance, which the border painter dispatches on
 #include "gradient/gradient_enums.h"  // GradType and GradBlendMode, for GradientType and GradientBlendMode
 
-namespace sf {
-
-enum sfAlignment : int32_t {
-  sfaLeftTop = 0,
-  sfaLeftMiddle = 1,
-  sfaLeftBottom = 2,
-  sfaRightTop = 3,
-  sfaRightMiddle = 4,
-  sfaRightBottom = 5,
-  sfaCenterTop = 6,
-  sfaCenterMiddle = 7,
-  sfaCenterBottom = 8,
-};
-inline constexpr int32_t kAlignmentCount = 9;
-
-enum sfCaptionStyle : int32_t {
-  sfcStandard = 0,
-  sfcInsetLight = 1,
-  sfcInsetHeavy = 2,
-  sfcRaisedLight = 3,
-  sfcRaisedHeavy = 4,
-  sfcDropShadow = 5,
-};
-inline constexpr int32_t kCaptionStyleCount = 6;
-
-}  // namespace sf

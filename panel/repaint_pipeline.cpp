@@ -80,11 +80,8 @@ void Sheenframe::DrawBorder() {
 
 void Sheenframe::DrawCaption(const std::string& text, host::DrawArea& target, int32_t alignment,
                              int32_t captionStyle) {
-  // CAPTION-PENDING: the caption renderer joins here.
-  (void)text;
-  (void)target;
-  (void)alignment;
-  (void)captionStyle;
+  const CaptionPanel panel{stored.AlignmentCushion, surface.hWnd(), surface};
+  sf::DrawCaption(text, target, alignment, captionStyle, panel);
 }
 
 BackgroundPanel Sheenframe::Background() {
@@ -140,8 +137,11 @@ void Sheenframe::ContainHandlerError(Handler&& handler) {
   try {
     handler();
   } catch (const AutomationError& e) {
-    lastHandlerError_ = e;
     blnInAutoSize = false;
+    lastHandlerError_ = e;
+    // The run time's container catches a notification's error and keeps it
+    // for its host; without a container there is no one to tell.
+    if (surface.UserControl().Site()) throw;
   }
 }
 

@@ -1,5 +1,8 @@
 #include "panel/sheenframe.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/ole/late_bound.h"
 #include "typelib/type_library.h"
 
@@ -62,6 +65,33 @@ const DispatchTable<Sheenframe>& Sheenframe::DispatchMembers() {
 void Sheenframe::Initialize() { objGradient = MakeRef<Gradient>(); }
 
 void Sheenframe::Terminate() { objGradient = nullptr; }
+
+// ---------------------------------------------------------------------------
+// Events
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Interface identifiers match without regard to case, with or without
+// their braces.
+std::string_view WithoutBraces(std::string_view guid) {
+  if (guid.size() >= 2 && guid.front() == '{' && guid.back() == '}') return guid.substr(1, guid.size() - 2);
+  return guid;
+}
+
+bool SameGuid(std::string_view a, std::string_view b) {
+  a = WithoutBraces(a);
+  b = WithoutBraces(b);
+  return !a.empty() && std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+ConnectionPoint* Sheenframe::FindConnectionPoint(std::string_view iid) {
+  return SameGuid(iid, typelib::SheenframeEvents().iid) ? &surface.EventConnection() : nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Methods

@@ -19,8 +19,10 @@
 // user control) and the draw area picDrawArea. A container places it
 // through HostedControl and delivers the run time's notifications to it.
 // The Resize and Show notifications have no caller to return an error to:
-// an error raised inside them is kept as LastHandlerError() for the host to
-// report, and never leaves the resize re-entry guard set.
+// an error raised inside them never leaves the resize re-entry guard set, is
+// kept as LastHandlerError(), and goes on to the container that delivered
+// the notification, which keeps it for its host to report (a control that
+// no container has placed keeps it to itself).
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,7 @@
 #include "panel/host/surface.h"
 #include "panel/panel_enums.h"
 #include "platform/base/automation_error.h"
+#include "platform/ole/connection_point.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
@@ -51,7 +54,10 @@ struct PanelStatistics {
   int ResizeHandler = 0;  // runs of the Resize handler past its re-entry guard
 };
 
-class Sheenframe : public Dispatchable<Sheenframe>, public host::ControlNotifications, public host::HostedControl {
+class Sheenframe : public Dispatchable<Sheenframe>,
+                   public host::ControlNotifications,
+                   public host::HostedControl,
+                   public ConnectionPointContainer {
  public:
   // The event ids of __Sheenframe that the panel raises itself.
   static constexpr DISPID kResizeEvent = 9;
@@ -146,7 +152,8 @@ class Sheenframe : public Dispatchable<Sheenframe>, public host::ControlNotifica
   runtime::UserControl& GetUserControl() override { return surface.UserControl(); }
 
   // ---- For hosts and tests ----
-  // The connection point of __Sheenframe.
+  // The connection point of __Sheenframe, for its interface identifier.
+  ConnectionPoint* FindConnectionPoint(std::string_view iid) override;
   ConnectionPoint& EventConnection() { return surface.EventConnection(); }
   // The last error that the Resize or Show handler contained, if any.
   const std::optional<AutomationError>& LastHandlerError() const { return lastHandlerError_; }

@@ -34,6 +34,7 @@ class Writer {
     ok_ = RegSetString(key, name, value) == ERROR_SUCCESS && ok_;
   }
   void Key(std::string_view key) { ok_ = RegCreateKey(key) == ERROR_SUCCESS && ok_; }
+  void Require(bool written) { ok_ = written && ok_; }
   bool ok() const { return ok_; }
 
  private:
@@ -95,7 +96,10 @@ std::vector<const typelib::InterfaceInfo*> ServedInterfaces() {
 
 HRESULT RegisterServer(std::string_view serverPath) {
   Writer w;
-  for (const ServerClass& c : ServerClasses()) WriteClass(w, c.info(), serverPath);
+  for (const ServerClass& c : ServerClasses()) {
+    WriteClass(w, c.info(), serverPath);
+    if (c.registerExtras) w.Require(c.registerExtras(Join("CLSID", c.info().clsid), serverPath));
+  }
   for (const typelib::InterfaceInfo* itf : ServedInterfaces()) WriteInterface(w, *itf);
   WriteTypeLibrary(w, serverPath);
   return w.ok() ? S_OK : SELFREG_E_CLASS;

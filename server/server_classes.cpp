@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "gradient/gradient.h"
+#include "panel/sheenframe.h"
+#include "server/panel_class.h"
 
 namespace sf::server {
 
@@ -11,6 +13,7 @@ namespace {
 
 constexpr std::array kServerClasses = {
     ServerClass{&typelib::GradientClass, &CreateServerObject<Gradient>},
+    ServerClass{&typelib::SheenframeClass, &CreateServerObject<Sheenframe>, &RegisterPanelControl},
 };
 
 std::string_view WithoutBraces(std::string_view guid) {

@@ -18,6 +18,10 @@ struct ServerClass {
   // A new instance, not yet referenced. Throws where the class cannot be
   // made (its dispatch table disagrees with the type library, memory).
   DispatchObject* (*create)();
+  // The entries a control class adds under its class key (CLSID\{...}) at
+  // registration, beyond the common ones; false when one cannot be
+  // written. Null for a class that adds none.
+  bool (*registerExtras)(std::string_view classKey, std::string_view serverPath) = nullptr;
 };
 
 // Checks the class's dispatch binding against the type library (the first

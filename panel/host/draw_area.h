@@ -9,13 +9,15 @@
 // draw width 1, and the logo icon as its MouseIcon. Its scale is twips.
 //
 // The painters reach it through the views they take: the border painter's
-// canvas and the background steps' draw area; the Gradient renderer takes
-// it as a dispatch object with hWnd and hDc.
+// canvas, the background steps' draw area and the caption renderer's
+// target; the Gradient renderer takes it as a dispatch object with hWnd and
+// hDc.
 #pragma once
 
 #include <cstdint>
 
 #include "background/background_styles.h"
+#include "background/caption.h"
 #include "borders/border_canvas.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
@@ -23,7 +25,7 @@
 
 namespace sf::host {
 
-class DrawArea final : public BorderCanvas, public BackgroundDrawArea {
+class DrawArea final : public BorderCanvas, public BackgroundDrawArea, public CaptionTarget {
  public:
   static constexpr float kDesignerWidth = 885;   // twips
   static constexpr float kDesignerHeight = 795;  // twips
@@ -33,11 +35,14 @@ class DrawArea final : public BorderCanvas, public BackgroundDrawArea {
 
   HWND hWnd() const { return box_->hWnd(); }
   HDC hDC() const override { return box_->hDC(); }
+  // The same device context, under the name the caption renderer reads.
+  HDC hDc() const override { return box_->hDC(); }
 
   OleColor get_BackColor() const override { return box_->get_BackColor(); }
   void put_BackColor(OleColor color) { box_->put_BackColor(color); }
-  OleColor get_ForeColor() const { return box_->get_ForeColor(); }
-  void put_ForeColor(OleColor color) { box_->put_ForeColor(color); }
+  // Also the text colour of hDC.
+  OleColor get_ForeColor() const override { return box_->get_ForeColor(); }
+  void put_ForeColor(OleColor color) override { box_->put_ForeColor(color); }
   // The font object itself, held by reference.
   Ref<FontObject> get_Font() const { return box_->get_Font(); }
   void putref_Font(Ref<FontObject> font) { box_->putref_Font(std::move(font)); }

@@ -2,6 +2,7 @@
 // binding, the enumerations, the ids, and the draw area's designer settings.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "panel/host/logo_icon.h"
@@ -113,6 +114,27 @@ TEST_F(PanelDispatchTest, ContainerReachesTheSurfaceThroughTheDispatchObject) {
   auto* hosted = dynamic_cast<runtime::HostedControl*>(object.get());
   ASSERT_NE(hosted, nullptr);
   EXPECT_EQ(&hosted->GetUserControl(), site->Surface());
+}
+
+TEST_F(PanelDispatchTest, HostsFindTheEventConnectionPointByTheEventInterface) {
+  PlaceNew();
+  const Ref<DispatchObject> object(panel);
+  auto* container = dynamic_cast<ConnectionPointContainer*>(object.get());
+  ASSERT_NE(container, nullptr);
+  const std::string iid(typelib::SheenframeEvents().iid);
+  std::string bare = iid.substr(1, iid.size() - 2);
+  for (char& c : bare) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(container->FindConnectionPoint(iid), &panel->EventConnection());
+  EXPECT_EQ(container->FindConnectionPoint(bare), &panel->EventConnection());
+  EXPECT_EQ(container->FindConnectionPoint(typelib::SheenframeInterface().iid), nullptr);
+  EXPECT_EQ(container->FindConnectionPoint(""), nullptr);
+  // A sink advised there hears Resize.
+  int resizes = 0;
+  const uint32_t cookie = container->FindConnectionPoint(iid)->Advise(
+      MakeRef<FunctionSink>([&](DISPID id, std::span<Variant>) { resizes += id == Sheenframe::kResizeEvent; }));
+  Put("AutoSize", int32_t{0});
+  EXPECT_EQ(resizes, 1);
+  container->FindConnectionPoint(iid)->Unadvise(cookie);
 }
 
 // ---------------------------------------------------------------------------

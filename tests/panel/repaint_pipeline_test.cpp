@@ -111,6 +111,32 @@ TEST_F(RepaintPipelineTest, PresentCopiesTheSurfacesInnerSizeInPixels) {
   EXPECT_EQ(panel->PanelDrawArea().ScaleHeight(), 510);
 }
 
+// The caption lies over the background and the border, in ForeColor
+// (button text, black in the classic scheme), inside the border's rings.
+TEST_F(RepaintPipelineTest, CaptionIsDrawnInsideTheBorder) {
+  PlaceNew();
+  const auto countText = [&] {
+    int n = 0;
+    for (int y = 0; y < 34; ++y)
+      for (int x = 0; x < 82; ++x) n += GetPixel(SurfaceDC(), x, y) == Rgb{0x000000};
+    return n;
+  };
+  const int withCaption = countText();
+  EXPECT_GT(withCaption, 20);
+  for (int x = 0; x < 82; ++x) {
+    EXPECT_NE(GetPixel(SurfaceDC(), x, 0), Rgb{0x000000}) << x;
+    EXPECT_NE(GetPixel(SurfaceDC(), x, 33), Rgb{0x000000}) << x;
+  }
+  Put("Caption", "");
+  EXPECT_EQ(countText(), 0);
+  Put("Caption", "Sheenframe1");
+  EXPECT_EQ(countText(), withCaption);
+  // A decoration adds its copies under the text.
+  Put("CaptionStyle", int32_t{sfcInsetLight});
+  EXPECT_EQ(countText(), withCaption);
+  EXPECT_EQ(Get("ForeColor"), Variant(OleColor{0x80000012}));
+}
+
 TEST_F(RepaintPipelineTest, PainterErrorDuringResizeIsContainedAndLeavesNoGuardSet) {
   PlaceBare();
   Put("AutoSize", int32_t{sfasControlToPicture});
@@ -121,6 +147,9 @@ TEST_F(RepaintPipelineTest, PainterErrorDuringResizeIsContainedAndLeavesNoGuardS
   ResizeTo(70, 70);
   ASSERT_TRUE(panel->LastHandlerError().has_value());
   EXPECT_EQ(panel->LastHandlerError()->Number(), kErrInvalidPicture);
+  // The container kept it too, for its host to report.
+  ASSERT_TRUE(site->LastError().has_value());
+  EXPECT_EQ(site->LastError()->Number(), kErrInvalidPicture);
   EXPECT_FALSE(panel->InAutoSize());
   EXPECT_EQ(Surface().PixelWidth(), 40);
   EXPECT_EQ(Surface().PixelHeight(), 20);
