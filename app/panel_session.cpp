@@ -35,20 +35,6 @@ void ReportError(std::ostream& err, const AutomationError& e) {
 // Events
 // ---------------------------------------------------------------------------
 
-// "Event MouseDown Button=1 Shift=0 X=150 Y=60", with the arguments named
-// and typed as the event interface describes them.
-void PrintEvent(std::ostream& out, DISPID id, std::span<Variant> args) {
-  for (const typelib::MemberInfo& event : typelib::SheenframeEvents().members) {
-    if (event.id != id || event.kind != typelib::MemberKind::Method) continue;
-    out << "Event " << event.name;
-    for (size_t i = 0; i < event.params.size() && i < args.size(); ++i)
-      out << ' ' << event.params[i].name << '=' << FormatMemberValue(event.params[i].type, args[i]);
-    out << '\n';
-    return;
-  }
-  out << "Event " << id << '\n';
-}
-
 // A sink advised on the panel's event connection point for the lifetime of
 // the object.
 class EventConnection {
@@ -58,7 +44,7 @@ class EventConnection {
     point_ = container ? container->FindConnectionPoint(typelib::SheenframeEvents().iid) : nullptr;
     if (!point_) throw std::runtime_error("the panel offers no connection point for its events");
     cookie_ = point_->Advise(
-        MakeRef<FunctionSink>([&out](DISPID id, std::span<Variant> args) { PrintEvent(out, id, args); }));
+        MakeRef<FunctionSink>([&out](DISPID id, std::span<Variant> args) { out << DescribeEvent(id, args) << '\n'; }));
   }
   ~EventConnection() { point_->Unadvise(cookie_); }
   EventConnection(const EventConnection&) = delete;
@@ -255,10 +241,11 @@ void PanelSession::Save() {
   if (!loaded_) {
     file.width = form_->PixelWidth();
     file.height = form_->PixelHeight();
-    file.scaleMode = form_->HasScaleModeMember() ? std::optional<int16_t>(form_->get_ScaleMode()) : std::nullopt;
-    file.backColor = form_->get_BackColor();
     file.controls.emplace_back();
   }
+  // The form as it ran, which the command line may have changed.
+  file.scaleMode = form_->HasScaleModeMember() ? std::optional<int16_t>(form_->get_ScaleMode()) : std::nullopt;
+  file.backColor = form_->get_BackColor();
   FormControl& entry = *FindFirstControl(file, kPanelClass);
   const Rect bounds = site_->Bounds();
   entry.name = site_->Name();

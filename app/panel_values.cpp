@@ -218,6 +218,17 @@ bool IsWholeNumber(VarType t) { return t == VarType::Integer || t == VarType::Lo
 
 }  // namespace
 
+std::string DescribeEvent(DISPID id, std::span<const Variant> args) {
+  for (const typelib::MemberInfo& event : typelib::SheenframeEvents().members) {
+    if (event.id != id || event.kind != typelib::MemberKind::Method) continue;
+    std::string text = "Event " + std::string(event.name);
+    for (size_t i = 0; i < event.params.size() && i < args.size(); ++i)
+      text += ' ' + std::string(event.params[i].name) + '=' + FormatMemberValue(event.params[i].type, args[i]);
+    return text;
+  }
+  return "Event " + std::to_string(id);
+}
+
 std::string FormatNumber(double value) { return ShortestDecimal(value); }
 std::string FormatNumber(float value) { return ShortestDecimal(value); }
 

@@ -25,6 +25,7 @@
 //   no object                 Nothing
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,11 @@ Variant ParseMemberValue(const typelib::MemberInfo& member, std::string_view tex
 // The value as the member's type prints it. Fonts and pictures are read
 // through their dispatch interfaces, as a script host reads them.
 std::string FormatMemberValue(const typelib::TypeRef& type, const Variant& value);
+
+// An event of __Sheenframe as --events prints it: "Event MouseDown Button=1
+// Shift=0 X=150 Y=60", the arguments named and typed as the event interface
+// describes them ("Event 42" for an id it does not have).
+std::string DescribeEvent(DISPID id, std::span<const Variant> args);
 
 // The shortest text that reads back as the same number.
 std::string FormatNumber(double value);
