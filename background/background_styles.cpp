@@ -99,8 +99,8 @@ void ApplyTransparency(const BackgroundPanel& panel) {
   drawArea.putref_Picture(drawArea.get_Image());
   // The keep colour always differs from the background, so the boxes over
   // the contained controls never become see-through.
-  const OleColor keepColor = AdjustColor(drawArea.get_BackColor(), 0) == Rgb{0x000000} ? OleColor{0xFFFFFF}
-                                                                                   : OleColor{0x000000};
+  const OleColor keepColor =
+      AdjustColor(drawArea.get_BackColor(), 0) == Rgb{0x000000} ? OleColor{0xFFFFFF} : OleColor{0x000000};
   control.put_MaskColor(drawArea.get_BackColor());
   SkipIfFailing([&] {
     for (const Ref<DispatchObject>& contained : control.ContainedControls())

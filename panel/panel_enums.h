@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "background/background_styles.h"  // sfStyle and sfAutoSize, which the background steps test
-#include "background/caption.h"  // sfAlignment and sfCaptionStyle, which the caption renderer places and decorates
-#include "borders/border_painter.h"  // sfAppearance, which the border painter dispatches on
+#include "background/caption.h"       // sfAlignment and sfCaptionStyle, which the caption renderer places and decorates
+#include "borders/border_painter.h"   // sfAppearance, which the border painter dispatches on
 #include "gradient/gradient_enums.h"  // GradType and GradBlendMode, for GradientType and GradientBlendMode
-

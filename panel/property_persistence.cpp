@@ -130,8 +130,7 @@ std::span<const Sheenframe::PersistedProperty> Sheenframe::PersistedProperties()
        [](const P& p) { return Variant(p.stored.Picture); }},
       {"Style", BagType::Long, Number(0), [](P& p, V v) { p.stored.Style = v.ToLong(); },
        [](const P& p) { return Variant(p.stored.Style); }},
-      {"UseClassicBorders", BagType::Boolean, kFalse,
-       [](P& p, V v) { p.stored.UseClassicBorders = v.ToVariantBool(); },
+      {"UseClassicBorders", BagType::Boolean, kFalse, [](P& p, V v) { p.stored.UseClassicBorders = v.ToVariantBool(); },
        [](const P& p) { return Variant(p.stored.UseClassicBorders); }},
   };
   static_assert(std::size(kRows) == 25, "the panel persists 25 properties");

@@ -12,7 +12,7 @@ namespace sf {
 // Only the check can end a put early: an accepted value always notifies and
 // repaints as tabled, even when it equals the value it replaces.
 template <class Store>
-void Sheenframe::ApplyPut(std::string_view name, bool passesCheck, Store&& store, Repaint repaint) {
+void Sheenframe::ApplyPut(std::string_view name, bool passesCheck, Repaint repaint, Store&& store) {
   if (!passesCheck) return;
   store();
   surface.PropertyChanged(name);
@@ -36,26 +36,26 @@ void Sheenframe::RunRepaint(Repaint repaint) {
 sfAlignment Sheenframe::get_Alignment() const { return static_cast<sfAlignment>(stored.Alignment); }
 
 void Sheenframe::put_Alignment(sfAlignment New_Alignment) {
-  ApplyPut("Alignment", kNoCheck, [&] { stored.Alignment = New_Alignment; }, Repaint::Frame);
+  ApplyPut("Alignment", kNoCheck, Repaint::Frame, [&] { stored.Alignment = New_Alignment; });
 }
 
 int32_t Sheenframe::get_AlignmentCushion() const { return stored.AlignmentCushion; }
 
 void Sheenframe::put_AlignmentCushion(int32_t New_AlignmentCushion) {
-  ApplyPut("AlignmentCushion", New_AlignmentCushion >= 0, [&] { stored.AlignmentCushion = New_AlignmentCushion; },
-      Repaint::Frame);
+  ApplyPut("AlignmentCushion", New_AlignmentCushion >= 0, Repaint::Frame,
+           [&] { stored.AlignmentCushion = New_AlignmentCushion; });
 }
 
 sfAppearance Sheenframe::get_Appearance() const { return static_cast<sfAppearance>(stored.Appearance); }
 
 void Sheenframe::put_Appearance(sfAppearance New_Appearance) {
-  ApplyPut("Appearance", kNoCheck, [&] { stored.Appearance = New_Appearance; }, Repaint::Frame);
+  ApplyPut("Appearance", kNoCheck, Repaint::Frame, [&] { stored.Appearance = New_Appearance; });
 }
 
 sfAutoSize Sheenframe::get_AutoSize() const { return static_cast<sfAutoSize>(stored.AutoSize); }
 
 void Sheenframe::put_AutoSize(sfAutoSize New_AutoSize) {
-  ApplyPut("AutoSize", kNoCheck, [&] { stored.AutoSize = New_AutoSize; }, Repaint::ResizeHandler);
+  ApplyPut("AutoSize", kNoCheck, Repaint::ResizeHandler, [&] { stored.AutoSize = New_AutoSize; });
 }
 
 OleColor Sheenframe::get_BackColor() const { return picDrawArea.get_BackColor(); }
@@ -65,21 +65,21 @@ void Sheenframe::put_BackColor(OleColor New_BackColor) {
   // colour does not change.
   const bool paintsBackColor =
       stored.Style == sfsStandard || stored.Style == sfsPicture || stored.Style == sfsTransparent;
-  ApplyPut("BackColor", kNoCheck, [&] { picDrawArea.put_BackColor(New_BackColor); }, FrameWhen(paintsBackColor));
+  ApplyPut("BackColor", kNoCheck, FrameWhen(paintsBackColor), [&] { picDrawArea.put_BackColor(New_BackColor); });
 }
 
 int32_t Sheenframe::get_BevelIntensity() const { return stored.BevelIntensity; }
 
 void Sheenframe::put_BevelIntensity(int32_t New_BevelIntensity) {
   const bool bevelled = stored.Appearance == sfaBevelRaised || stored.Appearance == sfaBevelInset;
-  ApplyPut("BevelIntensity", kNoCheck, [&] { stored.BevelIntensity = New_BevelIntensity; }, FrameWhen(bevelled));
+  ApplyPut("BevelIntensity", kNoCheck, FrameWhen(bevelled), [&] { stored.BevelIntensity = New_BevelIntensity; });
 }
 
 int32_t Sheenframe::get_BevelWidth() const { return stored.BevelWidth; }
 
 void Sheenframe::put_BevelWidth(int32_t New_BevelWidth) {
   const bool bevelled = stored.Appearance == sfaBevelRaised || stored.Appearance == sfaBevelInset;
-  ApplyPut("BevelWidth", kNoCheck, [&] { stored.BevelWidth = New_BevelWidth; }, FrameWhen(bevelled));
+  ApplyPut("BevelWidth", kNoCheck, FrameWhen(bevelled), [&] { stored.BevelWidth = New_BevelWidth; });
 }
 
 OleColor Sheenframe::get_BorderColor() const { return stored.BorderColor; }
@@ -87,39 +87,39 @@ OleColor Sheenframe::get_BorderColor() const { return stored.BorderColor; }
 void Sheenframe::put_BorderColor(OleColor New_BorderColor) {
   // Only the classic borders draw with the colour set; the blended ones
   // shade whatever lies beneath them.
-  ApplyPut("BorderColor", kNoCheck, [&] { stored.BorderColor = New_BorderColor; },
-      FrameWhen(IsTrue(stored.UseClassicBorders)));
+  ApplyPut("BorderColor", kNoCheck, FrameWhen(IsTrue(stored.UseClassicBorders)),
+           [&] { stored.BorderColor = New_BorderColor; });
 }
 
 std::string Sheenframe::get_Caption() const { return stored.Caption; }
 
 void Sheenframe::put_Caption(std::string New_Caption) {
-  ApplyPut("Caption", kNoCheck, [&] { stored.Caption = std::move(New_Caption); }, Repaint::Frame);
+  ApplyPut("Caption", kNoCheck, Repaint::Frame, [&] { stored.Caption = std::move(New_Caption); });
 }
 
 sfCaptionStyle Sheenframe::get_CaptionStyle() const { return static_cast<sfCaptionStyle>(stored.CaptionStyle); }
 
 void Sheenframe::put_CaptionStyle(sfCaptionStyle New_CaptionStyle) {
-  ApplyPut("CaptionStyle", New_CaptionStyle >= sfcStandard && New_CaptionStyle <= sfcDropShadow,
-      [&] { stored.CaptionStyle = New_CaptionStyle; }, Repaint::Frame);
+  ApplyPut("CaptionStyle", New_CaptionStyle >= sfcStandard && New_CaptionStyle <= sfcDropShadow, Repaint::Frame,
+           [&] { stored.CaptionStyle = New_CaptionStyle; });
 }
 
 VARIANT_BOOL Sheenframe::get_Enabled() const { return ToVariantBool(surface.get_Enabled()); }
 
 void Sheenframe::put_Enabled(VARIANT_BOOL New_Enabled) {
-  ApplyPut("Enabled", kNoCheck, [&] { surface.put_Enabled(IsTrue(New_Enabled)); }, Repaint::None);
+  ApplyPut("Enabled", kNoCheck, Repaint::None, [&] { surface.put_Enabled(IsTrue(New_Enabled)); });
 }
 
 Ref<FontObject> Sheenframe::get_Font() const { return picDrawArea.get_Font(); }
 
 void Sheenframe::putref_Font(Ref<FontObject> New_Font) {
-  ApplyPut("Font", kNoCheck, [&] { picDrawArea.putref_Font(std::move(New_Font)); }, Repaint::Frame);
+  ApplyPut("Font", kNoCheck, Repaint::Frame, [&] { picDrawArea.putref_Font(std::move(New_Font)); });
 }
 
 OleColor Sheenframe::get_ForeColor() const { return picDrawArea.get_ForeColor(); }
 
 void Sheenframe::put_ForeColor(OleColor New_ForeColor) {
-  ApplyPut("ForeColor", kNoCheck, [&] { picDrawArea.put_ForeColor(New_ForeColor); }, Repaint::Frame);
+  ApplyPut("ForeColor", kNoCheck, Repaint::Frame, [&] { picDrawArea.put_ForeColor(New_ForeColor); });
 }
 
 // ---------------------------------------------------------------------------
@@ -132,31 +132,29 @@ void Sheenframe::put_ForeColor(OleColor New_ForeColor) {
 double Sheenframe::get_GradientAngle() const { return stored.GradientAngle; }
 
 void Sheenframe::put_GradientAngle(double New_GradientAngle) {
-  ApplyPut("GradientAngle", kNoCheck, [&] { stored.GradientAngle = New_GradientAngle; },
-      AllWhen(stored.Style == sfsGradient));
+  ApplyPut("GradientAngle", kNoCheck, AllWhen(stored.Style == sfsGradient),
+           [&] { stored.GradientAngle = New_GradientAngle; });
 }
 
-GradBlendMode Sheenframe::get_GradientBlendMode() const {
-  return static_cast<GradBlendMode>(stored.GradientBlendMode);
-}
+GradBlendMode Sheenframe::get_GradientBlendMode() const { return static_cast<GradBlendMode>(stored.GradientBlendMode); }
 
 void Sheenframe::put_GradientBlendMode(GradBlendMode New_GradientBlendMode) {
-  ApplyPut("GradientBlendMode", New_GradientBlendMode >= gbmRGB && New_GradientBlendMode <= gbmHSL,
-      [&] { stored.GradientBlendMode = New_GradientBlendMode; }, Repaint::All);
+  ApplyPut("GradientBlendMode", New_GradientBlendMode >= gbmRGB && New_GradientBlendMode <= gbmHSL, Repaint::All,
+           [&] { stored.GradientBlendMode = New_GradientBlendMode; });
 }
 
 OleColor Sheenframe::get_GradientColor1() const { return stored.GradientColor1; }
 
 void Sheenframe::put_GradientColor1(OleColor New_GradientColor1) {
-  ApplyPut("GradientColor1", kNoCheck, [&] { stored.GradientColor1 = New_GradientColor1; },
-      AllWhen(stored.Style == sfsGradient));
+  ApplyPut("GradientColor1", kNoCheck, AllWhen(stored.Style == sfsGradient),
+           [&] { stored.GradientColor1 = New_GradientColor1; });
 }
 
 OleColor Sheenframe::get_GradientColor2() const { return stored.GradientColor2; }
 
 void Sheenframe::put_GradientColor2(OleColor New_GradientColor2) {
-  ApplyPut("GradientColor2", kNoCheck, [&] { stored.GradientColor2 = New_GradientColor2; },
-      AllWhen(stored.Style == sfsGradient));
+  ApplyPut("GradientColor2", kNoCheck, AllWhen(stored.Style == sfsGradient),
+           [&] { stored.GradientColor2 = New_GradientColor2; });
 }
 
 double Sheenframe::get_GradientRepetitions() const { return stored.GradientRepetitions; }
@@ -164,15 +162,15 @@ double Sheenframe::get_GradientRepetitions() const { return stored.GradientRepet
 void Sheenframe::put_GradientRepetitions(double New_GradientRepetitions) {
   // 45, not the 255 of the help text, is the largest count accepted; the
   // comparisons refuse a NaN.
-  ApplyPut("GradientRepetitions", New_GradientRepetitions >= 1 && New_GradientRepetitions <= 45,
-      [&] { stored.GradientRepetitions = New_GradientRepetitions; }, Repaint::All);
+  ApplyPut("GradientRepetitions", New_GradientRepetitions >= 1 && New_GradientRepetitions <= 45, Repaint::All,
+           [&] { stored.GradientRepetitions = New_GradientRepetitions; });
 }
 
 GradType Sheenframe::get_GradientType() const { return static_cast<GradType>(stored.GradientType); }
 
 void Sheenframe::put_GradientType(GradType New_GradientType) {
-  ApplyPut("GradientType", New_GradientType >= gtNormal && New_GradientType <= gtRectangular,
-      [&] { stored.GradientType = New_GradientType; }, Repaint::All);
+  ApplyPut("GradientType", New_GradientType >= gtNormal && New_GradientType <= gtRectangular, Repaint::All,
+           [&] { stored.GradientType = New_GradientType; });
 }
 
 // ---------------------------------------------------------------------------
@@ -186,19 +184,19 @@ int32_t Sheenframe::get_hWnd() const { return static_cast<int32_t>(surface.hWnd(
 Ref<Picture> Sheenframe::get_MouseIcon() const { return surface.get_MouseIcon(); }
 
 void Sheenframe::putref_MouseIcon(Ref<Picture> New_MouseIcon) {
-  ApplyPut("MouseIcon", kNoCheck, [&] { surface.putref_MouseIcon(std::move(New_MouseIcon)); }, Repaint::None);
+  ApplyPut("MouseIcon", kNoCheck, Repaint::None, [&] { surface.putref_MouseIcon(std::move(New_MouseIcon)); });
 }
 
 int16_t Sheenframe::get_MousePointer() const { return surface.get_MousePointer(); }
 
 void Sheenframe::put_MousePointer(int16_t New_MousePointer) {
-  ApplyPut("MousePointer", kNoCheck, [&] { surface.put_MousePointer(New_MousePointer); }, Repaint::None);
+  ApplyPut("MousePointer", kNoCheck, Repaint::None, [&] { surface.put_MousePointer(New_MousePointer); });
 }
 
 int16_t Sheenframe::get_OLEDropMode() const { return surface.get_OLEDropMode(); }
 
 void Sheenframe::put_OLEDropMode(int16_t New_OLEDropMode) {
-  ApplyPut("OLEDropMode", kNoCheck, [&] { surface.put_OLEDropMode(New_OLEDropMode); }, Repaint::None);
+  ApplyPut("OLEDropMode", kNoCheck, Repaint::None, [&] { surface.put_OLEDropMode(New_OLEDropMode); });
 }
 
 // ---------------------------------------------------------------------------
@@ -208,19 +206,20 @@ void Sheenframe::put_OLEDropMode(int16_t New_OLEDropMode) {
 Ref<Picture> Sheenframe::get_Picture() const { return stored.Picture; }
 
 void Sheenframe::putref_Picture(Ref<Picture> New_Picture) {
-  ApplyPut("Picture", kNoCheck, [&] { stored.Picture = std::move(New_Picture); }, FrameWhen(stored.Style == sfsPicture));
+  ApplyPut("Picture", kNoCheck, FrameWhen(stored.Style == sfsPicture),
+           [&] { stored.Picture = std::move(New_Picture); });
 }
 
 sfStyle Sheenframe::get_Style() const { return static_cast<sfStyle>(stored.Style); }
 
 void Sheenframe::put_Style(sfStyle New_Style) {
-  ApplyPut("Style", kNoCheck, [&] { stored.Style = New_Style; }, Repaint::All);
+  ApplyPut("Style", kNoCheck, Repaint::All, [&] { stored.Style = New_Style; });
 }
 
 VARIANT_BOOL Sheenframe::get_UseClassicBorders() const { return stored.UseClassicBorders; }
 
 void Sheenframe::put_UseClassicBorders(VARIANT_BOOL New_UseClassicBorders) {
-  ApplyPut("UseClassicBorders", kNoCheck, [&] { stored.UseClassicBorders = New_UseClassicBorders; }, Repaint::Frame);
+  ApplyPut("UseClassicBorders", kNoCheck, Repaint::Frame, [&] { stored.UseClassicBorders = New_UseClassicBorders; });
 }
 
 // ---------------------------------------------------------------------------
@@ -252,41 +251,39 @@ void Sheenframe::PutFontAttribute(DISPID id, Variant value) {
 VARIANT_BOOL Sheenframe::get_FontBold() const { return FontAttribute(DISPID_FONT_BOLD).ToVariantBool(); }
 
 void Sheenframe::put_FontBold(VARIANT_BOOL New_FontBold) {
-  ApplyPut("FontBold", kNoCheck, [&] { PutFontAttribute(DISPID_FONT_BOLD, New_FontBold); }, Repaint::Frame);
+  ApplyPut("FontBold", kNoCheck, Repaint::Frame, [&] { PutFontAttribute(DISPID_FONT_BOLD, New_FontBold); });
 }
 
 VARIANT_BOOL Sheenframe::get_FontItalic() const { return FontAttribute(DISPID_FONT_ITALIC).ToVariantBool(); }
 
 void Sheenframe::put_FontItalic(VARIANT_BOOL New_FontItalic) {
-  ApplyPut("FontItalic", kNoCheck, [&] { PutFontAttribute(DISPID_FONT_ITALIC, New_FontItalic); }, Repaint::Frame);
+  ApplyPut("FontItalic", kNoCheck, Repaint::Frame, [&] { PutFontAttribute(DISPID_FONT_ITALIC, New_FontItalic); });
 }
 
 std::string Sheenframe::get_FontName() const { return FontAttribute(DISPID_FONT_NAME).ToString(); }
 
 void Sheenframe::put_FontName(std::string New_FontName) {
-  ApplyPut("FontName", kNoCheck, [&] { PutFontAttribute(DISPID_FONT_NAME, std::move(New_FontName)); }, Repaint::Frame);
+  ApplyPut("FontName", kNoCheck, Repaint::Frame, [&] { PutFontAttribute(DISPID_FONT_NAME, std::move(New_FontName)); });
 }
 
 // The size goes through currency (four decimals) on its way to a single.
 float Sheenframe::get_FontSize() const { return Variant(FontAttribute(DISPID_FONT_SIZE).ToCurrency()).ToSingle(); }
 
 void Sheenframe::put_FontSize(float New_FontSize) {
-  ApplyPut("FontSize", kNoCheck, [&] { PutFontAttribute(DISPID_FONT_SIZE, New_FontSize); }, Repaint::Frame);
+  ApplyPut("FontSize", kNoCheck, Repaint::Frame, [&] { PutFontAttribute(DISPID_FONT_SIZE, New_FontSize); });
 }
 
-VARIANT_BOOL Sheenframe::get_FontStrikethrough() const {
-  return FontAttribute(DISPID_FONT_STRIKE).ToVariantBool();
-}
+VARIANT_BOOL Sheenframe::get_FontStrikethrough() const { return FontAttribute(DISPID_FONT_STRIKE).ToVariantBool(); }
 
 void Sheenframe::put_FontStrikethrough(VARIANT_BOOL New_FontStrikethrough) {
-  ApplyPut("FontStrikethrough", kNoCheck, [&] { PutFontAttribute(DISPID_FONT_STRIKE, New_FontStrikethrough); },
-      Repaint::Frame);
+  ApplyPut("FontStrikethrough", kNoCheck, Repaint::Frame,
+           [&] { PutFontAttribute(DISPID_FONT_STRIKE, New_FontStrikethrough); });
 }
 
 VARIANT_BOOL Sheenframe::get_FontUnderline() const { return FontAttribute(DISPID_FONT_UNDER).ToVariantBool(); }
 
 void Sheenframe::put_FontUnderline(VARIANT_BOOL New_FontUnderline) {
-  ApplyPut("FontUnderline", kNoCheck, [&] { PutFontAttribute(DISPID_FONT_UNDER, New_FontUnderline); }, Repaint::Frame);
+  ApplyPut("FontUnderline", kNoCheck, Repaint::Frame, [&] { PutFontAttribute(DISPID_FONT_UNDER, New_FontUnderline); });
 }
 
 }  // namespace sf

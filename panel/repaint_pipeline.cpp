@@ -78,15 +78,13 @@ void Sheenframe::DrawBorder() {
   sf::DrawBorder(panel);
 }
 
-void Sheenframe::DrawCaption(const std::string& text, host::DrawArea& target, int32_t alignment,
-                             int32_t captionStyle) {
+void Sheenframe::DrawCaption(const std::string& text, host::DrawArea& target, int32_t alignment, int32_t captionStyle) {
   const CaptionPanel panel{stored.AlignmentCushion, surface.hWnd(), surface};
   sf::DrawCaption(text, target, alignment, captionStyle, panel);
 }
 
 BackgroundPanel Sheenframe::Background() {
-  return BackgroundPanel{surface, picDrawArea, stored.Style, stored.AutoSize, stored.Picture.get(),
-                         picGradient.get()};
+  return BackgroundPanel{surface, picDrawArea, stored.Style, stored.AutoSize, stored.Picture.get(), picGradient.get()};
 }
 
 void Sheenframe::PresentDrawArea() {

@@ -18,6 +18,8 @@ Sheenframe::~Sheenframe() = default;
 
 const DispatchTable<Sheenframe>& Sheenframe::DispatchMembers() {
   using S = Sheenframe;
+  // One line per property, its get beside its put.
+  // clang-format off
   static const DispatchTable<Sheenframe> table(
       typelib::SheenframeInterface().members, Method<&S::About>("About"),
       Get<&S::get_Alignment>("Alignment"), Put<&S::put_Alignment>("Alignment"),
@@ -55,6 +57,7 @@ const DispatchTable<Sheenframe>& Sheenframe::DispatchMembers() {
       Method<&S::Refresh>("Refresh"),
       Get<&S::get_Style>("Style"), Put<&S::put_Style>("Style"),
       Get<&S::get_UseClassicBorders>("UseClassicBorders"), Put<&S::put_UseClassicBorders>("UseClassicBorders"));
+  // clang-format on
   return table;
 }
 

@@ -168,7 +168,7 @@ class Sheenframe : public Dispatchable<Sheenframe>,
   const host::DrawArea& PanelDrawArea() const { return picDrawArea; }
 
  private:
-  // The repaint a put calls for (its step 5).
+  // The repaint a put calls for, its last step.
   enum class Repaint : uint8_t { None, Frame, All, ResizeHandler };
   static constexpr Repaint FrameWhen(bool condition) { return condition ? Repaint::Frame : Repaint::None; }
   static constexpr Repaint AllWhen(bool condition) { return condition ? Repaint::All : Repaint::None; }
@@ -177,7 +177,7 @@ class Sheenframe : public Dispatchable<Sheenframe>,
 
   // Every property put: check, store, notify, recompute, repaint.
   template <class Store>
-  void ApplyPut(std::string_view name, bool passesCheck, Store&& store, Repaint repaint);
+  void ApplyPut(std::string_view name, bool passesCheck, Repaint repaint, Store&& store);
   void RunRepaint(Repaint repaint);
 
   // The font attributes, read and written through the draw area's font

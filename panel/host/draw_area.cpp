@@ -4,8 +4,7 @@
 
 namespace sf::host {
 
-DrawArea::DrawArea(HWND surface)
-    : box_(MakeRef<runtime::PictureBox>(surface, kDesignerWidth, kDesignerHeight)) {
+DrawArea::DrawArea(HWND surface) : box_(MakeRef<runtime::PictureBox>(surface, kDesignerWidth, kDesignerHeight)) {
   box_->putref_MouseIcon(LoadLogoIcon());
 }
 

@@ -50,7 +50,7 @@ TEST_F(BackgroundStylesTest, BitmapAtItsOwnSizeUnderAutoSizeNone) {
     int x, y;
     Rgb color;
   } cases[] = {
-      {0, 0, kRed},    {15, 15, kRed},  {16, 0, kBlue},   {31, 15, kBlue},  {0, 16, kYellow},
+      {0, 0, kRed},     {15, 15, kRed},  {16, 0, kBlue},  {31, 15, kBlue},  {0, 16, kYellow},
       {31, 31, kGreen}, {32, 0, kGreen}, {0, 32, kGreen}, {99, 59, kGreen}, {50, 20, kGreen},
   };
   for (const auto& c : cases) EXPECT_TRUE(PixelIs(dc, c.x, c.y, c.color));
@@ -66,17 +66,15 @@ TEST_F(BackgroundStylesTest, BitmapStretchedOverThePanelUnderPictureToControl) {
     int x, y;
     Rgb color;
   } cases[] = {
-      {0, 0, kRed}, {45, 25, kRed}, {55, 0, kBlue}, {99, 25, kBlue}, {0, 35, kYellow}, {45, 59, kYellow},
-      {99, 59, kGreen},
+      {0, 0, kRed},     {45, 25, kRed},    {55, 0, kBlue},   {99, 25, kBlue},
+      {0, 35, kYellow}, {45, 59, kYellow}, {99, 59, kGreen},
   };
   for (const auto& c : cases) EXPECT_TRUE(PixelIs(dc, c.x, c.y, c.color));
   EXPECT_EQ(Surface().PixelWidth(), 100);
 }
 
 TEST_F(BackgroundStylesTest, ControlToPictureSizesThePanelToThePicture) {
-  static const struct {
-    int width, height;
-  } cases[] = {{32, 32}, {96, 48}};
+  static const struct { int width, height; } cases[] = {{32, 32}, {96, 48}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     PlaceBare(100, 60, kGreen);

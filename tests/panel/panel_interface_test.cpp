@@ -87,9 +87,9 @@ TEST_F(PanelDispatchTest, StandardDispatchIdsReachTheirMembers) {
   static const struct {
     const char* name;
     DISPID id;
-  } cases[] = {{"About", -552},     {"Refresh", -550}, {"Appearance", -520}, {"BackColor", -501},
-               {"BorderColor", -503}, {"Caption", -518}, {"Enabled", -514},   {"Font", -512},
-               {"ForeColor", -513}, {"hWnd", -515},    {"hDC", 19}};
+  } cases[] = {{"About", -552},       {"Refresh", -550}, {"Appearance", -520}, {"BackColor", -501},
+               {"BorderColor", -503}, {"Caption", -518}, {"Enabled", -514},    {"Font", -512},
+               {"ForeColor", -513},   {"hWnd", -515},    {"hDC", 19}};
   PlaceNew();
   for (const auto& c : cases) {
     DISPID id = 0;

@@ -12,11 +12,13 @@ namespace {
 
 // The keys in the order the panel handles them.
 const std::vector<std::string> kKeys = {
-    "Alignment",      "AlignmentCushion",  "Appearance",     "AutoSize",       "BackColor",
-    "BevelIntensity", "BevelWidth",        "BorderColor",    "Caption",        "CaptionStyle",
-    "Enabled",        "Font",              "ForeColor",      "GradientAngle",  "GradientBlendMode",
-    "GradientColor1", "GradientColor2",    "GradientRepetitions", "GradientType", "MouseIcon",
-    "MousePointer",   "OLEDropMode",       "Picture",        "Style",          "UseClassicBorders",
+    "Alignment",         "AlignmentCushion",    "Appearance",        "AutoSize",
+    "BackColor",         "BevelIntensity",      "BevelWidth",        "BorderColor",
+    "Caption",           "CaptionStyle",        "Enabled",           "Font",
+    "ForeColor",         "GradientAngle",       "GradientBlendMode", "GradientColor1",
+    "GradientColor2",    "GradientRepetitions", "GradientType",      "MouseIcon",
+    "MousePointer",      "OLEDropMode",         "Picture",           "Style",
+    "UseClassicBorders",
 };
 
 // The values of the table's defaults, as the panel's gets report them (the
@@ -118,10 +120,18 @@ TEST_F(PersistenceTest, WritesEveryKeyInOrderWithItsType) {
     const char* key;
     VarType type;
   } types[] = {
-      {"Alignment", VarType::Long},         {"BackColor", VarType::Long},      {"Caption", VarType::String},
-      {"Enabled", VarType::Boolean},        {"Font", VarType::Object},         {"GradientAngle", VarType::Double},
-      {"GradientRepetitions", VarType::Double}, {"MouseIcon", VarType::Object}, {"MousePointer", VarType::Integer},
-      {"OLEDropMode", VarType::Integer},    {"Picture", VarType::Object},      {"UseClassicBorders", VarType::Boolean},
+      {"Alignment", VarType::Long},
+      {"BackColor", VarType::Long},
+      {"Caption", VarType::String},
+      {"Enabled", VarType::Boolean},
+      {"Font", VarType::Object},
+      {"GradientAngle", VarType::Double},
+      {"GradientRepetitions", VarType::Double},
+      {"MouseIcon", VarType::Object},
+      {"MousePointer", VarType::Integer},
+      {"OLEDropMode", VarType::Integer},
+      {"Picture", VarType::Object},
+      {"UseClassicBorders", VarType::Boolean},
   };
   for (const auto& t : types) EXPECT_EQ(bag.ReadProperty(t.key).Type(), t.type) << t.key;
 }
@@ -179,9 +189,9 @@ TEST_F(PersistenceTest, FractionalValuesRoundHalvesToEven) {
     Variant stored;
     Variant read;
   } cases[] = {
-      {"Alignment", 2.5, int32_t{2}},        {"Alignment", 3.5, int32_t{4}},
-      {"BevelWidth", -1.5, int32_t{-2}},     {"AlignmentCushion", "4.5", int32_t{4}},
-      {"MousePointer", 2.5, int16_t{2}},     {"CaptionStyle", Currency{35000}, int32_t{4}},
+      {"Alignment", 2.5, int32_t{2}},    {"Alignment", 3.5, int32_t{4}},
+      {"BevelWidth", -1.5, int32_t{-2}}, {"AlignmentCushion", "4.5", int32_t{4}},
+      {"MousePointer", 2.5, int16_t{2}}, {"CaptionStyle", Currency{35000}, int32_t{4}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.stored.Describe());
@@ -205,11 +215,11 @@ TEST_F(PersistenceTest, LoadingNotifiesOnlyEnabledAndMouseIcon) {
 
 TEST_F(PersistenceTest, UnreadableEntriesKeepWhatTheTargetHad) {
   runtime::PropertyBag bag;
-  bag.Store("Font", "Arial");                     // not a font object
-  bag.Store("Alignment", "centre");               // not a number
-  bag.Store("BevelWidth", 1e12);                  // beyond a long
+  bag.Store("Font", "Arial");                            // not a font object
+  bag.Store("Alignment", "centre");                      // not a number
+  bag.Store("BevelWidth", 1e12);                         // beyond a long
   bag.Store("Picture", Variant(MakeRef<FontObject>()));  // not a picture
-  bag.Store("MousePointer", int16_t{50});         // refused by the surface
+  bag.Store("MousePointer", int16_t{50});                // refused by the surface
   bag.Store("Caption", "kept");
   PlaceLoaded(bag);
   // A freshly loaded instance's members start at 0, not at the table's

@@ -44,11 +44,11 @@ TEST_F(PropertyPutTest, RefusedValuesChangeNothingAndStaySilent) {
     const char* property;
     Variant value;
   } cases[] = {
-      {"AlignmentCushion", int32_t{-1}},     {"CaptionStyle", int32_t{6}},        {"CaptionStyle", int32_t{-1}},
-      {"GradientType", int32_t{3}},          {"GradientType", int32_t{-1}},       {"GradientRepetitions", 45.5},
-      {"GradientRepetitions", 46.0},         {"GradientRepetitions", 255.0},      {"GradientRepetitions", 0.5},
-      {"GradientRepetitions", 0.0},          {"GradientRepetitions", kNaN},       {"GradientRepetitions", -1.0},
-      {"GradientBlendMode", int32_t{-1}},    {"GradientBlendMode", int32_t{2}},
+      {"AlignmentCushion", int32_t{-1}},  {"CaptionStyle", int32_t{6}},      {"CaptionStyle", int32_t{-1}},
+      {"GradientType", int32_t{3}},       {"GradientType", int32_t{-1}},     {"GradientRepetitions", 45.5},
+      {"GradientRepetitions", 46.0},      {"GradientRepetitions", 255.0},    {"GradientRepetitions", 0.5},
+      {"GradientRepetitions", 0.0},       {"GradientRepetitions", kNaN},     {"GradientRepetitions", -1.0},
+      {"GradientBlendMode", int32_t{-1}}, {"GradientBlendMode", int32_t{2}},
   };
   PlaceNew();
   for (const auto& c : cases) {
@@ -67,12 +67,15 @@ TEST_F(PropertyPutTest, EdgeValuesAreAccepted) {
     const char* property;
     Variant value;
   } cases[] = {
-      {"AlignmentCushion", int32_t{0}},  {"CaptionStyle", int32_t{5}},   {"CaptionStyle", int32_t{0}},
-      {"GradientType", int32_t{2}},      {"GradientType", int32_t{0}},   {"GradientRepetitions", 45.0},
-      {"GradientRepetitions", 1.0},      {"GradientRepetitions", 44.5},  {"GradientBlendMode", int32_t{1}},
-      {"GradientBlendMode", int32_t{0}}, {"Alignment", int32_t{-3}},     {"Alignment", int32_t{100}},
-      {"Appearance", int32_t{-1}},       {"Style", int32_t{7}},          {"AutoSize", int32_t{9}},
-      {"BevelWidth", int32_t{-4}},       {"BevelIntensity", int32_t{-20}},
+      {"AlignmentCushion", int32_t{0}},  {"CaptionStyle", int32_t{5}},
+      {"CaptionStyle", int32_t{0}},      {"GradientType", int32_t{2}},
+      {"GradientType", int32_t{0}},      {"GradientRepetitions", 45.0},
+      {"GradientRepetitions", 1.0},      {"GradientRepetitions", 44.5},
+      {"GradientBlendMode", int32_t{1}}, {"GradientBlendMode", int32_t{0}},
+      {"Alignment", int32_t{-3}},        {"Alignment", int32_t{100}},
+      {"Appearance", int32_t{-1}},       {"Style", int32_t{7}},
+      {"AutoSize", int32_t{9}},          {"BevelWidth", int32_t{-4}},
+      {"BevelIntensity", int32_t{-20}},
   };
   PlaceNew();
   for (const auto& c : cases) {
@@ -222,8 +225,8 @@ TEST_F(PropertyPutTest, BorderColorRecomputesTheSetWithoutRepaintingBlendedBorde
 TEST_F(PropertyPutTest, BorderColorsComeFromTheSystemUnderTheStandardStyle) {
   PlaceNew();
   Put("BorderColor", int32_t{0x102030});
-  const BorderColorSet system{GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_3DDKSHADOW),
-                              GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNHIGHLIGHT)};
+  const BorderColorSet system{GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT),
+                              GetSysColor(COLOR_BTNHIGHLIGHT)};
   EXPECT_EQ(panel->BorderColors(), system);
   // Style 7 takes the same source as the Standard style.
   Put("Style", int32_t{7});
