@@ -138,6 +138,52 @@ TEST_F(PanelDispatchTest, HostsFindTheEventConnectionPointByTheEventInterface) {
 }
 
 // ---------------------------------------------------------------------------
+// The container's scale
+// ---------------------------------------------------------------------------
+
+TEST_F(PanelDispatchTest, ParentScaleFollowsTheContainersScaleMode) {
+  static const struct {
+    const char* name;
+    int scaleMode;  // -1: the container has no ScaleMode member
+    bool parentScale;
+  } cases[] = {{"twips", 1, true}, {"pixels", 3, true}, {"inches", 5, true}, {"user", 0, false}, {"none", -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.scaleMode < 0) {
+      form->RemoveScaleModeMember();
+    } else {
+      form->SetScaleMode(static_cast<int16_t>(c.scaleMode));
+    }
+    PlaceNew();
+    EXPECT_EQ(panel->ParentScale(), c.parentScale);
+    form->Remove(*site);
+  }
+}
+
+TEST_F(PanelDispatchTest, UserScaleLeavesTheFlagAsItWas) {
+  form->SetScaleMode(3);
+  PlaceNew();
+  ASSERT_TRUE(panel->ParentScale());
+  form->SetScaleMode(0);
+  runtime::PropertyBag bag;
+  site->DeliverReadProperties(bag);
+  EXPECT_TRUE(panel->ParentScale());
+  // A container without a ScaleMode clears it.
+  form->RemoveScaleModeMember();
+  site->DeliverReadProperties(bag);
+  EXPECT_FALSE(panel->ParentScale());
+}
+
+TEST(PanelParentTest, NoContainerMeansNoParentScale) {
+  const Ref<Sheenframe> unplaced = MakeRef<Sheenframe>();
+  unplaced->Initialize();
+  unplaced->InitProperties();
+  EXPECT_FALSE(unplaced->ParentScale());
+  EXPECT_FALSE(unplaced->Initializing());
+  unplaced->Terminate();
+}
+
+// ---------------------------------------------------------------------------
 // The draw area's designer settings and the logo
 // ---------------------------------------------------------------------------
 
