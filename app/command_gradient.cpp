@@ -2,7 +2,6 @@
 // server, creates a Gradient through its class object, sets the given
 // properties by name as a script host would, lets it draw into the client
 // area of a window of that size and writes the client area as a PNG.
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/panel_server.h"
 #include "app/picture_output.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/late_bound.h"
@@ -185,72 +185,7 @@ COLORREF ResolveColor(std::string_view option, OleColor color) {
 // The server
 // ---------------------------------------------------------------------------
 
-// The folder of the running executable.
-std::filesystem::path ExecutableFolder() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path(".") : exe.parent_path();
-}
-
-// Where the server may be: $SHEENFRAME_SERVER alone when it is set, else
-// next to the executable, else in the build's lib/ folder beside bin/.
-std::vector<std::string> ServerCandidates() {
-  if (const char* path = std::getenv("SHEENFRAME_SERVER"); path && *path) return {path};
-  const std::filesystem::path folder = ExecutableFolder();
-  return {(folder / "libsheenframe.so").string(), (folder.parent_path() / "lib" / "libsheenframe.so").string()};
-}
-
-// The loaded server library. It is unloaded only when the server agrees
-// (DllCanUnloadNow), so that no object of it can outlive its code.
-class ServerLibrary {
- public:
-  ServerLibrary() {
-    std::string failures;
-    for (const std::string& path : ServerCandidates()) {
-      handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (handle_) break;
-      failures += "\n  " + std::string(dlerror());
-    }
-    if (!handle_) throw std::runtime_error("cannot load the server libsheenframe.so:" + failures);
-    getClassObject_ = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle_, "DllGetClassObject"));
-    canUnloadNow_ = reinterpret_cast<DllCanUnloadNowFn>(dlsym(handle_, "DllCanUnloadNow"));
-    if (!getClassObject_ || !canUnloadNow_) {
-      dlclose(handle_);
-      throw std::runtime_error("the server library lacks DllGetClassObject or DllCanUnloadNow");
-    }
-  }
-  ~ServerLibrary() {
-    if (CanUnloadNow()) dlclose(handle_);
-  }
-  ServerLibrary(const ServerLibrary&) = delete;
-  ServerLibrary& operator=(const ServerLibrary&) = delete;
-
-  bool CanUnloadNow() const { return canUnloadNow_() == S_OK; }
-
-  // A new instance of the class, through its class object.
-  Ref<DispatchObject> CreateInstance(const typelib::CoClassInfo& info) const {
-    void* factory = nullptr;
-    Check(getClassObject_(std::string(info.clsid).c_str(), IID_IClassFactory, &factory), "DllGetClassObject");
-    IClassFactory* classObject = static_cast<IClassFactory*>(factory);
-    void* object = nullptr;
-    const HRESULT hr = classObject->CreateInstance(nullptr, IID_IDispatch, &object);
-    classObject->Release();
-    Check(hr, "CreateInstance");
-    return AdoptRef(static_cast<DispatchObject*>(object));
-  }
-
- private:
-  static void Check(HRESULT hr, std::string_view call) {
-    if (SUCCEEDED(hr)) return;
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
-    throw std::runtime_error(std::string(call) + " failed with " + text);
-  }
-
-  void* handle_ = nullptr;
-  DllGetClassObjectFn getClassObject_ = nullptr;
-  DllCanUnloadNowFn canUnloadNow_ = nullptr;
-};
+// The server is loaded as the panel command loads it (app/panel_server.h).
 
 // ---------------------------------------------------------------------------
 // The drawing target
