@@ -18,7 +18,8 @@ constexpr std::array kCommands = {
             "draw a Gradient made by the server into a W x H window; C is 0x + hex (an OLE_COLOR) or #RRGGBB",
             RunGradient},
     Command{"panel",
-            "[--size WxH] [--design] [--container-scalemode N|none] [--load FILE] [--events] "
+            "[--size WxH] [--design] [--container-scalemode N|none] [--load FILE] [--contain L,T,W,H[,hidden]]... "
+            "[--events] "
             "[--set Name=Value | --call Method | --get Name]... [--props] [--save FILE] [-o FILE.png]",
             "place a Sheenframe made by the server on a form, drive it by name and print, save or picture it",
             RunPanel},

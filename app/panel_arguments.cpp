@@ -53,6 +53,31 @@ void ParseScaleMode(std::string_view text, PanelOptions& o) {
   o.scaleMode = mode;
 }
 
+// The comma-separated fields of an option's value.
+std::vector<std::string_view> SplitFields(std::string_view text) {
+  std::vector<std::string_view> fields;
+  for (size_t start = 0;;) {
+    const size_t comma = text.find(',', start);
+    fields.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (comma == std::string_view::npos) return fields;
+    start = comma + 1;
+  }
+}
+
+// L,T,W,H[,hidden]: a box inside the panel. It may stick out of the panel,
+// whose edges then cut it, but it always has an area.
+void ParseContained(std::string_view text, PanelOptions& o) {
+  const std::vector<std::string_view> fields = SplitFields(text);
+  std::array<int32_t, 4> v{};
+  bool ok = fields.size() == 4 || (fields.size() == 5 && fields[4] == "hidden");
+  for (size_t i = 0; ok && i < v.size(); ++i) ok = ParseWhole(fields[i], &v[i]);
+  const auto within = [](int32_t value, int32_t low) { return value >= low && value <= kMaxSide; };
+  if (!ok || !within(v[0], -kMaxSide) || !within(v[1], -kMaxSide) || !within(v[2], 1) || !within(v[3], 1))
+    throw UsageError("--contain takes L,T,W,H[,hidden] in pixels, L and T within " + std::to_string(kMaxSide) +
+                     " of 0, W and H from 1 to " + std::to_string(kMaxSide) + ", not " + Quoted(text));
+  o.contained.push_back(ContainedBox{Rect{v[0], v[1], v[0] + v[2], v[1] + v[3]}, fields.size() == 4});
+}
+
 // ---------------------------------------------------------------------------
 // Members
 // ---------------------------------------------------------------------------
@@ -116,6 +141,8 @@ constexpr std::array kOptions = {
               [](std::string_view, std::string_view v, PanelOptions& o) { ParseScaleMode(v, o); }},
     OptionRow{"--load", true, false,
               [](std::string_view, std::string_view v, PanelOptions& o) { o.loadPath = std::string(v); }},
+    OptionRow{"--contain", true, true,
+              [](std::string_view, std::string_view v, PanelOptions& o) { ParseContained(v, o); }},
     OptionRow{"--events", false, false, [](std::string_view, std::string_view, PanelOptions& o) { o.events = true; }},
     OptionRow{"--set", true, true,
               [](std::string_view, std::string_view v, PanelOptions& o) { o.actions.push_back(ParseSet(v)); }},

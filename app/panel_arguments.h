@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "platform/base/geometry.h"
 #include "platform/ole/variant.h"
 #include "typelib/type_library.h"
 
@@ -25,6 +26,13 @@ struct PanelAction {
   Variant value;
 };
 
+// A simple control (a box) that --contain places inside the panel, in
+// pixels of the panel's inner area.
+struct ContainedBox {
+  Rect bounds;
+  bool visible = true;
+};
+
 struct PanelOptions {
   // The panel's size in pixels; none keeps the size it takes by itself.
   std::optional<int32_t> width;
@@ -35,6 +43,7 @@ struct PanelOptions {
   bool scaleModeGiven = false;
   std::optional<int16_t> scaleMode = int16_t{1};
   std::string loadPath;
+  std::vector<ContainedBox> contained;
   bool events = false;
   std::vector<PanelAction> actions;
   bool props = false;

@@ -90,6 +90,7 @@ class PanelSession {
   int Run() {
     CreateForm();
     PlacePanel();
+    PlaceContainedBoxes();
     if (o_.width) SetSize(*o_.width, *o_.height);
     if (!loaded_) FitFormToPanel();
     site_->DeliverShow();
@@ -145,6 +146,18 @@ class PanelSession {
     } else {
       site_->DeliverInitProperties();
       site_->DeliverExtent(site_->Surface()->PixelWidth(), site_->Surface()->PixelHeight());
+    }
+  }
+
+  // The boxes of --contain, children of the panel's site as the controls a
+  // designer drops onto a panel are; the panel sees them among its
+  // ContainedControls from its next repaint on (Show's, at the latest).
+  void PlaceContainedBoxes() {
+    // Button shadow grey: a box that shows on the panel's default face.
+    constexpr OleColor kBoxColor{0x80000010};
+    for (size_t i = 0; i < o_.contained.size(); ++i) {
+      runtime::ControlSite& box = form_->AddBox("Box" + std::to_string(i + 1), kBoxColor, o_.contained[i].bounds, site_);
+      box.SetVisible(o_.contained[i].visible);
     }
   }
 
@@ -263,15 +276,15 @@ void PanelSession::Save() {
   }
 }
 
-// The surface as RGBA: transparent where the panel is see-through.
+// The panel as its container shows it, with the controls inside it, as
+// RGBA: transparent where the panel is see-through and nothing inside it
+// covers it.
 void PanelSession::WriteSurface() {
-  const runtime::UserControl& surface = *site_->Surface();
-  std::vector<uint8_t> alpha = runtime::SurfaceOpacity(surface);
-  for (uint8_t& a : alpha) a = a ? 255 : 0;
+  const runtime::AlphaPicture picture = form_->ComposeWithAlpha(*site_);
   const std::filesystem::path parent = std::filesystem::path(o_.outputPath).parent_path();
   std::error_code error;
   if (!parent.empty()) std::filesystem::create_directories(parent, error);
-  if (error || !WritePng(o_.outputPath, GetWindowImage(surface.hWnd()), alpha.data())) {
+  if (error || !WritePng(o_.outputPath, picture.bitmap.get(), picture.alpha.data())) {
     err_ << "sheenframe panel: cannot write '" << o_.outputPath << "'\n";
     status_ = kExitFailure;
   }
