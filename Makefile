@@ -54,8 +54,8 @@ fuzz:
 	@scripts/install-deps --fuzz
 	CC=clang CXX=clang++ $(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSHEENFRAME_SANITIZE=OFF -DSHEENFRAME_BENCH=OFF -DSHEENFRAME_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS)
-	@echo "fuzz: the fuzz targets are in $(CURDIR)/build-fuzz/bin"
+	cmake --build build-fuzz -j $(JOBS) --target picture_fuzz
+	@echo "fuzz: run it with build-fuzz/bin/picture_fuzz -max_total_time=60 fuzz/corpus"
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz out
