@@ -1,15 +1,30 @@
 // The modal loop of a form and the input actions it processes.
+#include <utility>
 #include <variant>
 
 #include "platform/runtime/forms.h"
 
 namespace sf::runtime {
 
+namespace {
+
+Form::IdleHook& ApplicationIdleHook() {
+  static auto* hook = new Form::IdleHook;
+  return *hook;
+}
+
+}  // namespace
+
+Form::IdleHook Form::SetApplicationIdleHook(IdleHook hook) {
+  return std::exchange(ApplicationIdleHook(), std::move(hook));
+}
+
 void Form::RunModalLoop() {
   while (IsVisible()) {
-    if (input_.Empty() && OnIdle) {
-      const std::function<void(Form&)> idle = OnIdle;
-      idle(*this);
+    if (input_.Empty()) {
+      // A copy, so that a hook that replaces itself keeps running.
+      const IdleHook idle = OnIdle ? OnIdle : ApplicationIdleHook();
+      if (idle) idle(*this);
       if (!IsVisible()) return;
     }
     std::optional<InputAction> action = input_.Pop();

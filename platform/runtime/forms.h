@@ -138,6 +138,13 @@ class Form {
   // still shown; it may queue input, close the form, or do nothing.
   std::function<void(Form&)> OnIdle;
 
+  // The application's idle hook, for the modal forms without an OnIdle of
+  // their own: a host installs it to drive the dialogs that a control shows
+  // by itself and that the host has no other way to reach (an About box).
+  // Returns the hook it replaces; an empty one removes it.
+  using IdleHook = std::function<void(Form&)>;
+  static IdleHook SetApplicationIdleHook(IdleHook hook);
+
   // ---- Life cycle -----------------------------------------------------------
 
   // Creates the window (hidden) and runs Load; nothing for a loaded form.
