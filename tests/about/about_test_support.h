@@ -1,0 +1,40 @@
+// What the About tests share: the application's idle hook installed for
+// the length of a test, so that the test can drive the dialog that About
+// shows by itself, as a host does.
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "platform/runtime/forms.h"
+
+namespace sf::test {
+
+class ScopedIdleHook {
+ public:
+  explicit ScopedIdleHook(runtime::Form::IdleHook hook)
+      : previous_(runtime::Form::SetApplicationIdleHook(std::move(hook))) {}
+  ~ScopedIdleHook() { runtime::Form::SetApplicationIdleHook(std::move(previous_)); }
+  ScopedIdleHook(const ScopedIdleHook&) = delete;
+  ScopedIdleHook& operator=(const ScopedIdleHook&) = delete;
+
+ private:
+  runtime::Form::IdleHook previous_;
+};
+
+// A hook that, the first time a dialog waits for input, runs inspect on it
+// and then queues what close queues; later calls add nothing, so that a
+// dialog the queued input did not close ends in the forms run time's error.
+inline runtime::Form::IdleHook InspectThen(std::function<void(runtime::Form&)> inspect,
+                                           std::function<void(runtime::InputQueue&)> close) {
+  auto done = std::make_shared<bool>(false);
+  return [=](runtime::Form& form) {
+    if (std::exchange(*done, true)) return;
+    if (inspect) inspect(form);
+    close(form.Input());
+  };
+}
+
+inline void PressOK(runtime::InputQueue& input) { input.Click("cmdOK"); }
+
+}  // namespace sf::test
