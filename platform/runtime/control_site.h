@@ -148,6 +148,8 @@ class ControlSite final : public UserControlSite {
   void ClearChangedProperties() { changed_.clear(); }
   int RefreshCount() const { return refreshCount_; }
   const std::optional<AutomationError>& LastError() const { return lastError_; }
+  // Forgets it, so that a host can tell the error of its next notification.
+  void ClearLastError() { lastError_.reset(); }
   // Whether a notification of this site's control is running.
   bool Delivering() const { return delivering_ > 0; }
 

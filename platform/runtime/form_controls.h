@@ -28,6 +28,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
+#include "platform/runtime/back_style.h"
 
 namespace sf::runtime {
 
@@ -52,9 +53,7 @@ inline constexpr int16_t vbCenter = 2;
 inline constexpr int16_t vbBSNone = 0;
 inline constexpr int16_t vbFixedSingle = 1;
 
-// BackStyle of labels.
-inline constexpr int16_t vbTransparent = 0;
-inline constexpr int16_t vbOpaque = 1;
+// BackStyle of labels: vbTransparent or vbOpaque (back_style.h).
 
 // ScrollBars of text boxes.
 inline constexpr int16_t vbSBNone = 0;

@@ -41,6 +41,7 @@
 #include "platform/ole/dispatch_object.h"
 #include "platform/ole/picture.h"
 #include "platform/runtime/ambient_properties.h"
+#include "platform/runtime/back_style.h"
 #include "platform/runtime/data_object.h"
 #include "platform/runtime/memory_canvas.h"
 #include "platform/runtime/scale_mode.h"
@@ -113,8 +114,6 @@ class UserControlSite {
   virtual void RunDrag(DragSession& session) = 0;
 };
 
-inline constexpr int16_t vbTransparent = 0;
-inline constexpr int16_t vbOpaque = 1;
 inline constexpr int16_t vbOLEDropNone = 0;
 inline constexpr int16_t vbOLEDropManual = 1;
 inline constexpr int16_t vbDefault = 0;
