@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "about/about_box.h"
 #include "platform/ole/late_bound.h"
 #include "typelib/type_library.h"
 
@@ -100,10 +101,8 @@ ConnectionPoint* Sheenframe::FindConnectionPoint(std::string_view iid) {
 // Methods
 // ---------------------------------------------------------------------------
 
-void Sheenframe::About() {
-  // The About dialog is the about/ subsystem's; until it joins, the method
-  // returns as if the dialog had been closed at once.
-}
+// The dialog's logo is the draw area's MouseIcon, which has no other use.
+void Sheenframe::About() { ShowAboutDialog(picDrawArea.get_MouseIcon()); }
 
 void Sheenframe::OLEDrag() { surface.OLEDrag(); }
 

@@ -149,6 +149,22 @@ class Sheenframe : public Dispatchable<Sheenframe>,
   void Resize() override;
   void Terminate() override;
 
+  // ---- The input notifications, raised on as the events of __Sheenframe
+  // (panel_events.cpp) ----
+  void Click() override;
+  void DblClick() override;
+  void MouseDown(int16_t& Button, int16_t& Shift, float& X, float& Y) override;
+  void MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y) override;
+  void MouseUp(int16_t& Button, int16_t& Shift, float& X, float& Y) override;
+  void OLEStartDrag(const Ref<host::DataObject>& Data, int32_t& AllowedEffects) override;
+  void OLESetData(const Ref<host::DataObject>& Data, int16_t& DataFormat) override;
+  void OLEGiveFeedback(int32_t& Effect, VARIANT_BOOL& DefaultCursors) override;
+  void OLECompleteDrag(int32_t& Effect) override;
+  void OLEDragOver(const Ref<host::DataObject>& Data, int32_t& Effect, int16_t& Button, int16_t& Shift, float& X,
+                   float& Y, int16_t& State) override;
+  void OLEDragDrop(const Ref<host::DataObject>& Data, int32_t& Effect, int16_t& Button, int16_t& Shift, float& X,
+                   float& Y) override;
+
   runtime::UserControl& GetUserControl() override { return surface.UserControl(); }
 
   // ---- For hosts and tests ----

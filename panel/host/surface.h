@@ -32,6 +32,8 @@ namespace sf::host {
 using ControlNotifications = runtime::UserControlEvents;
 using HostedControl = runtime::HostedControl;
 using PropertyBag = runtime::PropertyBag;
+// The OLE data object of a drag, which the drag-and-drop notifications carry.
+using DataObject = runtime::DataObject;
 
 class Surface final : public BackgroundSurface {
  public:

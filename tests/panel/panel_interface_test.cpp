@@ -4,8 +4,10 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "panel/host/logo_icon.h"
+#include "platform/runtime/forms.h"
 #include "tests/panel/panel_fixture.h"
 #include "tests/support/pixel_assert.h"
 #include "typelib/type_library.h"
@@ -104,7 +106,11 @@ TEST_F(PanelDispatchTest, EveryInterfaceMemberAnswers) {
     if (m.kind != typelib::MemberKind::PropertyGet) continue;
     EXPECT_NO_THROW(Get(m.name)) << m.name;
   }
+  // The About dialog waits for a person; the test presses OK as one.
+  runtime::Form::IdleHook previous =
+      runtime::Form::SetApplicationIdleHook([](runtime::Form& dialog) { dialog.Input().PressEnter(); });
   EXPECT_NO_THROW(Call("About"));
+  runtime::Form::SetApplicationIdleHook(std::move(previous));
   EXPECT_NO_THROW(Call("Refresh"));
 }
 
