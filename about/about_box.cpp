@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "about/about_dialog.h"
+
 namespace sf {
 
 namespace {

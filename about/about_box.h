@@ -9,10 +9,11 @@
 
 #include <string_view>
 
-#include "about/about_dialog.h"
 #include "platform/ole/picture.h"
 
 namespace sf {
+
+class frmAbout;
 
 // What About puts in the dialog's fields.
 struct AboutTexts {
