@@ -1,0 +1,177 @@
+// sheenframe about [-o FILE.png] [--print]: places a new panel made by the
+// server on a form and calls its About method, as a script host would. The
+// dialog waits for a person; this host is one: once the dialog is shown
+// and waits for input, the host's idle hook pictures it (-o), reads its
+// captions (--print) and presses OK, which closes it and lets About return.
+#include <array>
+#include <exception>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/command.h"
+#include "app/panel_server.h"
+#include "app/picture_output.h"
+#include "platform/ole/late_bound.h"
+#include "platform/runtime/container_form.h"
+#include "platform/runtime/forms.h"
+#include "typelib/type_library.h"
+
+namespace sf::app {
+
+namespace {
+
+struct AboutOptions {
+  std::string outputPath;  // empty: no picture
+  bool print = false;
+};
+
+AboutOptions ParseAboutArguments(Arguments args) {
+  AboutOptions o;
+  std::vector<std::string_view> output;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--print") {
+      if (o.print) throw UsageError("--print is given twice");
+      o.print = true;
+      continue;
+    }
+    // The rest is for the -o parser, which refuses what it does not know.
+    output.push_back(args[i]);
+    if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) output.push_back(args[++i]);
+  }
+  o.outputPath = ParseOutputPath(output, "");
+  return o;
+}
+
+// ---------------------------------------------------------------------------
+// The dialog as the host sees it
+// ---------------------------------------------------------------------------
+
+// The captions of the dialog, in the order they are printed: the title
+// bar's, then its controls' by name.
+using Captions = std::vector<std::pair<std::string, std::string>>;
+
+Captions ReadCaptions(const runtime::Form& dialog) {
+  Captions captions = {{"Caption", dialog.get_Caption()}};
+  for (const char* label : {"lblTitle", "lblVersion", "lblAuthor"})
+    captions.emplace_back(label, dialog.Get<runtime::Label>(label).get_Caption());
+  captions.emplace_back("txtThanks", dialog.Get<runtime::TextBox>("txtThanks").get_Text());
+  captions.emplace_back("lblDisclaimer", dialog.Get<runtime::Label>("lblDisclaimer").get_Caption());
+  return captions;
+}
+
+// A caption in double quotes, with the line breaks and other control
+// characters, quotes and backslashes written as escapes.
+std::string Escaped(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string s = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '\r': s += "\\r"; break;
+      case '\n': s += "\\n"; break;
+      case '\t': s += "\\t"; break;
+      case '"': s += "\\\""; break;
+      case '\\': s += "\\\\"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          s += "\\x";
+          s += kHex[(c >> 4) & 0xF];
+          s += kHex[c & 0xF];
+        } else {
+          s += c;
+        }
+    }
+  }
+  return s + '"';
+}
+
+// The application's idle hook for the length of the run.
+class ScopedIdleHook {
+ public:
+  explicit ScopedIdleHook(runtime::Form::IdleHook hook)
+      : previous_(runtime::Form::SetApplicationIdleHook(std::move(hook))) {}
+  ~ScopedIdleHook() { runtime::Form::SetApplicationIdleHook(std::move(previous_)); }
+  ScopedIdleHook(const ScopedIdleHook&) = delete;
+  ScopedIdleHook& operator=(const ScopedIdleHook&) = delete;
+
+ private:
+  runtime::Form::IdleHook previous_;
+};
+
+// ---------------------------------------------------------------------------
+// The run
+// ---------------------------------------------------------------------------
+
+class AboutSession {
+ public:
+  AboutSession(const AboutOptions& options, std::ostream& out, std::ostream& err)
+      : o_(options), out_(out), err_(err) {}
+  ~AboutSession() {
+    if (form_) form_->Unload();
+  }
+  AboutSession(const AboutSession&) = delete;
+  AboutSession& operator=(const AboutSession&) = delete;
+
+  int Run() {
+    form_ = runtime::ContainerForm::Create(kFormWidth, kFormHeight);
+    const Ref<DispatchObject> panel = server_.CreateInstance(typelib::SheenframeClass());
+    form_->PlaceNew(panel, "Sheenframe1", Point{0, 0});
+    {
+      const ScopedIdleHook hook([this](runtime::Form& dialog) { OnDialogWaiting(dialog); });
+      try {
+        CallMethod(panel.get(), "About");
+      } catch (const AutomationError& e) {
+        err_ << "error " << e.Number() << ": " << e.Description() << '\n';
+        status_ = kExitFailure;
+      }
+    }
+    if (!pressed_) {
+      err_ << "sheenframe about: the panel showed no dialog\n";
+      status_ = kExitFailure;
+    }
+    if (o_.print && captions_)
+      for (const auto& [name, text] : *captions_) out_ << name << " = " << Escaped(text) << '\n';
+    return status_;
+  }
+
+ private:
+  static constexpr int32_t kFormWidth = 120;
+  static constexpr int32_t kFormHeight = 60;
+
+  // The first time the dialog waits it is shown and active: picture it,
+  // read it, press OK. Later calls add nothing, so a dialog that OK did not
+  // close ends in the forms run time's error rather than a wait.
+  void OnDialogWaiting(runtime::Form& dialog) {
+    if (std::exchange(pressed_, true)) return;
+    try {
+      if (o_.print) captions_ = ReadCaptions(dialog);
+      if (!o_.outputPath.empty()) WritePicture(o_.outputPath, dialog.RenderWithFrame());
+    } catch (const std::exception& e) {
+      err_ << "sheenframe about: " << e.what() << '\n';
+      status_ = kExitFailure;
+    }
+    dialog.Input().Click("cmdOK");
+  }
+
+  const AboutOptions& o_;
+  std::ostream& out_;
+  std::ostream& err_;
+  // Declared before every object it makes, so that it goes last.
+  ServerLibrary server_;
+  Ref<runtime::ContainerForm> form_;
+  bool pressed_ = false;
+  std::optional<Captions> captions_;
+  int status_ = kExitOk;
+};
+
+}  // namespace
+
+int RunAbout(Arguments args, std::ostream& out, std::ostream& err) {
+  const AboutOptions options = ParseAboutArguments(args);
+  AboutSession session(options, out, err);
+  return session.Run();
+}
+
+}  // namespace sf::app

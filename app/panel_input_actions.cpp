@@ -1,0 +1,185 @@
+#include "app/panel_input_actions.h"
+
+#include <array>
+#include <charconv>
+#include <ostream>
+#include <vector>
+
+#include "app/command.h"
+#include "platform/ole/late_bound.h"
+#include "platform/runtime/data_object.h"
+#include "platform/runtime/drag_drop.h"
+
+namespace sf::app {
+
+namespace {
+
+using Kind = PanelInputAction::Kind;
+
+struct InputOption {
+  std::string_view name;
+  Kind kind;
+  bool takesValue;
+};
+
+constexpr std::array kInputOptions = {
+    InputOption{"--click", Kind::Click, false},          InputOption{"--dblclick", Kind::DblClick, false},
+    InputOption{"--mouse-down", Kind::MouseDown, true},  InputOption{"--mouse-move", Kind::MouseMove, true},
+    InputOption{"--mouse-up", Kind::MouseUp, true},      InputOption{"--drop", Kind::Drop, true},
+    InputOption{"--drag", Kind::Drag, false},
+};
+
+const InputOption* FindInputOption(std::string_view name) {
+  for (const InputOption& o : kInputOptions)
+    if (o.name == name) return &o;
+  return nullptr;
+}
+
+// Positions within a million pixels of the panel's corner: any pointer on
+// any screen, and twips that a single holds exactly.
+constexpr int32_t kMaxCoordinate = 1'000'000;
+// Button and Shift are bit sets of three bits: left, right, middle; shift,
+// control, alt.
+constexpr int16_t kMaxBits = 7;
+
+template <class T>
+bool ParseWhole(std::string_view text, T* value) {
+  const char* end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, *value);
+  return !text.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+// The comma-separated fields of value, at most maxFields: the last one
+// takes the rest, commas included.
+std::vector<std::string_view> Fields(std::string_view value, size_t maxFields) {
+  std::vector<std::string_view> fields;
+  while (fields.size() + 1 < maxFields) {
+    const size_t comma = value.find(',');
+    if (comma == std::string_view::npos) break;
+    fields.push_back(value.substr(0, comma));
+    value = value.substr(comma + 1);
+  }
+  fields.push_back(value);
+  return fields;
+}
+
+bool ParseCoordinate(std::string_view text, int32_t* value) {
+  return ParseWhole(text, value) && *value >= -kMaxCoordinate && *value <= kMaxCoordinate;
+}
+
+bool ParseBits(std::string_view text, int16_t* value) {
+  return ParseWhole(text, value) && *value >= 0 && *value <= kMaxBits;
+}
+
+[[noreturn]] void Refuse(std::string_view option, std::string_view syntax, std::string_view value) {
+  throw UsageError(std::string(option) + " takes " + std::string(syntax) + ", not '" + std::string(value) + "'");
+}
+
+void ParsePointer(std::string_view option, std::string_view value, PanelInputAction& a) {
+  const std::vector<std::string_view> f = Fields(value, 4);
+  const bool ok = f.size() >= 2 && ParseCoordinate(f[0], &a.x) && ParseCoordinate(f[1], &a.y) &&
+                  (f.size() < 3 || ParseBits(f[2], &a.button)) && (f.size() < 4 || ParseBits(f[3], &a.shift));
+  if (!ok) Refuse(option, "X,Y[,BUTTON[,SHIFT]] (pixels; BUTTON and SHIFT 0 to 7)", value);
+}
+
+void ParseDrop(std::string_view option, std::string_view value, PanelInputAction& a) {
+  const std::vector<std::string_view> f = Fields(value, 3);
+  const bool ok = f.size() == 3 && ParseCoordinate(f[0], &a.x) && ParseCoordinate(f[1], &a.y);
+  if (!ok) Refuse(option, "X,Y,TEXT (pixels, then the text)", value);
+  a.text = std::string(f[2]);
+}
+
+}  // namespace
+
+std::optional<bool> PanelInputActionTakesValue(std::string_view option) {
+  const InputOption* o = FindInputOption(option);
+  return o ? std::optional<bool>(o->takesValue) : std::nullopt;
+}
+
+PanelInputAction ParsePanelInputAction(std::string_view option, std::string_view value) {
+  const InputOption* o = FindInputOption(option);
+  if (!o) throw UsageError("unexpected argument '" + std::string(option) + "'");
+  PanelInputAction a;
+  a.kind = o->kind;
+  switch (o->kind) {
+    case Kind::MouseDown:
+    case Kind::MouseMove:
+    case Kind::MouseUp: ParsePointer(option, value, a); break;
+    case Kind::Drop: ParseDrop(option, value, a); break;
+    default: break;
+  }
+  return a;
+}
+
+// ---------------------------------------------------------------------------
+// Delivery
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The left button held, no shift key, while a drag moves.
+constexpr int16_t kDragButton = 1;
+constexpr int16_t kDragShift = 0;
+
+void Report(std::ostream& err, const AutomationError& e) {
+  err << "error " << e.Number() << ": " << e.Description() << '\n';
+}
+
+// Text from outside the run time: enter, over, drop at the same point.
+void DropText(const PanelInputAction& a, runtime::UserControl& target) {
+  const Ref<runtime::DataObject> data = MakeRef<runtime::DataObject>();
+  data->SetData(Variant(a.text), Variant(runtime::vbCFText));
+  runtime::DragSession session(data, runtime::vbDropEffectCopy | runtime::vbDropEffectMove);
+  session.DragOver(target, kDragButton, kDragShift, a.x, a.y);
+  session.DragOver(target, kDragButton, kDragShift, a.x, a.y);
+  session.Drop(target, kDragButton, kDragShift, a.x, a.y);
+}
+
+// OLEDrag by name, with the host carrying the drag over the panel's centre
+// and dropping it there.
+void DragFromPanel(runtime::ControlSite& site) {
+  runtime::ContainerForm& form = site.Form();
+  runtime::UserControl& surface = *site.Surface();
+  form.SetDragScript([&surface](runtime::DragSession& session) {
+    const int32_t x = surface.PixelWidth() / 2;
+    const int32_t y = surface.PixelHeight() / 2;
+    session.DragOver(surface, kDragButton, kDragShift, x, y);
+    session.Drop(surface, kDragButton, kDragShift, x, y);
+  });
+  struct ScriptReset {
+    runtime::ContainerForm& form;
+    ~ScriptReset() { form.SetDragScript(nullptr); }
+  } reset{form};
+  CallMethod(site.Control().get(), "OLEDrag");
+}
+
+void Deliver(const PanelInputAction& a, runtime::ControlSite& site) {
+  switch (a.kind) {
+    case Kind::Click: site.Click(); return;
+    case Kind::DblClick: site.DblClick(); return;
+    case Kind::MouseDown: site.MouseDown(a.button, a.shift, a.x, a.y); return;
+    case Kind::MouseMove: site.MouseMove(a.button, a.shift, a.x, a.y); return;
+    case Kind::MouseUp: site.MouseUp(a.button, a.shift, a.x, a.y); return;
+    case Kind::Drop: DropText(a, *site.Surface()); return;
+    case Kind::Drag: DragFromPanel(site); return;
+  }
+}
+
+}  // namespace
+
+bool RunPanelInputAction(const PanelInputAction& action, runtime::ControlSite& site, std::ostream& err) {
+  if (!site.Surface()) throw std::logic_error("input actions need a user control's site");
+  // The site keeps the error of a notification that the panel let out.
+  site.ClearLastError();
+  try {
+    Deliver(action, site);
+  } catch (const AutomationError& e) {
+    Report(err, e);
+    return false;
+  }
+  if (!site.LastError()) return true;
+  Report(err, *site.LastError());
+  return false;
+}
+
+}  // namespace sf::app
