@@ -36,6 +36,10 @@ PictureBox::PictureBox(HWND parent, float widthTwips, float heightTwips)
   const HDC dc = hDC();
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ResolveColor(foreColor_));
+  // FillStyle transparent, the picture box's default: a rectangle or an
+  // ellipse drawn on hDC is an outline only, not filled with the DC's
+  // default white brush.
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
   fontCookie_ = font_->AddObserver([this](std::string_view) { SelectFont(); });
   SelectFont();
   Cls();

@@ -5,7 +5,8 @@
 // the container never composes it) and always persistent: its device
 // context hDC draws straight into its window's retained image. Text drawn
 // on hDC paints its glyphs only, in the colour of ForeColor, with the font
-// of Font.
+// of Font; shapes drawn on it are outlines only (FillStyle transparent: hDC
+// has the null brush).
 //
 // Its scale is twips (ScaleMode 1, fixed). Coordinates given in twips reach
 // pixels as rnd(twips / 15) with halves to even, so that a coordinate

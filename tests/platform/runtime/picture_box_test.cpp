@@ -150,6 +150,16 @@ TEST_F(PictureBoxTest, TextPaintsGlyphsOnly) {
   EXPECT_TRUE(PixelIs(box_->hDC(), 58, 52, kGreen));
 }
 
+TEST_F(PictureBoxTest, ShapesOnHdcAreOutlinesOnly) {
+  const OwnedPen pen(CreatePen(PS_SOLID, 1, kRed));
+  const ScopedSelect select(box_->hDC(), pen.get());
+  Rectangle(box_->hDC(), 2, 2, 20, 12);
+  Ellipse(box_->hDC(), 30, 2, 50, 22);
+  EXPECT_TRUE(PixelIs(box_->hDC(), 2, 2, kRed));
+  EXPECT_TRUE(PixelIs(box_->hDC(), 10, 6, kButtonFace));
+  EXPECT_TRUE(PixelIs(box_->hDC(), 40, 12, kButtonFace));
+}
+
 TEST_F(PictureBoxTest, FontIsSelectedAndRealisedAgainOnChange) {
   const Ref<FontObject> initial = box_->get_Font();
   ASSERT_TRUE(initial);
