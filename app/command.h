@@ -49,5 +49,14 @@ int RunPrimitives(Arguments args, std::ostream& out, std::ostream& err);
 int RunGradient(Arguments args, std::ostream& out, std::ostream& err);
 int RunPanel(Arguments args, std::ostream& out, std::ostream& err);
 int RunTypelib(Arguments args, std::ostream& out, std::ostream& err);
+int RunRender(Arguments args, std::ostream& out, std::ostream& err);
+int RunGallery(Arguments args, std::ostream& out, std::ostream& err);
+
+// What render and gallery share: renders the form (user mode, or the
+// designer's with design), writes it as a PNG file at path and prints the
+// path. sourceName names the form in warnings.
+struct FormFile;
+int RenderFormToPicture(const FormFile& form, std::string_view sourceName, const std::string& path, bool design,
+                        std::ostream& out, std::ostream& err);
 
 }  // namespace sf::app

@@ -24,6 +24,12 @@ constexpr std::array kCommands = {
             "place a Sheenframe made by the server on a form, drive it by name and print, save or picture it",
             RunPanel},
     Command{"typelib", "[--idl]", "print the type library, readably or as IDL", RunTypelib},
+    Command{"render", "FORM.json [-o FILE.png] [--design]",
+            "load a form file, run its controls (in the designer with --design) and picture the form; "
+            "-o defaults to the form's name with .png",
+            RunRender},
+    Command{"gallery", "[-o FILE.png]",
+            "render the built-in gallery form, every look of the panel in one picture (out/gallery.png)", RunGallery},
 };
 
 void PrintUsage(std::ostream& os) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -167,7 +168,8 @@ class FormReader {
     control.className = className.get<std::string>();
     control.name = Text(j, "name", where, "");
     const typelib::CoClassInfo* info = FindControlClass(control.className);
-    if (!info) {
+    const ContainerControlClass* own = info ? nullptr : FindContainerControlClass(control.className);
+    if (!info && !own) {
       Warn(where, "unknown control class '" + control.className + "': left out, with any controls inside it");
       return std::nullopt;
     }
@@ -175,19 +177,38 @@ class FormReader {
     control.top = Whole(j, "top", where, INT32_MIN, INT32_MAX);
     control.width = Whole(j, "width", where, 0, INT32_MAX);
     control.height = Whole(j, "height", where, 0, INT32_MAX);
-    ReadProperties(j, *info, where, control.properties);
+    if (info)
+      ReadProperties(j, *info, where, control.properties);
+    else
+      ReadProperties(j, *own, where, control.properties);
     control.controls = ReadControls(j, where + ".controls");
     return control;
   }
 
   void ReadProperties(const Json& j, const typelib::CoClassInfo& info, const std::string& where,
                       runtime::PropertyBag& bag) const {
+    ReadProperties(j, info.name, where, bag, [&](const std::string& key) {
+      return typelib::FindMember(*info.defaultInterface, key, typelib::MemberKind::PropertyGet) != nullptr;
+    });
+  }
+
+  void ReadProperties(const Json& j, const ContainerControlClass& own, const std::string& where,
+                      runtime::PropertyBag& bag) const {
+    ReadProperties(j, own.name, where, bag, [&](const std::string& key) {
+      return std::any_of(own.properties.begin(), own.properties.end(),
+                         [&](std::string_view p) { return EqualNoCase(p, key); });
+    });
+  }
+
+  template <class HasProperty>
+  void ReadProperties(const Json& j, std::string_view className, const std::string& where, runtime::PropertyBag& bag,
+                      HasProperty hasProperty) const {
     const auto properties = j.find("properties");
     if (properties == j.end()) return;
     if (!properties->is_object()) Fail(where, "has \"properties\" that are not an object");
     for (const auto& [key, value] : properties->items()) {
-      if (!typelib::FindMember(*info.defaultInterface, key, typelib::MemberKind::PropertyGet)) {
-        Warn(where, "class " + std::string(info.name) + " has no property '" + key + "': left out");
+      if (!hasProperty(key)) {
+        Warn(where, "class " + std::string(className) + " has no property '" + key + "': left out");
         continue;
       }
       try {
@@ -203,6 +224,21 @@ class FormReader {
     for (const typelib::CoClassInfo& c : typelib::Library().classes)
       if (c.control && c.name == name) return &c;
     return nullptr;
+  }
+
+  // The container's own simple controls.
+  static const ContainerControlClass* FindContainerControlClass(std::string_view name) {
+    for (const ContainerControlClass& c : kContainerControlClasses)
+      if (c.name == name) return &c;
+    return nullptr;
+  }
+
+  // Property names match without regard to case, as the property bag
+  // matches them.
+  static bool EqualNoCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
   }
 
   std::string_view source_;

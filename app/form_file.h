@@ -60,6 +60,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -90,6 +91,22 @@ struct FormFile {
   OleColor backColor{0x8000000F};
   std::vector<FormControl> controls;
 };
+
+// Beside the library's controls a form may hold the container's own simple
+// controls, which draw themselves when the form composes: a label (its
+// caption in a font and colour, on its BackColor or, with BackStyle 0,
+// see-through) and a box (a rectangle filled with FillColor). Their
+// properties are the values the container keeps for them.
+struct ContainerControlClass {
+  std::string_view name;
+  std::span<const std::string_view> properties;
+};
+inline constexpr std::string_view kLabelClass = "Label";
+inline constexpr std::string_view kBoxClass = "Box";
+inline constexpr std::string_view kLabelProperties[] = {"Caption", "ForeColor", "BackColor", "BackStyle", "Font"};
+inline constexpr std::string_view kBoxProperties[] = {"FillColor"};
+inline constexpr ContainerControlClass kContainerControlClasses[] = {{kLabelClass, kLabelProperties},
+                                                                     {kBoxClass, kBoxProperties}};
 
 inline constexpr std::string_view kFormFormat = "sheenframe-form";
 inline constexpr int kFormVersion = 1;

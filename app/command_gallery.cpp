@@ -1,0 +1,30 @@
+// sheenframe gallery [-o FILE.png]: renders the gallery form, one picture
+// of every look of the panel. The form is examples/gallery.json as it was
+// when the program was built, so that the command needs no files beside
+// the program and the server.
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "app/command.h"
+#include "app/form_file.h"
+#include "app/picture_output.h"
+
+namespace sf::app {
+
+// Made by the build from examples/gallery.json (gallery_form_data.cpp).
+std::string_view BuiltInGalleryForm();
+
+namespace {
+
+constexpr std::string_view kGallerySource = "gallery.json (built in)";
+
+}  // namespace
+
+int RunGallery(Arguments args, std::ostream& out, std::ostream& err) {
+  const std::string path = ParseOutputPath(args, "out/gallery.png");
+  const FormFile form = FormFromJson(BuiltInGalleryForm(), kGallerySource, err);
+  return RenderFormToPicture(form, kGallerySource, path, /*design=*/false, out, err);
+}
+
+}  // namespace sf::app

@@ -1,0 +1,215 @@
+#include "app/form_render.h"
+
+#include <filesystem>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/ole/font_object.h"
+#include "typelib/type_library.h"
+
+namespace sf::app {
+
+namespace {
+
+using runtime::ControlSite;
+
+// ---------------------------------------------------------------------------
+// Extents
+// ---------------------------------------------------------------------------
+
+std::string Describe(const FormControl& control, const std::string& where) {
+  return where + (control.name.empty() ? "" : " ('" + control.name + "')");
+}
+
+void CheckControlExtents(const std::vector<FormControl>& controls, const std::string& where,
+                         std::string_view sourceName) {
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const FormControl& c = controls[i];
+    const std::string at = where + '[' + std::to_string(i) + ']';
+    const auto fail = [&](const std::string& why) {
+      throw FormFileError(std::string(sourceName) + ": " + Describe(c, at) + ' ' + why);
+    };
+    if (c.width > kMaxRenderSide || c.height > kMaxRenderSide)
+      fail("is " + std::to_string(c.width) + " x " + std::to_string(c.height) + " pixels; the host renders at most " +
+           std::to_string(kMaxRenderSide) + " pixels a side");
+    // Its edges must be positions too: a Rect holds them as 32-bit values.
+    constexpr int64_t kLast = std::numeric_limits<int32_t>::max();
+    if (int64_t{c.left} + c.width > kLast || int64_t{c.top} + c.height > kLast)
+      fail("reaches beyond the largest position a form can hold");
+    CheckControlExtents(c.controls, at + ".controls", sourceName);
+  }
+}
+
+const typelib::CoClassInfo* FindLibraryControl(std::string_view name) {
+  for (const typelib::CoClassInfo& c : typelib::Library().classes)
+    if (c.control && c.name == name) return &c;
+  return nullptr;
+}
+
+Rect BoundsOf(const FormControl& control) {
+  return Rect{control.left, control.top, control.left + control.width, control.top + control.height};
+}
+
+std::string ErrorText(const AutomationError& e) {
+  return "error " + std::to_string(e.Number()) + ": " + e.Description();
+}
+
+// A name that can stand as a file name in the current folder.
+bool UsableFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == name.npos;
+}
+
+}  // namespace
+
+void CheckRenderExtents(const FormFile& form, std::string_view sourceName) {
+  const auto side = [](int32_t v) { return v >= 1 && v <= kMaxRenderSide; };
+  if (!side(form.width) || !side(form.height))
+    throw FormFileError(std::string(sourceName) + ": the form is " + std::to_string(form.width) + " x " +
+                        std::to_string(form.height) + " pixels; the host renders forms of 1 to " +
+                        std::to_string(kMaxRenderSide) + " pixels a side");
+  CheckControlExtents(form.controls, "controls", sourceName);
+}
+
+std::string DefaultPicturePath(const FormFile& form, std::string_view formPath) {
+  if (UsableFileName(form.name)) return form.name + ".png";
+  const std::string stem = std::filesystem::path(formPath).stem().string();
+  return (UsableFileName(stem) ? stem : std::string("form")) + ".png";
+}
+
+// ---------------------------------------------------------------------------
+// The rendering
+// ---------------------------------------------------------------------------
+
+FormRendering::FormRendering(const FormFile& form, bool designMode, std::string_view sourceName,
+                             std::ostream& warnings)
+    : source_((CheckRenderExtents(form, sourceName), std::string(sourceName))), warnings_(warnings) {
+  form_ = runtime::ContainerForm::Create(form.width, form.height);
+  form_->SetUserMode(!designMode);
+  try {
+    form_->put_BackColor(form.backColor);
+  } catch (const AutomationError& e) {
+    Warn("the form's backColor", ErrorText(e) + "; the button face is used");
+  }
+  try {
+    if (form.scaleMode)
+      form_->SetScaleMode(*form.scaleMode);
+    else
+      form_->RemoveScaleModeMember();
+  } catch (const AutomationError& e) {
+    Warn("the form's scaleMode", ErrorText(e) + "; twips are used");
+  }
+  PlaceAll(form.controls, nullptr, "controls");
+  for (const Placed& p : userControls_) Start(*p.site, *p.control);
+  for (const Placed& p : userControls_) p.site->DeliverShow();
+  form_->Compose();
+  ReportNotificationErrors();
+}
+
+FormRendering::~FormRendering() {
+  // The controls terminate while their server is still loaded.
+  form_->Unload();
+}
+
+void FormRendering::Warn(const std::string& where, std::string_view what) {
+  warnings_ << source_ << ": warning: " << where << ": " << what << '\n';
+  ++warningCount_;
+}
+
+// Sites every control, outermost first, each followed by the controls
+// inside it, so that the z-order is the file's.
+void FormRendering::PlaceAll(const std::vector<FormControl>& controls, ControlSite* container,
+                             const std::string& where) {
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const FormControl& control = controls[i];
+    const std::string at = where + '[' + std::to_string(i) + ']';
+    if (control.className == kLabelClass)
+      PlaceLabel(control, container, at);
+    else if (control.className == kBoxClass)
+      PlaceBox(control, container, at);
+    else
+      PlaceUserControl(control, container, at);
+  }
+}
+
+void FormRendering::PlaceUserControl(const FormControl& control, ControlSite* container, const std::string& where) {
+  const std::string who = Describe(control, where);
+  const typelib::CoClassInfo* info = FindLibraryControl(control.className);
+  if (!info) {
+    Warn(who, "unknown control class '" + control.className + "': left out, with any controls inside it");
+    return;
+  }
+  ControlSite* site = nullptr;
+  try {
+    site = &form_->Site(server_.CreateInstance(*info), control.name, BoundsOf(control), container);
+  } catch (const AutomationError& e) {
+    Warn(who, ErrorText(e) + ": left out, with any controls inside it");
+    return;
+  } catch (const std::runtime_error& e) {
+    Warn(who, std::string(e.what()) + ": left out, with any controls inside it");
+    return;
+  }
+  userControls_.push_back({site, &control, who});
+  PlaceAll(control.controls, site, where + ".controls");
+}
+
+void FormRendering::Start(ControlSite& site, const FormControl& control) {
+  site.DeliverInitialize();
+  // The control reads a copy: the form file stays as it was loaded.
+  runtime::PropertyBag bag = control.properties;
+  site.DeliverReadProperties(bag);
+  site.DeliverExtent(control.width, control.height);
+}
+
+void FormRendering::PlaceLabel(const FormControl& control, ControlSite* container, const std::string& where) {
+  const std::string who = Describe(control, where);
+  const runtime::PropertyBag& bag = control.properties;
+  runtime::LabelStyle style;
+  // Each property on its own: one of the wrong type keeps its default and
+  // the others still apply.
+  const auto read = [&](std::string_view name, auto apply) {
+    if (!bag.Contains(name)) return;
+    try {
+      apply(bag.ReadProperty(name));
+    } catch (const AutomationError& e) {
+      Warn(who, "property '" + std::string(name) + "': " + ErrorText(e) + "; its default is used");
+    }
+  };
+  read("Caption", [&](const Variant& v) { style.caption = v.ToString(); });
+  read("ForeColor", [&](const Variant& v) { style.foreColor = v.ToOleColor(); });
+  read("BackColor", [&](const Variant& v) { style.backColor = v.ToOleColor(); });
+  read("BackStyle", [&](const Variant& v) { style.opaque = v.ToLong() != 0; });
+  read("Font", [&](const Variant& v) { style.font = v.ToObjectOf<FontObject>(); });
+  try {
+    ControlSite& site = form_->AddLabel(control.name, std::move(style), BoundsOf(control), container);
+    PlaceAll(control.controls, &site, where + ".controls");
+  } catch (const AutomationError& e) {
+    Warn(who, ErrorText(e) + ": left out, with any controls inside it");
+  }
+}
+
+void FormRendering::PlaceBox(const FormControl& control, ControlSite* container, const std::string& where) {
+  const std::string who = Describe(control, where);
+  OleColor fill{0x00000000};
+  try {
+    if (control.properties.Contains("FillColor")) fill = control.properties.ReadProperty("FillColor").ToOleColor();
+  } catch (const AutomationError& e) {
+    Warn(who, "property 'FillColor': " + ErrorText(e) + "; black is used");
+  }
+  try {
+    ControlSite& site = form_->AddBox(control.name, fill, BoundsOf(control), container);
+    PlaceAll(control.controls, &site, where + ".controls");
+  } catch (const AutomationError& e) {
+    Warn(who, ErrorText(e) + ": left out, with any controls inside it");
+  }
+}
+
+// A control's notifications cannot stop the form; the error the last one
+// let out is reported with the control.
+void FormRendering::ReportNotificationErrors() {
+  for (const Placed& p : userControls_)
+    if (const auto& error = p.site->LastError()) Warn(p.where, "the control raised " + ErrorText(*error));
+}
+
+}  // namespace sf::app

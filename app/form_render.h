@@ -1,0 +1,84 @@
+// Forms as pictures. The host loads the server, places every control of a
+// form file on a container form (the library's controls through their
+// class objects, the container's own labels and boxes directly), takes each
+// through the lifecycle that a loaded form gives its controls, and composes
+// what they show, see-through parts included, into the form's image.
+//
+// The lifecycle follows a form designer's run time loading a form: every
+// control is sited first, so that a panel's contained controls are there
+// when it first paints; then, outermost first, each user control hears
+// Initialize, ReadProperties (its saved bag) and Resize (its saved size);
+// then Show; then the form composes.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/form_file.h"
+#include "app/panel_server.h"
+#include "platform/gdi/gdi.h"
+#include "platform/runtime/container_form.h"
+
+namespace sf::app {
+
+// The largest form or control side that the host renders, in pixels: a
+// bigger one is refused before anything is made, rather than left to fail
+// as an allocation.
+inline constexpr int32_t kMaxRenderSide = 16384;
+
+// Throws FormFileError, naming the form or the control (by its place in the
+// file and its name), for a form side of 0 or beyond kMaxRenderSide, a
+// control side beyond it, or a control whose right or bottom edge lies
+// beyond the 32-bit range.
+void CheckRenderExtents(const FormFile& form, std::string_view sourceName);
+
+// One form, rendered. Warnings (a control the server cannot make, a label
+// property of the wrong type, an error a control let out of one of its
+// notifications) go to warnings, one line each, and the rest renders.
+class FormRendering {
+ public:
+  // Throws FormFileError for extents that CheckRenderExtents refuses and
+  // std::runtime_error when the server does not load.
+  FormRendering(const FormFile& form, bool designMode, std::string_view sourceName, std::ostream& warnings);
+  ~FormRendering();
+  FormRendering(const FormRendering&) = delete;
+  FormRendering& operator=(const FormRendering&) = delete;
+
+  // The composed form, owned by the form's window.
+  HBITMAP Image() const { return form_->Image(); }
+  runtime::ContainerForm& Form() const { return *form_; }
+  // How many warnings the rendering gave.
+  int WarningCount() const { return warningCount_; }
+
+ private:
+  void PlaceAll(const std::vector<FormControl>& controls, runtime::ControlSite* container, const std::string& where);
+  void PlaceUserControl(const FormControl& control, runtime::ControlSite* container, const std::string& where);
+  void PlaceLabel(const FormControl& control, runtime::ControlSite* container, const std::string& where);
+  void PlaceBox(const FormControl& control, runtime::ControlSite* container, const std::string& where);
+  void Start(runtime::ControlSite& site, const FormControl& control);
+  void Warn(const std::string& where, std::string_view what);
+  void ReportNotificationErrors();
+
+  std::string source_;
+  std::ostream& warnings_;
+  int warningCount_ = 0;
+  // Declared before every object it makes, so that it goes last.
+  ServerLibrary server_;
+  Ref<runtime::ContainerForm> form_;
+  struct Placed {
+    runtime::ControlSite* site;
+    const FormControl* control;
+    std::string where;
+  };
+  std::vector<Placed> userControls_;
+};
+
+// The path a rendering writes to when no -o is given: the form's name with
+// ".png" in the current folder, or, for a name that cannot be a file name,
+// the form file's own name with ".png".
+std::string DefaultPicturePath(const FormFile& form, std::string_view formPath);
+
+}  // namespace sf::app
