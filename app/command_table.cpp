@@ -30,6 +30,10 @@ constexpr std::array kCommands = {
             RunRender},
     Command{"gallery", "[-o FILE.png]",
             "render the built-in gallery form, every look of the panel in one picture (out/gallery.png)", RunGallery},
+    Command{"about", "[-o FILE.png] [--print]",
+            "call About on a new panel and press OK once the dialog shows; -o pictures the dialog with its frame, "
+            "--print prints its captions",
+            RunAbout},
 };
 
 void PrintUsage(std::ostream& os) {
