@@ -20,7 +20,9 @@ constexpr std::array kCommands = {
     Command{"panel",
             "[--size WxH] [--design] [--container-scalemode N|none] [--load FILE] [--contain L,T,W,H[,hidden]]... "
             "[--events] "
-            "[--set Name=Value | --call Method | --get Name]... [--props] [--save FILE] [-o FILE.png]",
+            "[--set Name=Value | --call Method | --get Name | --click | --dblclick | --mouse-down X,Y[,B[,S]] | "
+            "--mouse-move X,Y[,B[,S]] | --mouse-up X,Y[,B[,S]] | --drop X,Y,TEXT | --drag]... "
+            "[--props] [--save FILE] [-o FILE.png]",
             "place a Sheenframe made by the server on a form, drive it by name and print, save or picture it",
             RunPanel},
     Command{"typelib", "[--idl]", "print the type library, readably or as IDL", RunTypelib},

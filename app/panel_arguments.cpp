@@ -167,12 +167,27 @@ const OptionRow* FindOption(std::string_view name) {
   return it == kOptions.end() ? nullptr : &*it;
 }
 
+// An input action at args[i] (and its value after it) goes into the
+// actions; false for any other argument.
+bool ParseInputAction(Arguments args, size_t& i, PanelOptions& o) {
+  const std::optional<bool> takesValue = PanelInputActionTakesValue(args[i]);
+  if (!takesValue) return false;
+  const std::string_view option = args[i];
+  if (*takesValue && (i + 1 == args.size() || args[i + 1].empty()))
+    throw UsageError(std::string(option) + " needs a value");
+  const std::string_view value = *takesValue ? args[++i] : std::string_view{};
+  PanelAction action{PanelAction::Kind::Input, nullptr, Variant(), ParsePanelInputAction(option, value)};
+  o.actions.push_back(std::move(action));
+  return true;
+}
+
 }  // namespace
 
 PanelOptions ParsePanelArguments(Arguments args) {
   PanelOptions o;
   std::array<bool, kOptions.size()> seen{};
   for (size_t i = 0; i < args.size(); ++i) {
+    if (ParseInputAction(args, i, o)) continue;
     const OptionRow* row = FindOption(args[i]);
     if (!row) throw UsageError("unexpected argument " + Quoted(args[i]));
     bool& given = seen[static_cast<size_t>(row - kOptions.data())];

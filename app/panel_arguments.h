@@ -10,20 +10,25 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/panel_input_actions.h"
 #include "platform/base/geometry.h"
 #include "platform/ole/variant.h"
 #include "typelib/type_library.h"
 
 namespace sf::app {
 
-// One --set, --call or --get, in command-line order.
+// One --set, --call or --get, or one input action (panel_input_actions.h),
+// in command-line order.
 struct PanelAction {
-  enum class Kind : uint8_t { Set, Call, Get };
+  enum class Kind : uint8_t { Set, Call, Get, Input };
   Kind kind = Kind::Get;
-  // The put (or put by reference), the method or the get in _Sheenframe.
+  // The put (or put by reference), the method or the get in _Sheenframe;
+  // null for an input action.
   const typelib::MemberInfo* member = nullptr;
   // What a --set puts, made already (a picture loaded, a font created).
   Variant value;
+  // What an input action delivers.
+  PanelInputAction input{};
 };
 
 // A simple control (a box) that --contain places inside the panel, in

@@ -195,6 +195,10 @@ class PanelSession {
   }
 
   void Perform(const PanelAction& action) {
+    if (action.kind == PanelAction::Kind::Input) {
+      if (!RunPanelInputAction(action.input, *site_, err_)) status_ = kExitFailure;
+      return;
+    }
     DispatchObject* panel = panel_.get();
     const std::string_view name = action.member->name;
     try {
@@ -207,6 +211,7 @@ class PanelSession {
           break;
         case PanelAction::Kind::Call: CallMethod(panel, name); break;
         case PanelAction::Kind::Get: PrintProperty(*action.member); break;
+        case PanelAction::Kind::Input: break;  // delivered above
       }
     } catch (const AutomationError& e) {
       Fail(e);

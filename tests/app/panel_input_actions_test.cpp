@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/command.h"
 
@@ -73,6 +77,114 @@ TEST(PanelInputActions, RefuseMalformedValues) {
   };
   for (const auto& c : cases)
     EXPECT_THROW(ParsePanelInputAction(c.option, c.value), UsageError) << c.option << " " << c.value;
+}
+
+// ---------------------------------------------------------------------------
+// Whole runs
+// ---------------------------------------------------------------------------
+
+struct HostResult {
+  int status = -1;
+  std::vector<std::string> events;  // the Event and PropertyChanged lines, without the Resize events
+  std::string err;
+};
+
+HostResult RunPanelCommand(const std::vector<std::string>& args) {
+  setenv("SHEENFRAME_SERVER", SHEEN_SERVER_PATH, 1);
+  std::vector<std::string_view> line{"panel", "--events"};
+  line.insert(line.end(), args.begin(), args.end());
+  std::ostringstream out, err;
+  HostResult r;
+  r.status = RunHost(line, out, err);
+  r.err = err.str();
+  std::istringstream lines(out.str());
+  for (std::string l; std::getline(lines, l);)
+    if (l != "Event Resize") r.events.push_back(l);
+  return r;
+}
+
+TEST(PanelInputRuns, APressInTheContainersUnits) {
+  static const struct {
+    std::vector<std::string> scale;
+    const char* expected;
+  } cases[] = {
+      {{}, "Event MouseDown Button=1 Shift=0 X=150 Y=60"},
+      {{"--container-scalemode", "1"}, "Event MouseDown Button=1 Shift=0 X=150 Y=60"},
+      {{"--container-scalemode", "3"}, "Event MouseDown Button=1 Shift=0 X=10 Y=4"},
+      {{"--container-scalemode", "5"}, "Event MouseDown Button=1 Shift=0 X=0.104166664 Y=0.041666668"},
+      {{"--container-scalemode", "none"}, "Event MouseDown Button=1 Shift=0 X=150 Y=60"},
+      {{"--container-scalemode", "0"}, "Event MouseDown Button=1 Shift=0 X=150 Y=60"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.scale;
+    args.insert(args.end(), {"--mouse-down", "10,4"});
+    const HostResult r = RunPanelCommand(args);
+    EXPECT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_EQ(r.events, std::vector<std::string>{c.expected});
+  }
+}
+
+TEST(PanelInputRuns, ActionsRunInCommandLineOrder) {
+  const HostResult r = RunPanelCommand({"--container-scalemode", "3", "--mouse-move", "1,2,0,1", "--click",
+                                        "--set", "Caption=x", "--dblclick", "--mouse-up", "3,4,2", "--mouse-down",
+                                        "5,6,4,7"});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(r.events, (std::vector<std::string>{
+                          "Event MouseMove Button=0 Shift=1 X=1 Y=2",
+                          "Event Click",
+                          "PropertyChanged Caption",
+                          "Event DblClick",
+                          "Event MouseUp Button=2 Shift=0 X=3 Y=4",
+                          "Event MouseDown Button=4 Shift=7 X=5 Y=6",
+                      }));
+}
+
+TEST(PanelInputRuns, ADisabledPanelGetsNoInput) {
+  const HostResult r = RunPanelCommand({"--set", "Enabled=False", "--click", "--mouse-down", "1,1", "--set",
+                                        "OLEDropMode=1", "--drop", "1,1,text"});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(r.events, (std::vector<std::string>{"PropertyChanged Enabled", "PropertyChanged OLEDropMode"}));
+}
+
+TEST(PanelInputRuns, TextDroppedOnThePanel) {
+  // Without OLEDropMode manual the panel takes no drops and hears nothing.
+  EXPECT_EQ(RunPanelCommand({"--drop", "10,4,hello"}).events, std::vector<std::string>{});
+  const HostResult r = RunPanelCommand({"--set", "OLEDropMode=1", "--drop", "10,4,hello, world"});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(r.events, (std::vector<std::string>{
+                          "PropertyChanged OLEDropMode",
+                          "Event OLEDragOver Data=Object Effect=3 Button=1 Shift=0 X=150 Y=60 State=0",
+                          "Event OLEDragOver Data=Object Effect=3 Button=1 Shift=0 X=150 Y=60 State=2",
+                          "Event OLEDragDrop Data=Object Effect=3 Button=1 Shift=0 X=150 Y=60",
+                      }));
+}
+
+TEST(PanelInputRuns, ADragFromThePanelDroppedOnItsCentre) {
+  // The panel is 82 x 34 pixels: its centre (41, 17) is 615, 255 twips.
+  const HostResult r = RunPanelCommand({"--set", "OLEDropMode=1", "--drag"});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(r.events, (std::vector<std::string>{
+                          "PropertyChanged OLEDropMode",
+                          "Event OLEStartDrag Data=Object AllowedEffects=3",
+                          "Event OLEDragOver Data=Object Effect=3 Button=1 Shift=0 X=615 Y=255 State=0",
+                          "Event OLEGiveFeedback Effect=3 DefaultCursors=True",
+                          "Event OLEDragDrop Data=Object Effect=3 Button=1 Shift=0 X=615 Y=255",
+                          "Event OLECompleteDrag Effect=3",
+                      }));
+  // A panel that takes no drops: the drag ends with no effect.
+  EXPECT_EQ(RunPanelCommand({"--drag"}).events, (std::vector<std::string>{
+                                                    "Event OLEStartDrag Data=Object AllowedEffects=3",
+                                                    "Event OLEGiveFeedback Effect=0 DefaultCursors=True",
+                                                    "Event OLECompleteDrag Effect=0",
+                                                }));
+}
+
+TEST(PanelInputRuns, AMalformedActionRunsNothing) {
+  const HostResult r = RunPanelCommand({"--click", "--mouse-down", "10"});
+  EXPECT_EQ(r.status, kExitUsage);
+  EXPECT_TRUE(r.events.empty());
+  EXPECT_NE(r.err.find("--mouse-down takes X,Y"), std::string::npos) << r.err;
+  EXPECT_NE(RunPanelCommand({"--drop"}).err.find("--drop needs a value"), std::string::npos);
 }
 
 }  // namespace
