@@ -15,6 +15,17 @@ namespace {
 
 using runtime::ControlSite;
 
+class DeferredComposition {
+ public:
+  explicit DeferredComposition(runtime::ContainerForm& form) : form_(form) { form_.DeferComposition(); }
+  ~DeferredComposition() { form_.ResumeComposition(); }
+  DeferredComposition(const DeferredComposition&) = delete;
+  DeferredComposition& operator=(const DeferredComposition&) = delete;
+
+ private:
+  runtime::ContainerForm& form_;
+};
+
 // ---------------------------------------------------------------------------
 // Extents
 // ---------------------------------------------------------------------------
@@ -100,15 +111,21 @@ FormRendering::FormRendering(const FormFile& form, bool designMode, std::string_
   } catch (const AutomationError& e) {
     Warn("the form's scaleMode", ErrorText(e) + "; twips are used");
   }
-  PlaceAll(form.controls, nullptr, "controls");
-  for (const Placed& p : userControls_) Start(*p.site, *p.control);
-  for (const Placed& p : userControls_) p.site->DeliverShow();
-  form_->Compose();
+  {
+    // The form composes once, with every control in place, rather than at
+    // each control's repaint.
+    const DeferredComposition deferred(*form_);
+    PlaceAll(form.controls, nullptr, "controls");
+    for (const Placed& p : userControls_) Start(*p.site, *p.control);
+    for (const Placed& p : userControls_) p.site->DeliverShow();
+  }
   ReportNotificationErrors();
 }
 
 FormRendering::~FormRendering() {
-  // The controls terminate while their server is still loaded.
+  // The controls terminate while their server is still loaded, and the
+  // form, which is going, composes no more.
+  form_->DeferComposition();
   form_->Unload();
 }
 

@@ -295,6 +295,7 @@ void ContainerForm::RunDrag(DragSession& session) {
 // ---------------------------------------------------------------------------
 
 void ContainerForm::Compose() {
+  if (deferred_ > 0) return;
   const HDC dc = hDC();
   const RECT all{0, 0, PixelWidth(), PixelHeight()};
   const OwnedBrush brush(CreateSolidBrush(ResolveColor(backColor_)));
@@ -304,6 +305,11 @@ void ContainerForm::Compose() {
     ComposeSite(dc, *site, at.left, at.top);
   }
   ++composeCount_;
+}
+
+void ContainerForm::ResumeComposition() {
+  if (deferred_ == 0) return;
+  if (--deferred_ == 0) Compose();
 }
 
 void ContainerForm::OnChildRefresh() {

@@ -124,6 +124,15 @@ class ContainerForm final : public Dispatchable<ContainerForm> {
   // ---- Composition ----
   void Compose();
   int ComposeCount() const { return composeCount_; }
+  // A host that places many controls at once, as it loads a form, defers
+  // composition: from DeferComposition until as many ResumeComposition
+  // calls, Compose (and so every placement and every control's Refresh)
+  // does nothing; the last ResumeComposition composes once. Without it a
+  // form of n controls would compose its whole image for each of the n
+  // controls' repaints.
+  void DeferComposition() { ++deferred_; }
+  void ResumeComposition();
+  bool CompositionDeferred() const { return deferred_ > 0; }
   // The site with everything inside it, on nothing: alpha 255 where it
   // shows, 0 where it is see-through.
   AlphaPicture ComposeWithAlpha(const ControlSite& site) const;
@@ -161,6 +170,7 @@ class ContainerForm final : public Dispatchable<ContainerForm> {
   SiteList sites_;
   DragScript dragScript_;
   int composeCount_ = 0;
+  int deferred_ = 0;
   bool closing_ = false;
 };
 
