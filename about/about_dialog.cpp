@@ -112,15 +112,27 @@ void frmAbout::Design() {
   form_.put_ClientWidth(kClientWidth);
   form_.put_ClientHeight(kClientHeight);
   form_.put_Caption(std::string(kDesignerCaption));
-
   // The OK button comes first in the tab order, so that it has the focus
   // when the dialog opens.
+  DesignOKButton();
+  DesignProductBlock();
+  DesignSeparator();
+  runtime::Label& disclaimer = AddPlaced<runtime::Label>(form_, "lblDisclaimer");
+  disclaimer.put_ForeColor(kBlack);
+  disclaimer.put_Caption(std::string(kDesignerDisclaimer));
+  form_.OnActivate = [this] { Form_Activate(); };
+}
+
+void frmAbout::DesignOKButton() {
   runtime::CommandButton& ok = AddPlaced<runtime::CommandButton>(form_, "cmdOK");
   ok.put_Caption("OK");
   ok.put_Default(true);
   ok.put_Cancel(true);
   ok.OnClick = [this] { cmdOK_Click(); };
+}
 
+// The logo, the title, the version, the author and the acknowledgements.
+void frmAbout::DesignProductBlock() {
   runtime::FormPictureBox& icon = AddPlaced<runtime::FormPictureBox>(form_, "picIcon");
   icon.put_BorderStyle(runtime::vbBSNone);
   icon.put_AutoSize(true);
@@ -140,7 +152,9 @@ void frmAbout::Design() {
   thanks.put_MultiLine(true);
   thanks.put_ScrollBars(runtime::vbVertical);
   thanks.put_Text(std::string(kDesignerThanks));
+}
 
+void frmAbout::DesignSeparator() {
   for (const SeparatorLine& s : kSeparator) {
     runtime::Line& line = form_.Add<runtime::Line>("Line1", s.index);
     line.put_X1(s.x1);
@@ -151,12 +165,6 @@ void frmAbout::Design() {
     line.put_BorderWidth(s.width);
     line.put_BorderStyle(s.style);
   }
-
-  runtime::Label& disclaimer = AddPlaced<runtime::Label>(form_, "lblDisclaimer");
-  disclaimer.put_ForeColor(kBlack);
-  disclaimer.put_Caption(std::string(kDesignerDisclaimer));
-
-  form_.OnActivate = [this] { Form_Activate(); };
 }
 
 // ---------------------------------------------------------------------------

@@ -58,6 +58,9 @@ class frmAbout {
 
  private:
   void Design();
+  void DesignOKButton();
+  void DesignProductBlock();
+  void DesignSeparator();
   void Form_Activate();
   void cmdOK_Click();
 

@@ -106,8 +106,7 @@ class ScopedIdleHook {
 
 class AboutSession {
  public:
-  AboutSession(const AboutOptions& options, std::ostream& out, std::ostream& err)
-      : o_(options), out_(out), err_(err) {}
+  AboutSession(const AboutOptions& options, std::ostream& out, std::ostream& err) : o_(options), out_(out), err_(err) {}
   ~AboutSession() {
     if (form_) form_->Unload();
   }

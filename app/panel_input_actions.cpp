@@ -23,9 +23,9 @@ struct InputOption {
 };
 
 constexpr std::array kInputOptions = {
-    InputOption{"--click", Kind::Click, false},          InputOption{"--dblclick", Kind::DblClick, false},
-    InputOption{"--mouse-down", Kind::MouseDown, true},  InputOption{"--mouse-move", Kind::MouseMove, true},
-    InputOption{"--mouse-up", Kind::MouseUp, true},      InputOption{"--drop", Kind::Drop, true},
+    InputOption{"--click", Kind::Click, false},         InputOption{"--dblclick", Kind::DblClick, false},
+    InputOption{"--mouse-down", Kind::MouseDown, true}, InputOption{"--mouse-move", Kind::MouseMove, true},
+    InputOption{"--mouse-up", Kind::MouseUp, true},     InputOption{"--drop", Kind::Drop, true},
     InputOption{"--drag", Kind::Drag, false},
 };
 

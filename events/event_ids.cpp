@@ -11,8 +11,8 @@ namespace sf::events {
 namespace {
 
 constexpr std::array<std::string_view, kHostEventCount> kEventNames = {
-    "Click",       "DblClick",        "MouseDown",   "MouseMove",   "MouseUp",         "OLEStartDrag",
-    "OLESetData",  "OLEGiveFeedback", "OLEDragOver", "OLEDragDrop", "OLECompleteDrag", "Resize",
+    "Click",      "DblClick",        "MouseDown",   "MouseMove",   "MouseUp",         "OLEStartDrag",
+    "OLESetData", "OLEGiveFeedback", "OLEDragOver", "OLEDragDrop", "OLECompleteDrag", "Resize",
 };
 static_assert(static_cast<size_t>(HostEvent::Resize) + 1 == kHostEventCount);
 

@@ -84,7 +84,7 @@ void RaiseOLEDragOver(EventSurface& surface, bool blnParentScale, const Ref<Disp
                       int16_t& Button, int16_t& Shift, float X, float Y, int16_t& State) {
   const float convertedX = ConvertX(surface, blnParentScale, X);
   const float convertedY = ConvertY(surface, blnParentScale, Y);
-  std::array<Variant, 7> args = {DataArgument(Data), Variant(Effect),     Variant(Button), Variant(Shift),
+  std::array<Variant, 7> args = {DataArgument(Data),  Variant(Effect),     Variant(Button), Variant(Shift),
                                  Variant(convertedX), Variant(convertedY), Variant(State)};
   Raise(surface, HostEvent::OLEDragOver, args);
   TakeBack(args[1], Effect);

@@ -39,8 +39,8 @@ struct Captions {
 };
 
 Captions CaptionsOf(const frmAbout& dialog) {
-  return {dialog.Form().get_Caption(),         dialog.lblTitle().get_Caption(), dialog.lblVersion().get_Caption(),
-          dialog.lblAuthor().get_Caption(),    dialog.txtThanks().get_Text(),   dialog.lblDisclaimer().get_Caption()};
+  return {dialog.Form().get_Caption(),      dialog.lblTitle().get_Caption(), dialog.lblVersion().get_Caption(),
+          dialog.lblAuthor().get_Caption(), dialog.txtThanks().get_Text(),   dialog.lblDisclaimer().get_Caption()};
 }
 
 void ExpectSheenframeCaptions(const Captions& c) {
@@ -78,9 +78,9 @@ TEST(AboutDesign, ControlsWhereTheDesignPutsThem) {
     const char* name;
     float left, top, width, height;
   } cases[] = {
-      {"picIcon", 240, 240, 480, 480},        {"lblTitle", 1050, 240, 3885, 480},
-      {"lblVersion", 1050, 750, 3885, 225},   {"lblAuthor", 1050, 1020, 3885, 225},
-      {"txtThanks", 1050, 1290, 3885, 1020},  {"lblDisclaimer", 255, 2625, 3870, 1455},
+      {"picIcon", 240, 240, 480, 480},       {"lblTitle", 1050, 240, 3885, 480},
+      {"lblVersion", 1050, 750, 3885, 225},  {"lblAuthor", 1050, 1020, 3885, 225},
+      {"txtThanks", 1050, 1290, 3885, 1020}, {"lblDisclaimer", 255, 2625, 3870, 1455},
       {"cmdOK", 4245, 3720, 1260, 345},
   };
   for (const auto& c : cases) {
@@ -160,7 +160,7 @@ TEST(AboutDesign, TheEtchedSeparatorInPixels) {
     int x, y;
     int color;  // 0 face, 1 grey, 2 white
   } cases[] = {
-      {5, 163, 0},   {6, 163, 1},   {200, 163, 1}, {376, 163, 1}, {377, 163, 0}, {6, 164, 0},  {7, 164, 2},
+      {5, 163, 0},   {6, 163, 1},   {200, 163, 1}, {376, 163, 1}, {377, 163, 0}, {6, 164, 0},   {7, 164, 2},
       {376, 164, 2}, {377, 164, 0}, {7, 165, 2},   {376, 165, 2}, {7, 166, 0},   {200, 162, 0},
   };
   const Rgb colors[] = {face, grey, white};
@@ -260,8 +260,8 @@ TEST(About, ClosesByOKEnterAndEscape) {
   };
   for (const auto& c : cases) {
     bool wasShown = false;
-    const ScopedIdleHook hook(InspectThen([&](runtime::Form& form) { wasShown = form.IsVisible() && form.IsModal(); },
-                                          c.close));
+    const ScopedIdleHook hook(
+        InspectThen([&](runtime::Form& form) { wasShown = form.IsVisible() && form.IsModal(); }, c.close));
     EXPECT_EQ(ErrorOf([] { ShowAboutDialog(host::LoadLogoIcon()); }), 0) << c.name;
     EXPECT_TRUE(wasShown) << c.name;
     EXPECT_EQ(SharedAboutDialog(), nullptr) << c.name;
@@ -360,7 +360,8 @@ TEST(About, TheAcknowledgementsScrollWhenLongerThanTheBox) {
         lines = thanks.LineCount();
         visible = thanks.VisibleLineCount();
         form.Input().Scroll("txtThanks", 3);
-        form.Input().Snapshot([&](runtime::Form& f) { topAfterScroll = f.Get<runtime::TextBox>("txtThanks").TopLine(); });
+        form.Input().Snapshot(
+            [&](runtime::Form& f) { topAfterScroll = f.Get<runtime::TextBox>("txtThanks").TopLine(); });
       },
       PressOK);
   dialog.Form().ShowModal();

@@ -22,8 +22,8 @@ TEST(PanelInputActions, WhichOptionsTheyAre) {
     const char* option;
     std::optional<bool> takesValue;
   } cases[] = {
-      {"--click", false},     {"--dblclick", false},  {"--mouse-down", true}, {"--mouse-move", true},
-      {"--mouse-up", true},   {"--drop", true},       {"--drag", false},      {"--set", std::nullopt},
+      {"--click", false},        {"--dblclick", false},   {"--mouse-down", true}, {"--mouse-move", true},
+      {"--mouse-up", true},      {"--drop", true},        {"--drag", false},      {"--set", std::nullopt},
       {"--mouse", std::nullopt}, {"click", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(PanelInputActionTakesValue(c.option), c.takesValue) << c.option;
@@ -67,12 +67,24 @@ TEST(PanelInputActions, RefuseMalformedValues) {
     const char* option;
     const char* value;
   } cases[] = {
-      {"--mouse-down", ""},          {"--mouse-down", "10"},         {"--mouse-down", "10,"},
-      {"--mouse-down", ",4"},        {"--mouse-down", "10,4,"},      {"--mouse-down", "10,4,1,"},
-      {"--mouse-down", "10,4,1,0,0"}, {"--mouse-down", "10,4,8"},    {"--mouse-down", "10,4,1,-1"},
-      {"--mouse-move", "1.5,2"},     {"--mouse-move", "a,b"},        {"--mouse-up", " 1,2"},
-      {"--mouse-up", "1000001,0"},   {"--mouse-up", "0,-1000001"},   {"--drop", "5,6"},
-      {"--drop", "5"},               {"--drop", ",6,text"},          {"--drop", "x,6,text"},
+      {"--mouse-down", ""},
+      {"--mouse-down", "10"},
+      {"--mouse-down", "10,"},
+      {"--mouse-down", ",4"},
+      {"--mouse-down", "10,4,"},
+      {"--mouse-down", "10,4,1,"},
+      {"--mouse-down", "10,4,1,0,0"},
+      {"--mouse-down", "10,4,8"},
+      {"--mouse-down", "10,4,1,-1"},
+      {"--mouse-move", "1.5,2"},
+      {"--mouse-move", "a,b"},
+      {"--mouse-up", " 1,2"},
+      {"--mouse-up", "1000001,0"},
+      {"--mouse-up", "0,-1000001"},
+      {"--drop", "5,6"},
+      {"--drop", "5"},
+      {"--drop", ",6,text"},
+      {"--drop", "x,6,text"},
       {"--frobnicate", "1,2"},
   };
   for (const auto& c : cases)
@@ -125,9 +137,8 @@ TEST(PanelInputRuns, APressInTheContainersUnits) {
 }
 
 TEST(PanelInputRuns, ActionsRunInCommandLineOrder) {
-  const HostResult r = RunPanelCommand({"--container-scalemode", "3", "--mouse-move", "1,2,0,1", "--click",
-                                        "--set", "Caption=x", "--dblclick", "--mouse-up", "3,4,2", "--mouse-down",
-                                        "5,6,4,7"});
+  const HostResult r = RunPanelCommand({"--container-scalemode", "3", "--mouse-move", "1,2,0,1", "--click", "--set",
+                                        "Caption=x", "--dblclick", "--mouse-up", "3,4,2", "--mouse-down", "5,6,4,7"});
   EXPECT_EQ(r.status, kExitOk) << r.err;
   EXPECT_EQ(r.events, (std::vector<std::string>{
                           "Event MouseMove Button=0 Shift=1 X=1 Y=2",
@@ -140,8 +151,8 @@ TEST(PanelInputRuns, ActionsRunInCommandLineOrder) {
 }
 
 TEST(PanelInputRuns, ADisabledPanelGetsNoInput) {
-  const HostResult r = RunPanelCommand({"--set", "Enabled=False", "--click", "--mouse-down", "1,1", "--set",
-                                        "OLEDropMode=1", "--drop", "1,1,text"});
+  const HostResult r = RunPanelCommand(
+      {"--set", "Enabled=False", "--click", "--mouse-down", "1,1", "--set", "OLEDropMode=1", "--drop", "1,1,text"});
   EXPECT_EQ(r.status, kExitOk) << r.err;
   EXPECT_EQ(r.events, (std::vector<std::string>{"PropertyChanged Enabled", "PropertyChanged OLEDropMode"}));
 }

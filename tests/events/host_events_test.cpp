@@ -93,10 +93,10 @@ TEST(HostEventIds, AreTheTypeLibrarysIds) {
     HostEvent event;
     DISPID id;
   } cases[] = {
-      {HostEvent::Click, -600},         {HostEvent::DblClick, -601},     {HostEvent::MouseDown, -605},
-      {HostEvent::MouseMove, 1},        {HostEvent::MouseUp, 2},         {HostEvent::OLEStartDrag, 3},
-      {HostEvent::OLESetData, 4},       {HostEvent::OLEGiveFeedback, 5}, {HostEvent::OLEDragOver, 6},
-      {HostEvent::OLEDragDrop, 7},      {HostEvent::OLECompleteDrag, 8}, {HostEvent::Resize, 9},
+      {HostEvent::Click, -600},    {HostEvent::DblClick, -601},     {HostEvent::MouseDown, -605},
+      {HostEvent::MouseMove, 1},   {HostEvent::MouseUp, 2},         {HostEvent::OLEStartDrag, 3},
+      {HostEvent::OLESetData, 4},  {HostEvent::OLEGiveFeedback, 5}, {HostEvent::OLEDragOver, 6},
+      {HostEvent::OLEDragDrop, 7}, {HostEvent::OLECompleteDrag, 8}, {HostEvent::Resize, 9},
   };
   static_assert(std::size(cases) == kHostEventCount);
   for (const auto& c : cases) EXPECT_EQ(DispIdOf(c.event), c.id) << EventName(c.event);
@@ -324,8 +324,7 @@ TEST_F(HostEventsTest, WhatTheHostAssignsGoesBackToTheRunTimesVariables) {
        Variant(int32_t{2}), [&] { return Variant(effect); }},
       {"OLEGiveFeedback DefaultCursors", [&] { RaiseOLEGiveFeedback(surface, effect = 3, defaultCursors); }, 1,
        Variant(VARIANT_FALSE), [&] { return Variant(defaultCursors); }},
-      {"OLEDragOver Effect",
-       [&] { RaiseOLEDragOver(surface, false, data, effect = 3, button, shift, 0, 0, state); }, 1,
+      {"OLEDragOver Effect", [&] { RaiseOLEDragOver(surface, false, data, effect = 3, button, shift, 0, 0, state); }, 1,
        Variant(int32_t{1}), [&] { return Variant(effect); }},
       {"OLEDragOver State", [&] { RaiseOLEDragOver(surface, false, data, effect = 3, button, shift, 0, 0, state = 2); },
        6, Variant(int16_t{1}), [&] { return Variant(state); }},

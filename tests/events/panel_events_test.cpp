@@ -255,8 +255,7 @@ TEST_F(PanelEventsTest, OneResizePerHandlingUnderControlToPicture) {
 
 std::string Describe(const Seen& s) {
   std::string text = s.panel + " " + std::to_string(s.id);
-  for (const Variant& a : s.args)
-    text += a.IsObject() ? " object" : " " + a.ToString();
+  for (const Variant& a : s.args) text += a.IsObject() ? " object" : " " + a.ToString();
   return text;
 }
 
