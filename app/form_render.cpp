@@ -30,17 +30,23 @@ class DeferredComposition {
 // Extents
 // ---------------------------------------------------------------------------
 
-std::string Describe(const FormControl& control, const std::string& where) {
-  return where + (control.name.empty() ? "" : " ('" + control.name + "')");
+// How messages name a control: the names of its containers and its own,
+// joined by dots ("Toolbar.Save"); a control without a name by its place
+// among the controls of its container ("Toolbar.[2]").
+std::string PathOf(const std::string& containerPath, const FormControl& control, size_t index) {
+  const std::string own = control.name.empty() ? '[' + std::to_string(index) + ']' : control.name;
+  return containerPath.empty() ? own : containerPath + '.' + own;
 }
 
-void CheckControlExtents(const std::vector<FormControl>& controls, const std::string& where,
+std::string Describe(const std::string& path) { return "control '" + path + "'"; }
+
+void CheckControlExtents(const std::vector<FormControl>& controls, const std::string& containerPath,
                          std::string_view sourceName) {
   for (size_t i = 0; i < controls.size(); ++i) {
     const FormControl& c = controls[i];
-    const std::string at = where + '[' + std::to_string(i) + ']';
+    const std::string path = PathOf(containerPath, c, i);
     const auto fail = [&](const std::string& why) {
-      throw FormFileError(std::string(sourceName) + ": " + Describe(c, at) + ' ' + why);
+      throw FormFileError(std::string(sourceName) + ": " + Describe(path) + ' ' + why);
     };
     if (c.width > kMaxRenderSide || c.height > kMaxRenderSide)
       fail("is " + std::to_string(c.width) + " x " + std::to_string(c.height) + " pixels; the host renders at most " +
@@ -49,7 +55,7 @@ void CheckControlExtents(const std::vector<FormControl>& controls, const std::st
     constexpr int64_t kLast = std::numeric_limits<int32_t>::max();
     if (int64_t{c.left} + c.width > kLast || int64_t{c.top} + c.height > kLast)
       fail("reaches beyond the largest position a form can hold");
-    CheckControlExtents(c.controls, at + ".controls", sourceName);
+    CheckControlExtents(c.controls, path, sourceName);
   }
 }
 
@@ -80,7 +86,7 @@ void CheckRenderExtents(const FormFile& form, std::string_view sourceName) {
     throw FormFileError(std::string(sourceName) + ": the form is " + std::to_string(form.width) + " x " +
                         std::to_string(form.height) + " pixels; the host renders forms of 1 to " +
                         std::to_string(kMaxRenderSide) + " pixels a side");
-  CheckControlExtents(form.controls, "controls", sourceName);
+  CheckControlExtents(form.controls, "", sourceName);
 }
 
 std::string DefaultPicturePath(const FormFile& form, std::string_view formPath) {
@@ -115,7 +121,7 @@ FormRendering::FormRendering(const FormFile& form, bool designMode, std::string_
     // The form composes once, with every control in place, rather than at
     // each control's repaint.
     const DeferredComposition deferred(*form_);
-    PlaceAll(form.controls, nullptr, "controls");
+    PlaceAll(form.controls, nullptr, "");
     for (const Placed& p : userControls_) Start(*p.site, *p.control);
     for (const Placed& p : userControls_) p.site->DeliverShow();
   }
@@ -137,21 +143,21 @@ void FormRendering::Warn(const std::string& where, std::string_view what) {
 // Sites every control, outermost first, each followed by the controls
 // inside it, so that the z-order is the file's.
 void FormRendering::PlaceAll(const std::vector<FormControl>& controls, ControlSite* container,
-                             const std::string& where) {
+                             const std::string& containerPath) {
   for (size_t i = 0; i < controls.size(); ++i) {
     const FormControl& control = controls[i];
-    const std::string at = where + '[' + std::to_string(i) + ']';
+    const std::string path = PathOf(containerPath, control, i);
     if (control.className == kLabelClass)
-      PlaceLabel(control, container, at);
+      PlaceLabel(control, container, path);
     else if (control.className == kBoxClass)
-      PlaceBox(control, container, at);
+      PlaceBox(control, container, path);
     else
-      PlaceUserControl(control, container, at);
+      PlaceUserControl(control, container, path);
   }
 }
 
-void FormRendering::PlaceUserControl(const FormControl& control, ControlSite* container, const std::string& where) {
-  const std::string who = Describe(control, where);
+void FormRendering::PlaceUserControl(const FormControl& control, ControlSite* container, const std::string& path) {
+  const std::string who = Describe(path);
   const typelib::CoClassInfo* info = FindLibraryControl(control.className);
   if (!info) {
     Warn(who, "unknown control class '" + control.className + "': left out, with any controls inside it");
@@ -168,7 +174,7 @@ void FormRendering::PlaceUserControl(const FormControl& control, ControlSite* co
     return;
   }
   userControls_.push_back({site, &control, who});
-  PlaceAll(control.controls, site, where + ".controls");
+  PlaceAll(control.controls, site, path);
 }
 
 void FormRendering::Start(ControlSite& site, const FormControl& control) {
@@ -179,8 +185,8 @@ void FormRendering::Start(ControlSite& site, const FormControl& control) {
   site.DeliverExtent(control.width, control.height);
 }
 
-void FormRendering::PlaceLabel(const FormControl& control, ControlSite* container, const std::string& where) {
-  const std::string who = Describe(control, where);
+void FormRendering::PlaceLabel(const FormControl& control, ControlSite* container, const std::string& path) {
+  const std::string who = Describe(path);
   const runtime::PropertyBag& bag = control.properties;
   runtime::LabelStyle style;
   // Each property on its own: one of the wrong type keeps its default and
@@ -200,14 +206,14 @@ void FormRendering::PlaceLabel(const FormControl& control, ControlSite* containe
   read("Font", [&](const Variant& v) { style.font = v.ToObjectOf<FontObject>(); });
   try {
     ControlSite& site = form_->AddLabel(control.name, std::move(style), BoundsOf(control), container);
-    PlaceAll(control.controls, &site, where + ".controls");
+    PlaceAll(control.controls, &site, path);
   } catch (const AutomationError& e) {
     Warn(who, ErrorText(e) + ": left out, with any controls inside it");
   }
 }
 
-void FormRendering::PlaceBox(const FormControl& control, ControlSite* container, const std::string& where) {
-  const std::string who = Describe(control, where);
+void FormRendering::PlaceBox(const FormControl& control, ControlSite* container, const std::string& path) {
+  const std::string who = Describe(path);
   OleColor fill{0x00000000};
   try {
     if (control.properties.Contains("FillColor")) fill = control.properties.ReadProperty("FillColor").ToOleColor();
@@ -216,7 +222,7 @@ void FormRendering::PlaceBox(const FormControl& control, ControlSite* container,
   }
   try {
     ControlSite& site = form_->AddBox(control.name, fill, BoundsOf(control), container);
-    PlaceAll(control.controls, &site, where + ".controls");
+    PlaceAll(control.controls, &site, path);
   } catch (const AutomationError& e) {
     Warn(who, ErrorText(e) + ": left out, with any controls inside it");
   }
@@ -226,7 +232,7 @@ void FormRendering::PlaceBox(const FormControl& control, ControlSite* container,
 // let out is reported with the control.
 void FormRendering::ReportNotificationErrors() {
   for (const Placed& p : userControls_)
-    if (const auto& error = p.site->LastError()) Warn(p.where, "the control raised " + ErrorText(*error));
+    if (const auto& error = p.site->LastError()) Warn(p.who, "the control raised " + ErrorText(*error));
 }
 
 }  // namespace sf::app

@@ -29,8 +29,8 @@ namespace sf::app {
 // as an allocation.
 inline constexpr int32_t kMaxRenderSide = 16384;
 
-// Throws FormFileError, naming the form or the control (by its place in the
-// file and its name), for a form side of 0 or beyond kMaxRenderSide, a
+// Throws FormFileError, naming the form or the control (by its name and
+// those of its containers), for a form side of 0 or beyond kMaxRenderSide, a
 // control side beyond it, or a control whose right or bottom edge lies
 // beyond the 32-bit range.
 void CheckRenderExtents(const FormFile& form, std::string_view sourceName);
@@ -54,10 +54,11 @@ class FormRendering {
   int WarningCount() const { return warningCount_; }
 
  private:
-  void PlaceAll(const std::vector<FormControl>& controls, runtime::ControlSite* container, const std::string& where);
-  void PlaceUserControl(const FormControl& control, runtime::ControlSite* container, const std::string& where);
-  void PlaceLabel(const FormControl& control, runtime::ControlSite* container, const std::string& where);
-  void PlaceBox(const FormControl& control, runtime::ControlSite* container, const std::string& where);
+  // path names the control (or, for PlaceAll, the container) in warnings.
+  void PlaceAll(const std::vector<FormControl>& controls, runtime::ControlSite* container, const std::string& path);
+  void PlaceUserControl(const FormControl& control, runtime::ControlSite* container, const std::string& path);
+  void PlaceLabel(const FormControl& control, runtime::ControlSite* container, const std::string& path);
+  void PlaceBox(const FormControl& control, runtime::ControlSite* container, const std::string& path);
   void Start(runtime::ControlSite& site, const FormControl& control);
   void Warn(const std::string& where, std::string_view what);
   void ReportNotificationErrors();
@@ -71,7 +72,7 @@ class FormRendering {
   struct Placed {
     runtime::ControlSite* site;
     const FormControl* control;
-    std::string where;
+    std::string who;
   };
   std::vector<Placed> userControls_;
 };

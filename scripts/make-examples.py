@@ -43,6 +43,7 @@ def system_colour(index):
 BUTTON_FACE = system_colour(15)
 WHITE = rgb(255, 255, 255)
 BLACK = rgb(0, 0, 0)
+NAVY = rgb(16, 32, 80)
 # The check that transparent panels lie over, and the key colour they use:
 # one between the check's two, so that the edges of antialiased caption
 # text, which blend with the key colour, blend into the check too.
@@ -170,9 +171,9 @@ class Gallery:
     def header(self):
         self.controls.append(panel(
             0, 0, GALLERY_WIDTH, 56, "Sheenframe gallery \u2014 every look of the panel",
-            Style=STYLE["gradient"], Appearance=NONE_APPEARANCE, GradientColor1=rgb(16, 40, 112),
-            GradientColor2=rgb(120, 170, 230), GradientAngle=0.0, Alignment=1, AlignmentCushion=16,
-            CaptionStyle=5, ForeColor=WHITE, Font=font("Arial", 14.25, bold=True), name="Header"))
+            Style=STYLE["gradient"], Appearance=NONE_APPEARANCE, GradientColor1=WHITE,
+            GradientColor2=rgb(120, 165, 230), GradientAngle=0.0, Alignment=1, AlignmentCushion=16,
+            CaptionStyle=5, ForeColor=NAVY, Font=font("Arial", 14.25, bold=True), name="Header"))
         self.y = 68
 
     def styles(self):
@@ -184,7 +185,7 @@ class Gallery:
             panel(lefts[1], self.y, cell, h, "sfsGradient", Style=STYLE["gradient"],
                   GradientColor1=rgb(255, 200, 60), GradientColor2=rgb(200, 60, 40), GradientAngle=90.0),
             panel(lefts[2], self.y, cell, h, "sfsPicture", Style=STYLE["picture"], AutoSize=1,
-                  Picture=picture("landscape.bmp"), ForeColor=WHITE, CaptionStyle=5, Alignment=2),
+                  Picture=picture("landscape.bmp"), ForeColor=WHITE, Alignment=2),
         ]
         # The transparent cell lies over a check of boxes, which shows
         # through its face; its border and caption stay.
@@ -232,7 +233,7 @@ class Gallery:
                     lefts[2 * i + blend], self.y, cell, h, "%s %s" % (kind, "HSL" if blend else "RGB"),
                     Style=STYLE["gradient"], GradientType=i, GradientBlendMode=blend,
                     GradientColor1=rgb(230, 40, 40), GradientColor2=rgb(40, 60, 230), ForeColor=WHITE,
-                    CaptionStyle=5, Appearance=NONE_APPEARANCE))
+                    Appearance=NONE_APPEARANCE))
         self.y += h + GAP
         variations = [
             ("Angle 0", 0, 0.0, 1.0, 0), ("Angle 45", 0, 45.0, 1.0, 0), ("Angle 90", 0, 90.0, 1.0, 0),
@@ -334,9 +335,11 @@ def toolbar():
 
 
 def dialog_header():
+    # The drop shadow is the text colour made 60 lighter, one pixel down and
+    # right: dark text on a light gradient shows it best.
     header = panel(0, 0, 400, 64, "Connection settings", Style=STYLE["gradient"], Appearance=NONE_APPEARANCE,
-                   GradientColor1=rgb(12, 36, 100), GradientColor2=rgb(92, 140, 210), GradientAngle=0.0,
-                   Alignment=1, AlignmentCushion=14, CaptionStyle=5, ForeColor=WHITE,
+                   GradientColor1=WHITE, GradientColor2=rgb(140, 175, 230), GradientAngle=0.0,
+                   Alignment=1, AlignmentCushion=14, CaptionStyle=5, ForeColor=BLACK,
                    Font=font("Arial", 15.75, bold=True), name="Header")
     rule = panel(0, 64, 400, 2, "", Appearance=ETCHED, name="Rule")
     # The icon's see-through corners show the panel's BackColor, which is
