@@ -2,7 +2,7 @@
 # packages it needs are there (scripts/install-deps does nothing when they
 # are), then configures its own build directory with CMake and Ninja.
 #
-#   make demo    build, then render the GDI primitives picture into out/
+#   make demo    build, then render the gallery and every example form into out/
 #   make test    plain and AddressSanitizer+UBSan builds, every test of both
 #   make build   the plain build only (build/)
 #   make bench   Release build with the benchmarks, run against their baselines
@@ -20,7 +20,10 @@ CTEST = ctest --output-on-failure -j$(JOBS)
 export ASAN_OPTIONS := detect_leaks=1
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 
-DEMO_OUTPUT := out/primitives.png
+# The gallery comes from the program itself (sheenframe gallery); every
+# other form in examples/ is rendered as a user would render it.
+DEMO_FORMS := $(filter-out examples/gallery.json,$(sort $(wildcard examples/*.json)))
+DEMO_PICTURES := out/gallery.png $(patsubst examples/%.json,out/%.png,$(DEMO_FORMS)) out/primitives.png
 
 .PHONY: build deps test demo bench fuzz clean help
 
@@ -40,8 +43,13 @@ test: build
 	$(CTEST) --test-dir build-asan
 
 demo: build
-	build/bin/sheenframe primitives -o $(DEMO_OUTPUT)
-	@echo "demo: the primitives picture is $(CURDIR)/$(DEMO_OUTPUT)"
+	@build/bin/sheenframe gallery -o out/gallery.png > /dev/null
+	@set -e; for form in $(DEMO_FORMS); do \
+	  build/bin/sheenframe render "$$form" -o "out/$$(basename "$$form" .json).png" > /dev/null; \
+	done
+	@build/bin/sheenframe primitives -o out/primitives.png > /dev/null
+	@echo "demo: the pictures are"
+	@for picture in $(DEMO_PICTURES); do echo "  $(CURDIR)/$$picture"; done
 
 bench:
 	@scripts/install-deps --bench
