@@ -148,19 +148,25 @@ class FormReader {
       form.backColor = OleColor(static_cast<uint32_t>(Whole(j, "backColor", "\"form\"", INT32_MIN, UINT32_MAX)));
   }
 
-  std::vector<FormControl> ReadControls(const Json& parent, const std::string& where) const {
+  // depth: how many containers hold these controls.
+  std::vector<FormControl> ReadControls(const Json& parent, const std::string& where, int depth = 0) const {
     std::vector<FormControl> controls;
     const auto list = parent.find("controls");
     if (list == parent.end()) return controls;
     if (!list->is_array()) Fail(where, "is not a list");
     for (size_t i = 0; i < list->size(); ++i) {
       const std::string at = where + '[' + std::to_string(i) + ']';
-      if (std::optional<FormControl> control = ReadControl((*list)[i], at)) controls.push_back(std::move(*control));
+      // The place of so deep a control would fill the message; the file is
+      // named instead.
+      if (depth >= kMaxFormNesting)
+        Fail("the file", "nests controls more than " + std::to_string(kMaxFormNesting) + " containers deep");
+      if (std::optional<FormControl> control = ReadControl((*list)[i], at, depth))
+        controls.push_back(std::move(*control));
     }
     return controls;
   }
 
-  std::optional<FormControl> ReadControl(const Json& j, const std::string& where) const {
+  std::optional<FormControl> ReadControl(const Json& j, const std::string& where, int depth) const {
     if (!j.is_object()) Fail(where, "is not an object");
     FormControl control;
     const Json& className = Member(j, "class", where);
@@ -181,7 +187,7 @@ class FormReader {
       ReadProperties(j, *info, where, control.properties);
     else
       ReadProperties(j, *own, where, control.properties);
-    control.controls = ReadControls(j, where + ".controls");
+    control.controls = ReadControls(j, where + ".controls", depth + 1);
     return control;
   }
 

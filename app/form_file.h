@@ -108,6 +108,11 @@ inline constexpr std::string_view kBoxProperties[] = {"FillColor"};
 inline constexpr ContainerControlClass kContainerControlClasses[] = {{kLabelClass, kLabelProperties},
                                                                      {kBoxClass, kBoxProperties}};
 
+// How deep controls may nest in a form file: far more than any form needs,
+// and few enough that reading, placing and composing a form, which recurse
+// into containers, stay within the stack.
+inline constexpr int kMaxFormNesting = 256;
+
 inline constexpr std::string_view kFormFormat = "sheenframe-form";
 inline constexpr int kFormVersion = 1;
 

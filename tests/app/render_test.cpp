@@ -323,6 +323,37 @@ TEST(RenderRobustness, SidesOf16384PixelsRender) {
   EXPECT_EQ(png.height, 3u);
 }
 
+// Boxes inside boxes, depth of them, each one pixel smaller all round.
+std::string NestedBoxes(int depth) {
+  std::string text = R"({"format": "sheenframe-form", "version": 1,
+ "form": {"name": "Deep", "width": 600, "height": 600}, "controls": [)";
+  for (int i = 0; i < depth; ++i) {
+    const int side = 600 - 2 * i;
+    text += R"({"class": "Box", "left": )" + std::string(i ? "1" : "0") + R"(, "top": 1, "width": )" +
+            std::to_string(side) + R"(, "height": )" + std::to_string(side) + R"(, "properties": {"FillColor": )" +
+            std::to_string(i % 2 ? 0xFFFFFF : 0) + R"(}, "controls": [)";
+  }
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+
+TEST(RenderRobustness, ControlsNestedDeeperThanTheLimitAreRefused) {
+  const fs::path folder = Folder("nesting");
+  WriteText(folder / "deepest.json", NestedBoxes(kMaxFormNesting));
+  const Png png = Render(folder / "deepest.json", folder);
+  // Box i lies at (i, i + 1) of the form: the innermost, the 256th, is
+  // white from column 255, the one around it black in column 254.
+  EXPECT_EQ(Hex(png.At(300, 300)), Hex(0xFFFFFF));
+  EXPECT_EQ(Hex(png.At(254, 300)), Hex(0x000000));
+
+  WriteText(folder / "deeper.json", NestedBoxes(kMaxFormNesting + 1));
+  const fs::path picture = folder / "never.png";
+  const HostResult r = RunCommand({"render", (folder / "deeper.json").string(), "-o", picture.string()});
+  EXPECT_EQ(r.status, kExitFailure);
+  EXPECT_NE(r.err.find("nests controls more than 256 containers deep"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(picture));
+}
+
 TEST(RenderRobustness, MalformedFormIsRefusedWithItsLineAndColumn) {
   const fs::path folder = Folder("malformed");
   const std::string badLine = R"(  "form": {"name": "Broken", "width": 10 "height": 10},)";
