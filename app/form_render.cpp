@@ -99,8 +99,7 @@ std::string DefaultPicturePath(const FormFile& form, std::string_view formPath) 
 // The rendering
 // ---------------------------------------------------------------------------
 
-FormRendering::FormRendering(const FormFile& form, bool designMode, std::string_view sourceName,
-                             std::ostream& warnings)
+FormRendering::FormRendering(const FormFile& form, bool designMode, std::string_view sourceName, std::ostream& warnings)
     : source_((CheckRenderExtents(form, sourceName), std::string(sourceName))), warnings_(warnings) {
   form_ = runtime::ContainerForm::Create(form.width, form.height);
   form_->SetUserMode(!designMode);

@@ -64,9 +64,7 @@ std::string ReadText(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteText(const fs::path& path, std::string_view text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
 
 struct Png {
   uint32_t width = 0;
@@ -394,6 +392,42 @@ TEST(RenderRobustness, UnknownClassesAndPropertiesAreLeftOutWithWarnings) {
   EXPECT_EQ(Hex(png->At(2, 2)), Hex(0xFFFFFF));    // the form: nothing of the unknown control
   EXPECT_EQ(Hex(png->At(30, 20)), Hex(0xFF0000));  // the panel's BackColor, read despite Wobble
   EXPECT_EQ(Hex(png->At(30, 37)), Hex(0x00FF00));  // the label's BackColor, despite its ForeColor
+}
+
+TEST(RenderRobustness, ErrorsThatControlsRaiseAreWarnedAboutAndTheRestRenders) {
+  const fs::path folder = Folder("control-error");
+  // The Picture style with the empty picture: Show's repaint raises 481.
+  WriteText(folder / "bad.json", R"({"format": "sheenframe-form", "version": 1,
+ "form": {"name": "Bad", "width": 60, "height": 20, "backColor": 16777215},
+ "controls": [
+  {"class": "Sheenframe", "name": "Pic", "left": 0, "top": 0, "width": 30, "height": 20,
+   "properties": {"Style": 2, "Picture": {"type": "picture", "empty": true}}},
+  {"class": "Sheenframe", "name": "Fine", "left": 30, "top": 0, "width": 30, "height": 20,
+   "properties": {"BackColor": 255, "Appearance": 0}}
+ ]})");
+  const fs::path picture = folder / "bad.png";
+  const HostResult r = RunCommand({"render", (folder / "bad.json").string(), "-o", picture.string()});
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_NE(r.err.find("control 'Pic': the control raised error 481"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("'Fine'"), std::string::npos) << r.err;
+  const std::optional<Png> png = ReadPng(picture);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(Hex(png->At(45, 10)), Hex(0xFF0000));
+}
+
+TEST(RenderRobustness, FormValuesTheFormCannotTakeAreWarnedAbout) {
+  const fs::path folder = Folder("odd-form");
+  // System colour 99 does not exist; no form has ScaleMode 42.
+  WriteText(folder / "odd.json", R"({"format": "sheenframe-form", "version": 1,
+ "form": {"name": "Odd", "width": 20, "height": 20, "scaleMode": 42, "backColor": -2147483549}})");
+  const fs::path picture = folder / "odd.png";
+  const HostResult r = RunCommand({"render", (folder / "odd.json").string(), "-o", picture.string()});
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_NE(r.err.find("the form's backColor: error 380"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the form's scaleMode: error 380"), std::string::npos) << r.err;
+  const std::optional<Png> png = ReadPng(picture);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(Hex(png->At(1, 1)), Hex(0xC0C0C0));  // the button face
 }
 
 TEST(RenderRobustness, WithoutOutputTheFormsNameNamesThePicture) {
