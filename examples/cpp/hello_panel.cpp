@@ -1,0 +1,26 @@
+// The README's example of a host in C++: a gradient panel written as
+// hello.png. It is built and run with the tests, so the README stays true.
+#include "app/panel_server.h"
+#include "platform/gdi/png_writer.h"
+#include "platform/ole/late_bound.h"
+#include "platform/runtime/container_form.h"
+#include "typelib/type_library.h"
+
+int main() {
+  sf::app::ServerLibrary server;  // libsheenframe.so, next to the program or in ../lib
+  const auto form = sf::runtime::ContainerForm::Create(200, 60);
+  const sf::Ref<sf::DispatchObject> panel = server.CreateInstance(sf::typelib::SheenframeClass());
+  // Initialize, InitProperties, Resize and Show, as a designer places a new control.
+  sf::runtime::ControlSite& site = form->PlaceNew(panel, "Sheenframe1", {0, 0});
+  // Position and size through the extender, in the form's scale (twips).
+  sf::PutProperty(site.Extender().get(), "Width", 200 * 15.0f);
+  sf::PutProperty(site.Extender().get(), "Height", 60 * 15.0f);
+  // Properties by name, as a script sets them.
+  sf::PutProperty(panel.get(), "Style", 1);                                // sfsGradient
+  sf::PutProperty(panel.get(), "GradientColor1", sf::OleColor(0xFF8000));  // 0x00BBGGRR
+  sf::PutProperty(panel.get(), "GradientColor2", sf::OleColor(0x0080FF));
+  sf::PutProperty(panel.get(), "Caption", "Hello from C++");
+  sf::PutProperty(panel.get(), "CaptionStyle", 5);  // sfcDropShadow
+  sf::WritePng("hello.png", form->Image());
+  form->Unload();  // Hide and Terminate, before the server goes
+}
