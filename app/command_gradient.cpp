@@ -18,6 +18,7 @@
 
 #include "app/command.h"
 #include "app/panel_server.h"
+#include "app/text_values.h"
 #include "app/picture_output.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/late_bound.h"
@@ -50,37 +51,9 @@ struct GradientOptions {
   std::string output;
 };
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// The whole text as a number (from_chars takes no sign for unsigned types
-// and no leading '+' or spaces at all).
-template <class T>
-bool ParseWhole(std::string_view text, T* value, int base = 10) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  std::from_chars_result r{};
-  if constexpr (std::is_floating_point_v<T>)
-    r = std::from_chars(text.data(), end, *value);
-  else
-    r = std::from_chars(text.data(), end, *value, base);
-  return r.ec == std::errc() && r.ptr == end;
-}
-
-// "0x" and one to eight hex digits, an OLE_COLOR as the interface takes it
-// (0x00BBGGRR, 0x800000NN for a system colour), or "#RRGGBB".
 OleColor ParseColor(std::string_view option, std::string_view text) {
-  uint32_t v = 0;
-  if (text.size() == 7 && text[0] == '#' && ParseWhole(text.substr(1), &v, 16))
-    return OleColor(Rgb::FromChannels(v >> 16, v >> 8, v));
-  const bool hex = text.size() >= 3 && text.size() <= 10 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  if (hex && ParseWhole(text.substr(2), &v, 16)) return OleColor(v);
-  throw UsageError(std::string(option) + " takes 0x and up to 8 hex digits, or #RRGGBB, not " + Quoted(text));
+  if (const std::optional<OleColor> color = ParseColorText(text)) return *color;
+  throw UsageError(std::string(option) + " takes " + std::string(kColorSpellings) + ", not " + Quoted(text));
 }
 
 double ParseNumber(std::string_view option, std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include "app/panel_values.h"
 #include "app/picture_output.h"
+#include "app/text_values.h"
 
 namespace sf::app {
 
@@ -18,15 +19,6 @@ constexpr int32_t kMaxSide = 16384;
 // The scale modes a form takes: user-defined, twips, points, pixels,
 // characters, inches, millimetres, centimetres.
 constexpr int16_t kMaxFormScaleMode = 7;
-
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
-
-template <class T>
-bool ParseWhole(std::string_view text, T* value) {
-  const char* end = text.data() + text.size();
-  const auto r = std::from_chars(text.data(), end, *value);
-  return !text.empty() && r.ec == std::errc() && r.ptr == end;
-}
 
 void ParseSize(std::string_view text, PanelOptions& o) {
   const size_t x = text.find('x');

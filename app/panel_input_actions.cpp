@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/text_values.h"
 #include "platform/ole/late_bound.h"
 #include "platform/runtime/data_object.h"
 #include "platform/runtime/drag_drop.h"
@@ -41,13 +42,6 @@ constexpr int32_t kMaxCoordinate = 1'000'000;
 // Button and Shift are bit sets of three bits: left, right, middle; shift,
 // control, alt.
 constexpr int16_t kMaxBits = 7;
-
-template <class T>
-bool ParseWhole(std::string_view text, T* value) {
-  const char* end = text.data() + text.size();
-  const auto r = std::from_chars(text.data(), end, *value);
-  return !text.empty() && r.ec == std::errc() && r.ptr == end;
-}
 
 // The comma-separated fields of value, at most maxFields: the last one
 // takes the rest, commas included.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/text_values.h"
 #include "platform/base/numerics.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/late_bound.h"
@@ -24,30 +25,8 @@ namespace {
 // Reading
 // ---------------------------------------------------------------------------
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
-
 [[noreturn]] void Refuse(const typelib::MemberInfo& member, std::string_view takes, std::string_view text) {
   throw UsageError(std::string(member.name) + " takes " + std::string(takes) + ", not " + Quoted(text));
-}
-
-// The whole text as a number; from_chars takes no '+', no blanks and, for
-// unsigned types, no sign.
-template <class T>
-bool ParseWhole(std::string_view text, T* value, int base = 10) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  std::from_chars_result r{};
-  if constexpr (std::is_floating_point_v<T>)
-    r = std::from_chars(text.data(), end, *value);
-  else
-    r = std::from_chars(text.data(), end, *value, base);
-  return r.ec == std::errc() && r.ptr == end;
 }
 
 template <class T>
@@ -75,12 +54,8 @@ int32_t ParseEnumeration(const typelib::MemberInfo& member, std::string_view tex
 }
 
 OleColor ParseColor(const typelib::MemberInfo& member, std::string_view text) {
-  uint32_t v = 0;
-  if (text.size() == 7 && text[0] == '#' && ParseWhole(text.substr(1), &v, 16))
-    return OleColor(Rgb::FromChannels(v >> 16, v >> 8, v));
-  const bool hex = text.size() >= 3 && text.size() <= 10 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  if (hex && ParseWhole(text.substr(2), &v, 16)) return OleColor(v);
-  Refuse(member, "0x and up to 8 hex digits, or #RRGGBB", text);
+  if (const std::optional<OleColor> color = ParseColorText(text)) return *color;
+  Refuse(member, kColorSpellings, text);
 }
 
 bool ParseBoolean(const typelib::MemberInfo& member, std::string_view text) {

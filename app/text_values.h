@@ -1,0 +1,43 @@
+// The spellings the host's command lines give values in, shared by every
+// command: whole numbers and decimals, colours, and names that match
+// without regard to case.
+#pragma once
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/base/color.h"
+
+namespace sf::app {
+
+bool SameNoCase(std::string_view a, std::string_view b);
+
+// The text in single quotes, for messages.
+std::string Quoted(std::string_view s);
+
+// The whole text as a number; from_chars takes no '+', no blanks and, for
+// unsigned types, no sign.
+template <class T>
+bool ParseWhole(std::string_view text, T* value, int base = 10) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  std::from_chars_result r{};
+  if constexpr (std::is_floating_point_v<T>)
+    r = std::from_chars(text.data(), end, *value);
+  else
+    r = std::from_chars(text.data(), end, *value, base);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+// "0x" and one to eight hex digits, an OLE_COLOR as the interfaces take it
+// (0x00BBGGRR, 0x800000NN for a system colour), or "#RRGGBB"; nothing for
+// any other text.
+std::optional<OleColor> ParseColorText(std::string_view text);
+
+// How the messages name what a colour may be.
+inline constexpr std::string_view kColorSpellings = "0x and up to 8 hex digits, or #RRGGBB";
+
+}  // namespace sf::app
