@@ -1,7 +1,5 @@
 #include "tests/app/acceptance_support.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,43 +21,14 @@ namespace sf::app::acceptance {
 // Running the host
 // ---------------------------------------------------------------------------
 
-HostResult Host(std::vector<std::string> args) {
-  // The server the build made, whatever the folder the test runs from.
-  setenv("SHEENFRAME_SERVER", SHEEN_SERVER_PATH, 1);
-  const std::vector<std::string_view> line(args.begin(), args.end());
-  std::ostringstream out, err;
-  const int status = RunHost(line, out, err);
-  return {status, out.str(), err.str()};
-}
+HostResult Host(std::vector<std::string> args) { return RunHostCommand(std::move(args)); }
 
 HostResult Panel(std::vector<std::string> args) {
   args.insert(args.begin(), "panel");
   return Host(std::move(args));
 }
 
-std::filesystem::path Folder(const std::string& name) {
-  const char* root = std::getenv("SHEEN_TEST_OUTPUT");
-  const std::filesystem::path folder =
-      std::filesystem::path(root && *root ? root : std::filesystem::temp_directory_path().string()) / "app" /
-      "acceptance" / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> WithoutHandles(const std::string& text) {
-  std::vector<std::string> lines;
-  for (const std::string& line : Lines(text))
-    if (line.rfind("hDc = ", 0) != 0 && line.rfind("hWnd = ", 0) != 0) lines.push_back(line);
-  return lines;
-}
+std::filesystem::path Folder(const std::string& name) { return TestFolder("acceptance", name); }
 
 // ---------------------------------------------------------------------------
 // Pictures
@@ -72,16 +41,10 @@ std::string Hex(Rgb color) {
 }
 
 std::optional<Image> ReadPng(const std::filesystem::path& path) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
-  png.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) {
-    png_image_free(&png);
-    return std::nullopt;
-  }
-  Image image{static_cast<int32_t>(png.width), static_cast<int32_t>(png.height), {}, {}, path.string()};
+  const std::optional<PngPixels> png = app::ReadPng(path);
+  if (!png) return std::nullopt;
+  Image image{static_cast<int32_t>(png->width), static_cast<int32_t>(png->height), {}, {}, path.string()};
+  const std::vector<uint8_t>& rgba = png->rgba;
   for (size_t i = 0; i < rgba.size(); i += 4) {
     image.colors.push_back(Rgb::FromChannels(rgba[i], rgba[i + 1], rgba[i + 2]));
     image.alpha.push_back(rgba[i + 3]);

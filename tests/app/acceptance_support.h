@@ -16,6 +16,7 @@
 #include "platform/base/color.h"
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/memory_canvas.h"
+#include "tests/app/host_test_support.h"
 
 namespace sf::app::acceptance {
 
@@ -23,11 +24,7 @@ namespace sf::app::acceptance {
 // Running the host
 // ---------------------------------------------------------------------------
 
-struct HostResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+// HostResult, Lines and WithoutHandles are those of host_test_support.h.
 
 // `sheenframe <args>`.
 HostResult Host(std::vector<std::string> args);
@@ -37,16 +34,12 @@ HostResult Panel(std::vector<std::string> args);
 // An empty folder of the build's test output for one test's files.
 std::filesystem::path Folder(const std::string& name);
 
-std::vector<std::string> Lines(const std::string& text);
-// The lines without those of the window and DC handles, which differ from
-// run to run.
-std::vector<std::string> WithoutHandles(const std::string& text);
-
 // ---------------------------------------------------------------------------
 // Pictures
 // ---------------------------------------------------------------------------
 
-// Colours as GDI gives them (0x00BBGGRR), with the alpha of each pixel.
+// Colours as GDI gives them (0x00BBGGRR), with the alpha of each pixel, from
+// the shared PNG reader or from a reference drawn here.
 struct Image {
   int32_t width = 0;
   int32_t height = 0;
@@ -63,7 +56,7 @@ struct Image {
 // "0x" and six hex digits.
 std::string Hex(Rgb color);
 
-std::optional<Image> ReadPng(const std::filesystem::path& path);
+std::optional<Image> ReadPng(const std::filesystem::path& path);  // app::ReadPng as an Image
 
 // Runs the panel command with -o folder/name.png and reads its picture; an
 // empty image (and a failure) when the run fails. What the run printed goes

@@ -2,7 +2,6 @@
 // this process, as the host program loads it: the captions it prints and
 // the picture of the dialog it writes.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,58 +12,17 @@
 #include <vector>
 
 #include "app/command.h"
+#include "tests/app/host_test_support.h"
 
 namespace sf::app {
 namespace {
 
-struct HostResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-HostResult RunAboutCommand(const std::vector<std::string>& args) {
-  setenv("SHEENFRAME_SERVER", SHEEN_SERVER_PATH, 1);
-  std::vector<std::string_view> line{"about"};
-  line.insert(line.end(), args.begin(), args.end());
-  std::ostringstream out, err;
-  const int status = RunHost(line, out, err);
-  return {status, out.str(), err.str()};
+HostResult RunAboutCommand(std::vector<std::string> args) {
+  args.insert(args.begin(), "about");
+  return RunHostCommand(std::move(args));
 }
 
-std::filesystem::path Folder(const std::string& name) {
-  const char* root = std::getenv("SHEEN_TEST_OUTPUT");
-  const std::filesystem::path folder =
-      std::filesystem::path(root && *root ? root : std::filesystem::temp_directory_path().string()) / "app" / "about" /
-      name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-struct PngPixels {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint8_t> rgba;
-  // 0xRRGGBB.
-  uint32_t At(uint32_t x, uint32_t y) const {
-    const uint8_t* p = &rgba[(size_t{y} * width + x) * 4];
-    return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-  }
-};
-
-std::optional<PngPixels> ReadPng(const std::filesystem::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_RGBA;
-  PngPixels pixels{image.width, image.height, std::vector<uint8_t>(PNG_IMAGE_SIZE(image))};
-  if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  return pixels;
-}
+std::filesystem::path Folder(const std::string& name) { return TestFolder("about", name); }
 
 TEST(AboutCommand, PrintsTheComposedCaptions) {
   const HostResult r = RunAboutCommand({"--print"});

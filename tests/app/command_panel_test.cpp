@@ -2,7 +2,6 @@
 // refusals of bad command lines, and whole runs through RunHost with the
 // server loaded in this process, as the host program loads it.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include "platform/ole/connection_point.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
+#include "tests/app/host_test_support.h"
 #include "typelib/type_library.h"
 
 namespace sf::app {
@@ -30,47 +30,12 @@ namespace {
 // Helpers
 // ---------------------------------------------------------------------------
 
-struct HostResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-HostResult RunPanelCommand(const std::vector<std::string>& args) {
-  // The server the build made, whatever the folder the test runs from.
-  setenv("SHEENFRAME_SERVER", SHEEN_SERVER_PATH, 1);
-  std::vector<std::string_view> line{"panel"};
-  line.insert(line.end(), args.begin(), args.end());
-  std::ostringstream out, err;
-  const int status = RunHost(line, out, err);
-  return {status, out.str(), err.str()};
+HostResult RunPanelCommand(std::vector<std::string> args) {
+  args.insert(args.begin(), "panel");
+  return RunHostCommand(std::move(args));
 }
 
-std::filesystem::path Folder(const std::string& name) {
-  const char* root = std::getenv("SHEEN_TEST_OUTPUT");
-  const std::filesystem::path folder =
-      std::filesystem::path(root && *root ? root : std::filesystem::temp_directory_path().string()) / "app" / "panel" /
-      name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// The lines without those of the window and DC handles, which differ from
-// run to run.
-std::vector<std::string> WithoutHandles(const std::string& text) {
-  std::vector<std::string> lines;
-  for (const std::string& line : Lines(text))
-    if (line.rfind("hDc = ", 0) != 0 && line.rfind("hWnd = ", 0) != 0) lines.push_back(line);
-  return lines;
-}
+std::filesystem::path Folder(const std::string& name) { return TestFolder("panel", name); }
 
 void PutLe(std::vector<uint8_t>& b, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -92,30 +57,6 @@ void WriteBmp(const std::filesystem::path& path, int32_t width, int32_t height, 
     for (uint32_t pad = static_cast<uint32_t>(width) * 3; pad < stride; ++pad) b.push_back(0);
   }
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
-
-struct PngPixels {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint8_t> rgba;
-  // 0xRRGGBBAA.
-  uint32_t At(uint32_t x, uint32_t y) const {
-    const uint8_t* p = &rgba[(size_t{y} * width + x) * 4];
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-  }
-};
-
-std::optional<PngPixels> ReadPng(const std::filesystem::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_RGBA;
-  PngPixels pixels{image.width, image.height, std::vector<uint8_t>(PNG_IMAGE_SIZE(image))};
-  if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  return pixels;
 }
 
 const typelib::MemberInfo& Member(std::string_view name, typelib::MemberKind kind) {
@@ -424,13 +365,14 @@ TEST(PanelCommand, GradientStyleGivesTheGradientCommandsPixels) {
   int differences = 0;
   for (uint32_t y = 0; y < 40; ++y)
     for (uint32_t x = 0; x < 60; ++x)
-      if (a->At(x, y) != b->At(x, y) && ++differences <= 5)
-        ADD_FAILURE() << "pixel (" << x << ", " << y << "): expected " << std::hex << b->At(x, y) << ", got "
-                      << a->At(x, y);
+      if (a->RgbaAt(x, y) != b->RgbaAt(x, y) && ++differences <= 5)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << "): expected " << std::hex << b->RgbaAt(x, y) << ", got "
+                      << a->RgbaAt(x, y);
   EXPECT_EQ(differences, 0);
   // A gradient from blue (0xFF0000 is 0x00BBGGRR) to red, all opaque.
-  EXPECT_NE(a->At(0, 20), a->At(59, 20));
-  for (const uint32_t x : {0u, 30u, 59u}) EXPECT_EQ(a->At(x, 20) & 0x00FF00FFu, 0xFFu) << std::hex << a->At(x, 20);
+  EXPECT_NE(a->RgbaAt(0, 20), a->RgbaAt(59, 20));
+  for (const uint32_t x : {0u, 30u, 59u})
+    EXPECT_EQ(a->RgbaAt(x, 20) & 0x00FF00FFu, 0xFFu) << std::hex << a->RgbaAt(x, 20);
 }
 
 TEST(PanelCommand, SaveThenLoadGivesTheSameProperties) {
@@ -563,8 +505,8 @@ TEST(PanelCommand, TransparentStyleIsSeeThroughInTheRunningProgramOnly) {
     const std::optional<PngPixels> p = ReadPng(png);
     ASSERT_TRUE(p);
     // The middle has the BackColor; the etched border does not.
-    EXPECT_EQ(p->At(15, 10) & 0xFF, design ? 0xFFu : 0u) << std::hex << p->At(15, 10);
-    EXPECT_EQ(p->At(0, 0) & 0xFF, 0xFFu) << std::hex << p->At(0, 0);
+    EXPECT_EQ(p->RgbaAt(15, 10) & 0xFF, design ? 0xFFu : 0u) << std::hex << p->RgbaAt(15, 10);
+    EXPECT_EQ(p->RgbaAt(0, 0) & 0xFF, 0xFFu) << std::hex << p->RgbaAt(0, 0);
   }
 }
 

@@ -10,26 +10,16 @@
 
 #include "app/command.h"
 #include "app/picture_output.h"
+#include "tests/app/host_test_support.h"
 
 namespace sf::app {
 namespace {
 
-struct HostResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 HostResult RunCommandLine(const std::vector<std::string_view>& args) {
-  std::ostringstream out, err;
-  const int status = RunHost(args, out, err);
-  return {status, out.str(), err.str()};
+  return RunHostCommand(std::vector<std::string>(args.begin(), args.end()));
 }
 
-std::filesystem::path TestOutputFolder() {
-  const char* folder = std::getenv("SHEEN_TEST_OUTPUT");
-  return std::filesystem::path(folder ? folder : std::filesystem::temp_directory_path().string()) / "app";
-}
+std::filesystem::path TestOutputFolder() { return TestOutputRoot(); }
 
 TEST(Host, RefusesBadCommandLinesWithStatusTwoAndSaysWhy) {
   static const struct {

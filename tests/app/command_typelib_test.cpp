@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "app/command.h"
+#include "tests/app/host_test_support.h"
 
 namespace sf::app {
 namespace {
 
 std::string RunTypelibCommand(std::vector<std::string_view> args, int expectedStatus = kExitOk) {
-  std::ostringstream out, err;
-  EXPECT_EQ(RunHost(args, out, err), expectedStatus) << err.str();
-  return out.str();
+  const HostResult r = RunHostCommand(std::vector<std::string>(args.begin(), args.end()));
+  EXPECT_EQ(r.status, expectedStatus) << r.err;
+  return r.out;
 }
 
 TEST(TypelibCommand, ListsEveryMemberWithItsIdCategoryAndExactDescription) {

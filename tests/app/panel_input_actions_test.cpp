@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "tests/app/host_test_support.h"
 
 namespace sf::app {
 namespace {
@@ -95,22 +96,17 @@ TEST(PanelInputActions, RefuseMalformedValues) {
 // Whole runs
 // ---------------------------------------------------------------------------
 
-struct HostResult {
+struct PanelEvents {
   int status = -1;
   std::vector<std::string> events;  // the Event and PropertyChanged lines, without the Resize events
   std::string err;
 };
 
-HostResult RunPanelCommand(const std::vector<std::string>& args) {
-  setenv("SHEENFRAME_SERVER", SHEEN_SERVER_PATH, 1);
-  std::vector<std::string_view> line{"panel", "--events"};
-  line.insert(line.end(), args.begin(), args.end());
-  std::ostringstream out, err;
-  HostResult r;
-  r.status = RunHost(line, out, err);
-  r.err = err.str();
-  std::istringstream lines(out.str());
-  for (std::string l; std::getline(lines, l);)
+PanelEvents RunPanelCommand(std::vector<std::string> args) {
+  args.insert(args.begin(), {"panel", "--events"});
+  const HostResult run = RunHostCommand(std::move(args));
+  PanelEvents r{run.status, {}, run.err};
+  for (const std::string& l : Lines(run.out))
     if (l != "Event Resize") r.events.push_back(l);
   return r;
 }
@@ -130,15 +126,15 @@ TEST(PanelInputRuns, APressInTheContainersUnits) {
   for (const auto& c : cases) {
     std::vector<std::string> args = c.scale;
     args.insert(args.end(), {"--mouse-down", "10,4"});
-    const HostResult r = RunPanelCommand(args);
+    const PanelEvents r = RunPanelCommand(args);
     EXPECT_EQ(r.status, kExitOk) << r.err;
     EXPECT_EQ(r.events, std::vector<std::string>{c.expected});
   }
 }
 
 TEST(PanelInputRuns, ActionsRunInCommandLineOrder) {
-  const HostResult r = RunPanelCommand({"--container-scalemode", "3", "--mouse-move", "1,2,0,1", "--click", "--set",
-                                        "Caption=x", "--dblclick", "--mouse-up", "3,4,2", "--mouse-down", "5,6,4,7"});
+  const PanelEvents r = RunPanelCommand({"--container-scalemode", "3", "--mouse-move", "1,2,0,1", "--click", "--set",
+                                         "Caption=x", "--dblclick", "--mouse-up", "3,4,2", "--mouse-down", "5,6,4,7"});
   EXPECT_EQ(r.status, kExitOk) << r.err;
   EXPECT_EQ(r.events, (std::vector<std::string>{
                           "Event MouseMove Button=0 Shift=1 X=1 Y=2",
@@ -151,7 +147,7 @@ TEST(PanelInputRuns, ActionsRunInCommandLineOrder) {
 }
 
 TEST(PanelInputRuns, ADisabledPanelGetsNoInput) {
-  const HostResult r = RunPanelCommand(
+  const PanelEvents r = RunPanelCommand(
       {"--set", "Enabled=False", "--click", "--mouse-down", "1,1", "--set", "OLEDropMode=1", "--drop", "1,1,text"});
   EXPECT_EQ(r.status, kExitOk) << r.err;
   EXPECT_EQ(r.events, (std::vector<std::string>{"PropertyChanged Enabled", "PropertyChanged OLEDropMode"}));
@@ -160,7 +156,7 @@ TEST(PanelInputRuns, ADisabledPanelGetsNoInput) {
 TEST(PanelInputRuns, TextDroppedOnThePanel) {
   // Without OLEDropMode manual the panel takes no drops and hears nothing.
   EXPECT_EQ(RunPanelCommand({"--drop", "10,4,hello"}).events, std::vector<std::string>{});
-  const HostResult r = RunPanelCommand({"--set", "OLEDropMode=1", "--drop", "10,4,hello, world"});
+  const PanelEvents r = RunPanelCommand({"--set", "OLEDropMode=1", "--drop", "10,4,hello, world"});
   EXPECT_EQ(r.status, kExitOk) << r.err;
   EXPECT_EQ(r.events, (std::vector<std::string>{
                           "PropertyChanged OLEDropMode",
@@ -172,7 +168,7 @@ TEST(PanelInputRuns, TextDroppedOnThePanel) {
 
 TEST(PanelInputRuns, ADragFromThePanelDroppedOnItsCentre) {
   // The panel is 82 x 34 pixels: its centre (41, 17) is 615, 255 twips.
-  const HostResult r = RunPanelCommand({"--set", "OLEDropMode=1", "--drag"});
+  const PanelEvents r = RunPanelCommand({"--set", "OLEDropMode=1", "--drag"});
   EXPECT_EQ(r.status, kExitOk) << r.err;
   EXPECT_EQ(r.events, (std::vector<std::string>{
                           "PropertyChanged OLEDropMode",
@@ -191,7 +187,7 @@ TEST(PanelInputRuns, ADragFromThePanelDroppedOnItsCentre) {
 }
 
 TEST(PanelInputRuns, AMalformedActionRunsNothing) {
-  const HostResult r = RunPanelCommand({"--click", "--mouse-down", "10"});
+  const PanelEvents r = RunPanelCommand({"--click", "--mouse-down", "10"});
   EXPECT_EQ(r.status, kExitUsage);
   EXPECT_TRUE(r.events.empty());
   EXPECT_NE(r.err.find("--mouse-down takes X,Y"), std::string::npos) << r.err;

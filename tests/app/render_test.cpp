@@ -3,7 +3,6 @@
 // form renders, a few show what they claim at exact pixels, and the command
 // stands up to big, malformed and half-understood forms.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "app/command.h"
 #include "app/form_file.h"
 #include "app/form_render.h"
+#include "tests/app/host_test_support.h"
 
 namespace sf::app {
 
@@ -34,28 +34,9 @@ namespace fs = std::filesystem;
 // Helpers
 // ---------------------------------------------------------------------------
 
-struct HostResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+HostResult RunCommand(std::vector<std::string> args) { return RunHostCommand(std::move(args)); }
 
-HostResult RunCommand(const std::vector<std::string>& args) {
-  // The server the build made, whatever the folder the test runs from.
-  setenv("SHEENFRAME_SERVER", SHEEN_SERVER_PATH, 1);
-  const std::vector<std::string_view> line(args.begin(), args.end());
-  std::ostringstream out, err;
-  const int status = RunHost(line, out, err);
-  return {status, out.str(), err.str()};
-}
-
-fs::path Folder(const std::string& name) {
-  const char* root = std::getenv("SHEEN_TEST_OUTPUT");
-  const fs::path folder = fs::path(root && *root ? root : fs::temp_directory_path().string()) / "app" / "render" / name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
+fs::path Folder(const std::string& name) { return TestFolder("render", name); }
 
 fs::path Example(std::string_view name) { return fs::path(SHEEN_EXAMPLES_DIR) / name; }
 
@@ -66,29 +47,7 @@ std::string ReadText(const fs::path& path) {
 
 void WriteText(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
 
-struct Png {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint8_t> rgb;
-  // 0xRRGGBB.
-  uint32_t At(uint32_t x, uint32_t y) const {
-    const uint8_t* p = &rgb[(size_t{y} * width + x) * 3];
-    return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-  }
-};
-
-std::optional<Png> ReadPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  Png png{image.width, image.height, std::vector<uint8_t>(PNG_IMAGE_SIZE(image))};
-  if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  return png;
-}
+using Png = PngPixels;
 
 // Renders the form file into folder/picture.png and decodes it; a failure
 // to render or decode fails the test.
@@ -177,7 +136,7 @@ TEST(RenderExamples, GalleryCommandDrawsWhatRenderDrawsOfTheExample) {
   const Png example = Render(Example("gallery.json"), folder);
   EXPECT_EQ(gallery->width, example.width);
   EXPECT_EQ(gallery->height, example.height);
-  EXPECT_TRUE(gallery->rgb == example.rgb);
+  EXPECT_TRUE(gallery->rgba == example.rgba);
 }
 
 // Pixels where an example shows what it is about. The colours are the ones

@@ -14,6 +14,7 @@
 #include "platform/base/automation_error.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/font_face.h"
+#include "tests/platform/gdi/font_fixture.h"
 #include "tests/support/pixel_assert.h"
 
 namespace sf {
@@ -23,72 +24,9 @@ constexpr Rgb kWhite{0xFFFFFF};
 constexpr Rgb kBlack{0x000000};
 const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 
-// A memory DC with a colour (or monochrome) bitmap of its own.
-class Canvas {
- public:
-  Canvas(int width, int height, int bitsPerPixel = 32)
-      : width_(width),
-        height_(height),
-        dc_(CreateCompatibleDC({})),
-        bitmap_(CreateBitmap(width, height, 1, bitsPerPixel, nullptr)),
-        old_(SelectObject(dc_, bitmap_)) {
-    Fill(kWhite);
-  }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  HDC dc() const { return dc_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
-  void Fill(Rgb color) {
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) SetPixelV(dc_, x, y, color);
-  }
-  // Every pixel, row by row, as COLORREFs.
-  std::vector<Rgb> Pixels() const {
-    std::vector<Rgb> out;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) out.push_back(GetPixel(dc_, x, y));
-    return out;
-  }
-
- private:
-  int width_;
-  int height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-};
-
-// A logical font selected into a DC for the scope, deleted after it is
-// selected out.
-class SelectedFont {
- public:
-  SelectedFont(HDC dc, const char* face, int height, int weight = FW_NORMAL, bool italic = false,
-               bool underline = false, bool strikeOut = false)
-      : dc_(dc),
-        font_(CreateFontA(height, 0, 0, 0, weight, italic, underline, strikeOut, ANSI_CHARSET, 0, 0, 0, 0, face)),
-        old_(SelectObject(dc, font_)) {}
-  ~SelectedFont() {
-    SelectObject(dc_, old_);
-    DeleteObject(font_);
-  }
-  SelectedFont(const SelectedFont&) = delete;
-  SelectedFont& operator=(const SelectedFont&) = delete;
-
-  HFONT handle() const { return font_; }
-  gdi::FontFace& face() const { return gdi::RealizeFont(*gdi::FindFont(font_)); }
-
- private:
-  HDC dc_;
-  HFONT font_;
-  HGDIOBJ old_;
-};
+using Canvas = test::FontCanvas;
+using test::SameImages;
+using test::SelectedFont;
 
 int Width(HDC dc, const std::string& text) {
   SIZE size{};
@@ -121,16 +59,6 @@ uint32_t Fnv1a(const std::vector<uint8_t>& bytes) {
   uint32_t h = 2166136261u;
   for (uint8_t b : bytes) h = (h ^ b) * 16777619u;
   return h;
-}
-
-// The first differing pixel of two same-sized images, for a message.
-::testing::AssertionResult SameImages(const std::vector<Rgb>& expected, const std::vector<Rgb>& actual, int width) {
-  if (expected.size() != actual.size()) return ::testing::AssertionFailure() << "sizes differ";
-  for (size_t i = 0; i < expected.size(); ++i)
-    if (expected[i] != actual[i])
-      return ::testing::AssertionFailure() << "pixel (" << i % width << ", " << i / width << "): expected 0x"
-                                           << std::hex << expected[i].value << ", got 0x" << actual[i].value;
-  return ::testing::AssertionSuccess();
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include "platform/gdi/font.h"
 #include "platform/user/user.h"
+#include "tests/platform/gdi/font_fixture.h"
 #include "tests/support/pixel_assert.h"
 
 namespace sf {
@@ -23,68 +24,14 @@ constexpr Rgb kWhite{0xFFFFFF};
 constexpr Rgb kBlack{0x000000};
 constexpr int kLine = 13;  // the line height of the 11-pixel font
 
-class Canvas {
- public:
-  Canvas(int width, int height, int bitsPerPixel = 32)
-      : width_(width),
-        height_(height),
-        dc_(CreateCompatibleDC({})),
-        bitmap_(CreateBitmap(width, height, 1, bitsPerPixel, nullptr)),
-        old_(SelectObject(dc_, bitmap_)) {
-    Fill(kWhite);
-  }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  HDC dc() const { return dc_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
-  void Fill(Rgb color) {
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) SetPixelV(dc_, x, y, color);
-  }
-  std::vector<Rgb> Pixels() const {
-    std::vector<Rgb> out;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) out.push_back(GetPixel(dc_, x, y));
-    return out;
-  }
-
- private:
-  int width_;
-  int height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-};
-
-class SelectedFont {
- public:
-  SelectedFont(HDC dc, int height = -11, bool underline = false)
-      : dc_(dc),
-        font_(CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, underline, 0, 0, 0, 0, 0, 0, "MS Sans Serif")),
-        old_(SelectObject(dc, font_)) {}
-  ~SelectedFont() {
-    SelectObject(dc_, old_);
-    DeleteObject(font_);
-  }
-  SelectedFont(const SelectedFont&) = delete;
-  SelectedFont& operator=(const SelectedFont&) = delete;
-
- private:
-  HDC dc_;
-  HFONT font_;
-  HGDIOBJ old_;
-};
+using Canvas = test::FontCanvas;
+using test::SameImages;
+using test::SelectedFont;
 
 // A canvas with the 11-pixel font selected.
 struct TextCanvas {
-  TextCanvas(int width, int height, int bitsPerPixel = 32) : canvas(width, height, bitsPerPixel), font(canvas.dc()) {}
+  TextCanvas(int width, int height, int bitsPerPixel = 32)
+      : canvas(width, height, bitsPerPixel), font(canvas.dc(), "MS Sans Serif", -11) {}
   HDC dc() const { return canvas.dc(); }
   Canvas canvas;
   SelectedFont font;
@@ -126,15 +73,6 @@ std::vector<Rgb> DrawTextPicture(int width, int height, const std::string& text,
   TextCanvas c(width, height);
   Draw(c.dc(), text, rect, format);
   return c.canvas.Pixels();
-}
-
-::testing::AssertionResult SameImages(const std::vector<Rgb>& expected, const std::vector<Rgb>& actual, int width) {
-  if (expected.size() != actual.size()) return ::testing::AssertionFailure() << "sizes differ";
-  for (size_t i = 0; i < expected.size(); ++i)
-    if (expected[i] != actual[i])
-      return ::testing::AssertionFailure() << "pixel (" << i % width << ", " << i / width << "): expected 0x"
-                                           << std::hex << expected[i].value << ", got 0x" << actual[i].value;
-  return ::testing::AssertionSuccess();
 }
 
 bool HasInk(const std::vector<Rgb>& pixels) {
@@ -322,7 +260,7 @@ TEST(DrawTextSingleLine, TextColourAndMonochrome) {
 TEST(DrawTextSingleLine, FontUnderlineSpansTheLine) {
   TextCanvas plain(60, 20);
   Canvas lined(60, 20);
-  SelectedFont font(lined.dc(), -11, true);
+  SelectedFont font(lined.dc(), "MS Sans Serif", -11, FW_NORMAL, false, true);
   Draw(plain.dc(), "A B", {3, 0, 60, 20}, DT_SINGLELINE);
   Draw(lined.dc(), "A B", {3, 0, 60, 20}, DT_SINGLELINE);
   const int w = Width("A B");
