@@ -18,11 +18,12 @@
 
 #include "app/command.h"
 #include "app/panel_server.h"
-#include "app/text_values.h"
 #include "app/picture_output.h"
+#include "app/text_values.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/late_bound.h"
 #include "platform/ole/ole_color.h"
+#include "platform/runtime/drawing_target.h"
 #include "platform/user/user_owners.h"
 #include "server/server_api.h"
 #include "typelib/type_library.h"
@@ -164,25 +165,6 @@ COLORREF ResolveColor(std::string_view option, OleColor color) {
 // The drawing target
 // ---------------------------------------------------------------------------
 
-// What Draw reads from the object it draws on: the window and its device
-// context, as a picture box or a form exposes them.
-class DrawingTarget final : public Dispatchable<DrawingTarget> {
- public:
-  DrawingTarget(HWND hwnd, HDC hdc) : hwnd_(hwnd), hdc_(hdc) {}
-
-  static const DispatchTable<DrawingTarget>& DispatchMembers() {
-    static const DispatchTable<DrawingTarget> table(Get<&DrawingTarget::get_hWnd>("hWnd", 1),
-                                                    Get<&DrawingTarget::get_hDc>("hDc", 2));
-    return table;
-  }
-  int32_t get_hWnd() { return static_cast<int32_t>(hwnd_.value); }
-  int32_t get_hDc() { return static_cast<int32_t>(hdc_.value); }
-
- private:
-  HWND hwnd_;
-  HDC hdc_;
-};
-
 // A top-level window whose client area is the picture.
 OwnedWindow CreatePictureWindow(int width, int height) {
   OwnedWindow window(CreateWindowEx(HWND{}, 0, 0, width, height));
@@ -209,7 +191,7 @@ bool DrawGradient(const ServerLibrary& server, const GradientOptions& o, HWND wi
   if (o.blend) PutProperty(gradient.get(), "BlendMode", *o.blend);
   if (o.repetitions) PutProperty(gradient.get(), "Repetitions", *o.repetitions);
   if (o.type) PutProperty(gradient.get(), "GradientType", *o.type);
-  const Ref<DispatchObject> target(new DrawingTarget(window, GetDC(window)));
+  const Ref<DispatchObject> target(new runtime::DrawingTarget(window, GetDC(window)));
   return CallMethod(gradient.get(), "Draw", target).ToBool();
 }
 

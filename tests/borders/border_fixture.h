@@ -1,7 +1,7 @@
-// A draw area for the border tests: a memory DC with its own 32-bit bitmap,
-// exactly the area's size, seen through GdiBorderCanvas (twips unless told
-// otherwise), and the control's scale of the same size. Its owners release
-// everything, so the leak check after each test stays quiet.
+// A draw area for the border tests: a test canvas exactly the area's size,
+// seen through GdiBorderCanvas (twips unless told otherwise), and the
+// control's scale of the same size. The canvas releases everything, so the
+// leak check after each test stays quiet.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,13 +14,11 @@
 #include "borders/border_painter.h"
 #include "borders/gdi_border_canvas.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/gdi_owners.h"
+#include "platform/gdi/objects.h"
+#include "tests/platform/gdi/canvas.h"
 #include "tests/support/pixel_assert.h"
 
 namespace sf::test {
-
-// Bitmap memory word 0x00RRGGBB of a COLORREF.
-constexpr uint32_t WordOf(Rgb c) { return (c.Red() << 16) | (c.Green() << 8) | c.Blue(); }
 
 class DrawArea {
  public:
@@ -28,40 +26,22 @@ class DrawArea {
       : DrawArea(
             width, height, [background](int, int) { return background; }, scaleMode) {}
   DrawArea(int width, int height, const std::function<Rgb(int, int)>& pixel, int16_t scaleMode = vbTwips)
-      : width_(width),
-        height_(height),
-        dc_(CreateCompatibleDC(HDC{})),
-        bitmap_(MakeBitmap(width, height, pixel)),
-        select_(dc_.get(), bitmap_.get()),
-        canvas_(dc_.get(), width, height, scaleMode),
-        control_(width, height, scaleMode) {}
+      : surface_(width, height), canvas_(surface_.dc(), width, height, scaleMode), control_(width, height, scaleMode) {
+    std::vector<uint32_t> words;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) words.push_back(gdi::ToPixel(pixel(x, y)));
+    SetBitmapBits(surface_.bitmap(), static_cast<DWORD>(words.size() * 4), words.data());
+  }
 
-  HDC dc() const { return dc_.get(); }
-  int width() const { return width_; }
-  int height() const { return height_; }
+  HDC dc() const { return surface_.dc(); }
+  int width() const { return surface_.width(); }
+  int height() const { return surface_.height(); }
   GdiBorderCanvas& canvas() { return canvas_; }
   const AreaScale& control() const { return control_; }
-  Rgb At(int x, int y) const { return GetPixel(dc(), x, y); }
-  std::vector<uint32_t> Pixels() const {
-    std::vector<uint32_t> out;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) out.push_back(At(x, y).value);
-    return out;
-  }
+  Rgb At(int x, int y) const { return surface_.At(x, y); }
+  std::vector<uint32_t> Pixels() const { return surface_.Pixels(); }
   // One character per pixel from the legend, '?' for any other colour.
-  std::string Map(const std::vector<std::pair<Rgb, char>>& legend) const {
-    std::string s;
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        char c = '?';
-        for (const auto& [color, ch] : legend)
-          if (At(x, y) == color) c = ch;
-        s += c;
-      }
-      s += '\n';
-    }
-    return s;
-  }
+  std::string Map(const std::vector<std::pair<Rgb, char>>& legend) const { return surface_.Map(legend); }
   std::string Save(const std::string& name) const { return SaveTestPicture(dc(), name); }
 
   ClassicBorderTarget Classic(const BorderColorSet& colors) { return {control_, canvas_, colors}; }
@@ -71,18 +51,7 @@ class DrawArea {
   }
 
  private:
-  static HBITMAP MakeBitmap(int width, int height, const std::function<Rgb(int, int)>& pixel) {
-    std::vector<uint32_t> words;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) words.push_back(WordOf(pixel(x, y)));
-    return CreateBitmap(width, height, 1, 32, words.data());
-  }
-
-  int width_;
-  int height_;
-  OwnedDC dc_;
-  OwnedBitmap bitmap_;
-  ScopedSelect select_;
+  Canvas surface_;
   GdiBorderCanvas canvas_;
   AreaScale control_;
 };

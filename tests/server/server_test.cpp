@@ -7,6 +7,7 @@
 
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/late_bound.h"
+#include "platform/runtime/drawing_target.h"
 #include "platform/user/user_owners.h"
 #include "tests/server/server_library.h"
 #include "tests/support/pixel_assert.h"
@@ -140,23 +141,6 @@ TEST_F(ServerTest, GradientPropertiesByNameThroughTheClassObject) {
   }
 }
 
-// What a host hands Draw: its window and that window's device context.
-class HostTarget final : public Dispatchable<HostTarget> {
- public:
-  HostTarget(HWND hwnd, HDC hdc) : hwnd_(hwnd), hdc_(hdc) {}
-  static const DispatchTable<HostTarget>& DispatchMembers() {
-    static const DispatchTable<HostTarget> table(Get<&HostTarget::get_hWnd>("hWnd", 1),
-                                                 Get<&HostTarget::get_hDc>("hDc", 2));
-    return table;
-  }
-  int32_t get_hWnd() { return static_cast<int32_t>(hwnd_.value); }
-  int32_t get_hDc() { return static_cast<int32_t>(hdc_.value); }
-
- private:
-  HWND hwnd_;
-  HDC hdc_;
-};
-
 // The server draws with the host's handles: both sides share one GDI
 // handle table and one window manager. The target's DC is a memory DC of
 // the host, so only a shared table can find it.
@@ -173,7 +157,8 @@ TEST_F(ServerTest, ServerGradientDrawsIntoTheHostsDeviceContext) {
     ASSERT_TRUE(g);
     PutProperty(g.get(), "Color1", 0x0000FF);
     PutProperty(g.get(), "Color2", 0xFF0000);
-    EXPECT_EQ(CallMethod(g.get(), "Draw", Ref<DispatchObject>(MakeRef<HostTarget>(hwnd, dc))), Variant(VARIANT_TRUE));
+    EXPECT_EQ(CallMethod(g.get(), "Draw", Ref<DispatchObject>(MakeRef<runtime::DrawingTarget>(hwnd, dc))),
+              Variant(VARIANT_TRUE));
     EXPECT_EQ(GetLockedWindow(), HWND{});
   }
   for (const int y : {0, 25, 49}) {
