@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_owners.h"
 
 namespace sf::test {
 
@@ -100,6 +101,18 @@ class ScopedObject {
   HDC dc_;
   HGDIOBJ object_;
   HGDIOBJ previous_;
+};
+
+// A memory DC with a bitmap the test does not own selected into it, for
+// reading or drawing on that bitmap; the bitmap is selected out on exit.
+class BitmapDC {
+ public:
+  explicit BitmapDC(HBITMAP bitmap) : dc_(CreateCompatibleDC(HDC{})), select_(dc_.get(), bitmap) {}
+  HDC dc() const { return dc_.get(); }
+
+ private:
+  OwnedDC dc_;
+  ScopedSelect select_;
 };
 
 inline HGDIOBJ SolidPen(Rgb color) { return CreatePen(PS_SOLID, 1, color); }

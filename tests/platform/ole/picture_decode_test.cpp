@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/base/automation_error.h"
+#include "tests/platform/gdi/canvas.h"
 #include "tests/support/pixel_assert.h"
 
 namespace sf {
@@ -484,23 +485,6 @@ TEST(DecodeIco, PngEntryDecodesWithAlphaAndMask) {
 // GDI objects
 // ---------------------------------------------------------------------------
 
-// A memory DC with a bitmap selected, both put back and released on exit.
-class SelectedBitmap {
- public:
-  explicit SelectedBitmap(HBITMAP bitmap) : dc_(CreateCompatibleDC(HDC{})), old_(SelectObject(dc_, bitmap)) {}
-  ~SelectedBitmap() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-  }
-  SelectedBitmap(const SelectedBitmap&) = delete;
-  SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-  HDC Dc() const { return dc_; }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
-
 Rgb ColorOf(uint32_t pixel) { return Rgb::FromChannels(pixel >> 16, pixel >> 8, pixel); }
 
 std::vector<uint32_t> BitsOf(HBITMAP bitmap, size_t words) {
@@ -524,9 +508,9 @@ TEST(LoadPictureData, BmpBecomesABitmapOfTheSamePixels) {
   EXPECT_EQ(p.width, 3);
   EXPECT_EQ(p.height, 2);
   {
-    SelectedBitmap sel(HBITMAP{p.handle});
+    test::BitmapDC sel(HBITMAP{p.handle});
     for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 3; ++x) EXPECT_TRUE(test::PixelIs(sel.Dc(), x, y, ColorOf(rgb[y][x])));
+      for (int x = 0; x < 3; ++x) EXPECT_TRUE(test::PixelIs(sel.dc(), x, y, ColorOf(rgb[y][x])));
   }
   DeleteLoadedPicture(p);
 }
@@ -545,12 +529,12 @@ TEST(LoadPictureData, IconDrawsThroughItsMask) {
   EXPECT_EQ(p.height, 32);
   const HBITMAP canvas = CreateBitmap(32, 32, 1, 32, std::vector<uint32_t>(32 * 32, 0x0000FF).data());
   {
-    SelectedBitmap sel(canvas);
-    EXPECT_TRUE(DrawIcon(sel.Dc(), 0, 0, HICON{p.handle}));
+    test::BitmapDC sel(canvas);
+    EXPECT_TRUE(DrawIcon(sel.dc(), 0, 0, HICON{p.handle}));
     static const std::pair<int, int> points[] = {{0, 0}, {15, 31}, {16, 0}, {16, 1}, {31, 30}, {31, 31}};
     for (const auto& [x, y] : points) {
       const Rgb expected = x < 16 ? ColorOf(0x0000FF) : y % 2 == 0 ? Rgb{0xFFFFFF} : Rgb{0};
-      EXPECT_TRUE(test::PixelIs(sel.Dc(), x, y, expected));
+      EXPECT_TRUE(test::PixelIs(sel.dc(), x, y, expected));
     }
   }
   DeleteObject(canvas);

@@ -12,6 +12,7 @@
 
 #include "platform/base/automation_error.h"
 #include "platform/ole/late_bound.h"
+#include "tests/platform/gdi/canvas.h"
 #include "tests/support/pixel_assert.h"
 
 namespace sf {
@@ -68,23 +69,6 @@ int32_t ErrorNumberOf(auto call) {
   return 0;
 }
 
-// A memory DC with a bitmap selected for the length of a check.
-class BitmapReader {
- public:
-  explicit BitmapReader(HBITMAP bitmap) : dc_(CreateCompatibleDC(HDC{})), previous_(SelectObject(dc_, bitmap)) {}
-  ~BitmapReader() {
-    SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-  }
-  BitmapReader(const BitmapReader&) = delete;
-  BitmapReader& operator=(const BitmapReader&) = delete;
-  HDC Dc() const { return dc_; }
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
-
 TEST(PixelsToHiMetric, ScalesAt96PixelsPerInchHalvesToEven) {
   static const struct {
     int32_t pixels;
@@ -108,9 +92,9 @@ TEST(LoadPicture, MakesABitmapPictureThatOwnsItsBitmap) {
   EXPECT_EQ(picture->Icon(), HICON{});
   EXPECT_TRUE(std::equal(file.begin(), file.end(), picture->FileData().begin(), picture->FileData().end()));
   {
-    const BitmapReader reader(picture->Bitmap());
+    const test::BitmapDC reader(picture->Bitmap());
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{31, 0}, std::pair{5, 9}, std::pair{31, 15}})
-      EXPECT_TRUE(test::PixelIs(reader.Dc(), x, y, TestColor(x, y)));
+      EXPECT_TRUE(test::PixelIs(reader.dc(), x, y, TestColor(x, y)));
   }
   picture.reset();
   EXPECT_EQ(Live(ObjectKind::Bitmap), before);
