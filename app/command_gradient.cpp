@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -74,7 +73,7 @@ int32_t ParseEnumValue(std::string_view option, std::string_view text, std::stri
   for (const typelib::EnumMember& m : typelib::FindEnum(enumName)->members) {
     const std::string_view name = m.name.substr(prefix.size());
     if (SameNoCase(name, text)) return m.value;
-    for (const char c : name) names += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    names += LowerCased(name);
     names += '|';
   }
   throw UsageError(std::string(option) + " takes " + names + "N, not " + Quoted(text));

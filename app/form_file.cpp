@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <utility>
 
 #include "app/form_json_values.h"
+#include "platform/base/text_compare.h"
 #include "typelib/type_library.h"
 
 namespace sf::app {
@@ -202,7 +202,7 @@ class FormReader {
                       runtime::PropertyBag& bag) const {
     ReadProperties(j, own.name, where, bag, [&](const std::string& key) {
       return std::any_of(own.properties.begin(), own.properties.end(),
-                         [&](std::string_view p) { return EqualNoCase(p, key); });
+                         [&](std::string_view p) { return SameNoCase(p, key); });
     });
   }
 
@@ -237,14 +237,6 @@ class FormReader {
     for (const ContainerControlClass& c : kContainerControlClasses)
       if (c.name == name) return &c;
     return nullptr;
-  }
-
-  // Property names match without regard to case, as the property bag
-  // matches them.
-  static bool EqualNoCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
   }
 
   std::string_view source_;

@@ -1,12 +1,11 @@
 #include "app/picture_output.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/base/text_compare.h"
 #include "platform/gdi/png_writer.h"
 
 namespace sf::app {
@@ -15,10 +14,7 @@ namespace {
 
 bool HasPngExtension(std::string_view path) {
   constexpr std::string_view kExtension = ".png";
-  if (path.size() <= kExtension.size()) return false;
-  const std::string_view tail = path.substr(path.size() - kExtension.size());
-  return std::equal(tail.begin(), tail.end(), kExtension.begin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  return path.size() > kExtension.size() && EndsWithNoCase(path, kExtension);
 }
 
 }  // namespace

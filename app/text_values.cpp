@@ -1,16 +1,8 @@
 #include "app/text_values.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 
 namespace sf::app {
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 

@@ -10,10 +10,9 @@
 #include <type_traits>
 
 #include "platform/base/color.h"
+#include "platform/base/text_compare.h"
 
 namespace sf::app {
-
-bool SameNoCase(std::string_view a, std::string_view b);
 
 // The text in single quotes, for messages.
 std::string Quoted(std::string_view s);

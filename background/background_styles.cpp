@@ -19,17 +19,6 @@ int32_t InnerPixelHeight(const ScaleSpace& control) {
   return RoundHalfEven(control.ScaleY(control.ScaleHeight(), control.ScaleMode(), vbPixels));
 }
 
-// Once the mask is being built, a statement that fails is passed over and
-// the next one runs, so that one unreadable contained control (or a mask
-// property the surface refuses) costs only its own part of the mask.
-template <class Statement>
-void SkipIfFailing(Statement&& statement) {
-  try {
-    statement();
-  } catch (const AutomationError&) {
-  }
-}
-
 // Covers the pixels of one contained control with a box in the keep colour.
 // Its position and size are in the panel's scale; the draw area's are
 // twips. The far corner is one pixel short of the control's right and
@@ -102,14 +91,17 @@ void ApplyTransparency(const BackgroundPanel& panel) {
   const OleColor keepColor =
       AdjustColor(drawArea.get_BackColor(), 0) == Rgb{0x000000} ? OleColor{0xFFFFFF} : OleColor{0x000000};
   control.put_MaskColor(drawArea.get_BackColor());
-  SkipIfFailing([&] {
+  // From here a statement that fails is passed over and the next one runs,
+  // so that one unreadable contained control (or a mask property the
+  // surface refuses) costs only its own part of the mask.
+  Guarded([&] {
     for (const Ref<DispatchObject>& contained : control.ContainedControls())
-      SkipIfFailing([&] { DrawContainedControlBox(panel, contained.get(), keepColor); });
+      Guarded([&] { DrawContainedControlBox(panel, contained.get(), keepColor); });
   });
-  SkipIfFailing([&] { control.putref_MaskPicture(drawArea.get_Image()); });
-  SkipIfFailing([&] { control.put_BackStyle(0); });
-  SkipIfFailing([&] { drawArea.Cls(); });
-  SkipIfFailing([&] { drawArea.Refresh(); });
+  Guarded([&] { control.putref_MaskPicture(drawArea.get_Image()); });
+  Guarded([&] { control.put_BackStyle(0); });
+  Guarded([&] { drawArea.Cls(); });
+  Guarded([&] { drawArea.Refresh(); });
 }
 
 }  // namespace sf

@@ -4,6 +4,7 @@
 
 #include "events/coordinate_conversion.h"
 #include "events/event_ids.h"
+#include "platform/base/automation_error.h"
 
 namespace sf::events {
 
@@ -18,10 +19,7 @@ void Raise(EventSurface& surface, HostEvent event, std::span<Variant> args) {
 // typed argument could never have taken: the variable keeps its value.
 template <class T>
 void TakeBack(const Variant& argument, T& runtimeVariable) {
-  try {
-    runtimeVariable = argument.To<T>();
-  } catch (const AutomationError&) {
-  }
+  Guarded([&] { runtimeVariable = argument.To<T>(); });
 }
 
 Variant DataArgument(const Ref<DispatchObject>& Data) { return Variant(Data); }

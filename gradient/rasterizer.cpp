@@ -199,19 +199,6 @@ int32_t RenderSteps(HDC hdc, int32_t W, int32_t H, const GradientFields& f) {
   }
 }
 
-// A failed step sets the result to 0 and ends the drawing; the work arrays
-// and the pen of the moment are released as the failure unwinds.
-template <class Steps>
-int32_t Guarded(Steps steps) {
-  try {
-    return steps();
-  } catch (const AutomationError&) {
-    return 0;
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-}
-
 }  // namespace
 
 void RotatePoint(const PointD& centre, PointD& point, double degrees) {
@@ -266,8 +253,13 @@ std::array<Rect, 5> RingBoxes(int32_t i, int32_t r, int32_t W, int32_t H) {
   // clang-format on
 }
 
+// A failed step (an automation error or no memory) sets the result to 0 and
+// ends the drawing; the work arrays and the pen of the moment are released
+// as the failure unwinds.
 int32_t RenderGradient(HDC hdc, int32_t W, int32_t H, const GradientFields& f) {
-  return Guarded([&] { return RenderSteps(hdc, W, H, f); });
+  int32_t result = 0;
+  GuardedOrOutOfMemory([&] { result = RenderSteps(hdc, W, H, f); });
+  return result;
 }
 
 }  // namespace sf

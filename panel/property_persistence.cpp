@@ -31,16 +31,6 @@ constexpr BagDefault kTrue{-1};
 constexpr BagDefault kFalse{0};
 constexpr BagDefault kNone{};
 
-// A failing step is skipped, so that one bad value or one refusing platform
-// call costs only its own property.
-template <class Step>
-void Guarded(Step&& step) {
-  try {
-    step();
-  } catch (const AutomationError&) {
-  }
-}
-
 // The value as the bag's type for the key: the platform's standard
 // conversions (numbers to long or integer with halves to even), and for
 // objects a query for the font or picture interface. Raises what the
@@ -154,6 +144,9 @@ Variant Sheenframe::PersistedDefault(const PersistedProperty& row) const {
 // ---------------------------------------------------------------------------
 // The three entry points
 // ---------------------------------------------------------------------------
+//
+// Each step is guarded: a failing one is skipped, so that one bad value or
+// one refusing platform call costs only its own property.
 
 // The values go straight into the members and platform objects, not through
 // the puts: no check, no notification, and no repaint until the last step.

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/base/text_compare.h"
+
 namespace sf::server {
 
 namespace {

@@ -38,10 +38,6 @@ std::span<const ServerClass> ServerClasses();
 // The served class with that class id, or nullptr.
 const ServerClass* FindServerClass(std::string_view clsid);
 
-// Class and interface identifiers match without regard to case, with or
-// without their braces.
-bool SameGuid(std::string_view a, std::string_view b);
-
 // "Sheenframe.Gradient": the library's name and the class's.
 std::string ProgIdOf(const typelib::CoClassInfo& info);
 

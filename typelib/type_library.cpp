@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+
+#include "platform/base/text_compare.h"
 
 namespace sf::typelib {
 
@@ -32,8 +33,7 @@ constexpr size_t MemberCount(std::span<const Row> rows) {
 }
 
 template <size_t N, size_t M>
-constexpr std::array<MemberInfo, M> Expand(const std::array<Row, N>& rows,
-                                           const std::array<ParamInfo, N>& putParams) {
+constexpr std::array<MemberInfo, M> Expand(const std::array<Row, N>& rows, const std::array<ParamInfo, N>& putParams) {
   std::array<MemberInfo, M> out{};
   size_t k = 0;
   for (size_t i = 0; i < N; ++i) {
@@ -45,8 +45,8 @@ constexpr std::array<MemberInfo, M> Expand(const std::array<Row, N>& rows,
     out[k++] = {r.name, r.id, MemberKind::PropertyGet, r.type, {}, r.help, r.category, r.browsable};
     if (r.access == Access::ReadOnly) continue;
     const MemberKind put = r.access == Access::PutRef ? MemberKind::PropertyPutRef : MemberKind::PropertyPut;
-    out[k++] = {r.name, r.id, put, r.type, std::span<const ParamInfo>(&putParams[i], 1), r.help, r.category,
-                r.browsable};
+    const std::span<const ParamInfo> putParam(&putParams[i], 1);
+    out[k++] = {r.name, r.id, put, r.type, putParam, r.help, r.category, r.browsable};
   }
   return out;
 }
@@ -76,6 +76,8 @@ constexpr TypeRef Enum(std::string_view name) { return {Vt::Enum, name}; }
 // Enumerations
 // ---------------------------------------------------------------------------
 
+// The members stand in rows of the enumeration's own shape.
+// clang-format off
 constexpr EnumMember kAppearance[] = {
     {"sfaNone", 0},     {"sfaFlatRaised", 1}, {"sfaFlatInset", 2},   {"sfa3DRaised", 3},
     {"sfa3DInset", 4},  {"sfaEtched", 5},     {"sfaBevelRaised", 6}, {"sfaBevelInset", 7},
@@ -94,6 +96,7 @@ constexpr EnumMember kCaptionStyle[] = {
 };
 constexpr EnumMember kGradType[] = {{"gtNormal", 0}, {"gtElliptical", 1}, {"gtRectangular", 2}};
 constexpr EnumMember kGradBlendMode[] = {{"gbmRGB", 0}, {"gbmHSL", 1}};
+// clang-format on
 
 constexpr EnumInfo kEnums[] = {
     {"sfAppearance", "Border appearance", kAppearance},
@@ -157,6 +160,9 @@ constexpr DISPID DISPID_FONT = -512;
 constexpr DISPID DISPID_FORECOLOR = -513;
 constexpr DISPID DISPID_HWND = -515;
 
+// The rows are laid out by hand, a member's name and id first; the
+// formatter would give each field a line of its own.
+// clang-format off
 constexpr std::array<Row, 36> kSheenframeRows{{
     {"About", DISPID_ABOUTBOX, Access::Method, kVoid,
      "Displays an about box giving information about the control.", ""},
@@ -253,10 +259,12 @@ constexpr std::array<Row, 36> kSheenframeRows{{
      "borders)",
      "Appearance", {}, "New_UseClassicBorders"},
 }};
+// clang-format on
 
 constexpr auto kSheenframePutParams = PutParams(kSheenframeRows);
 constexpr size_t kSheenframeMemberCount = MemberCount(kSheenframeRows);
-constexpr auto kSheenframeMembers = Expand<kSheenframeRows.size(), kSheenframeMemberCount>(kSheenframeRows, kSheenframePutParams);
+constexpr auto kSheenframeMembers =
+    Expand<kSheenframeRows.size(), kSheenframeMemberCount>(kSheenframeRows, kSheenframePutParams);
 
 // 33 properties and 3 methods.
 static_assert(std::count_if(kSheenframeRows.begin(), kSheenframeRows.end(),
@@ -271,8 +279,8 @@ constexpr ParamInfo kMouseParams[] = {
 constexpr ParamInfo kStartDragParams[] = {{"Data", kData, true}, {"AllowedEffects", kLong, true}};
 constexpr ParamInfo kSetDataParams[] = {{"Data", kData, true}, {"DataFormat", kI2, true}};
 constexpr ParamInfo kFeedbackParams[] = {{"Effect", kLong, true}, {"DefaultCursors", kBool, true}};
-constexpr ParamInfo kDragOverParams[] = {{"Data", kData, true},   {"Effect", kLong, true},  {"Button", kI2, true},
-                                         {"Shift", kI2, true},    {"X", kSingle, true},     {"Y", kSingle, true},
+constexpr ParamInfo kDragOverParams[] = {{"Data", kData, true}, {"Effect", kLong, true}, {"Button", kI2, true},
+                                         {"Shift", kI2, true},  {"X", kSingle, true},    {"Y", kSingle, true},
                                          {"State", kI2, true}};
 constexpr ParamInfo kDragDropParams[] = {{"Data", kData, true}, {"Effect", kLong, true}, {"Button", kI2, true},
                                          {"Shift", kI2, true},  {"X", kSingle, true},    {"Y", kSingle, true}};
@@ -316,19 +324,15 @@ constexpr InterfaceInfo kInterfaces[] = {
 constexpr CoClassInfo kClasses[] = {
     {"Gradient", "{5E3F1A30-7C41-4B8E-9A51-3D2C6B7E0A01}", "A gradient renderer for any window.", false, true,
      &kInterfaces[0], nullptr},
-    {"Sheenframe", "{5E3F1A31-7C41-4B8E-9A51-3D2C6B7E0A01}", "A panel with gradient, picture or transparent "
-     "backgrounds, borders and a caption.", true, false, &kInterfaces[1], &kInterfaces[2]},
+    {"Sheenframe", "{5E3F1A31-7C41-4B8E-9A51-3D2C6B7E0A01}",
+     "A panel with gradient, picture or transparent "
+     "backgrounds, borders and a caption.",
+     true, false, &kInterfaces[1], &kInterfaces[2]},
 };
 
 constexpr LibraryInfo kLibrary{
-    "Sheenframe", "{5E3F1A10-7C41-4B8E-9A51-3D2C6B7E0A01}", "Sheenframe panel controls 1.1", 1, 1, kEnums,
-    kInterfaces, kClasses};
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
+    "Sheenframe", "{5E3F1A10-7C41-4B8E-9A51-3D2C6B7E0A01}", "Sheenframe panel controls 1.1", 1, 1, kEnums, kInterfaces,
+    kClasses};
 
 }  // namespace
 
@@ -341,13 +345,13 @@ const CoClassInfo& SheenframeClass() { return kClasses[1]; }
 
 const EnumInfo* FindEnum(std::string_view name) {
   for (const EnumInfo& e : kEnums)
-    if (EqualsNoCase(e.name, name)) return &e;
+    if (SameNoCase(e.name, name)) return &e;
   return nullptr;
 }
 
 const MemberInfo* FindMember(const InterfaceInfo& itf, std::string_view name, MemberKind kind) {
   for (const MemberInfo& m : itf.members)
-    if (m.kind == kind && EqualsNoCase(m.name, name)) return &m;
+    if (m.kind == kind && SameNoCase(m.name, name)) return &m;
   return nullptr;
 }
 

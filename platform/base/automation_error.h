@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace sf {
 
@@ -45,5 +48,28 @@ class AutomationError : public std::runtime_error {
   std::string description_;
   std::string source_;
 };
+
+// Runs a step whose failure the caller passes over, and says whether it
+// completed. Only automation errors count as the step failing; anything
+// else still reaches the caller.
+template <class Step>
+bool Guarded(Step&& step) {
+  try {
+    std::invoke(std::forward<Step>(step));
+    return true;
+  } catch (const AutomationError&) {
+    return false;
+  }
+}
+
+// As Guarded, for a step that also passes over running out of memory.
+template <class Step>
+bool GuardedOrOutOfMemory(Step&& step) {
+  try {
+    return Guarded(std::forward<Step>(step));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
 
 }  // namespace sf

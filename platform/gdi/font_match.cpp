@@ -14,6 +14,7 @@
 #include <memory>
 #include <tuple>
 
+#include "platform/base/text_compare.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/font_face.h"
 
@@ -53,23 +54,11 @@ constexpr std::string_view kFallbackFiles[2][2] = {
     {"DejaVuSans-Bold.ttf", "DejaVuSans-BoldOblique.ttf"},
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 std::string_view Trimmed(std::string_view s) {
   const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
   while (!s.empty() && space(s.back())) s.remove_suffix(1);
   return s;
-}
-
-std::string Lowered(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 struct PatternDeleter {
@@ -84,7 +73,7 @@ using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
 bool HasFamily(FcPattern* font, std::string_view family) {
   FcChar8* name = nullptr;
   for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-    if (EqualsIgnoringCase(reinterpret_cast<const char*>(name), family)) return true;
+    if (SameNoCase(reinterpret_cast<const char*>(name), family)) return true;
   return false;
 }
 
@@ -106,7 +95,7 @@ class FontMatcher {
 
   FontFile Resolve(std::string_view faceName, int32_t weight, bool italic) {
     const std::string_view name = Trimmed(faceName);
-    const auto key = std::make_tuple(Lowered(name), weight, italic);
+    const auto key = std::make_tuple(LowerCased(name), weight, italic);
     if (auto it = known_.find(key); it != known_.end()) return it->second;
     FontFile file = Find(name, weight, italic);
     known_.emplace(key, file);
@@ -118,7 +107,7 @@ class FontMatcher {
     if (!name.empty())
       if (auto file = Match(name, weight, italic)) return *file;
     for (const FaceAlias& alias : kAliases)
-      if (EqualsIgnoringCase(alias.windowsName, name))
+      if (SameNoCase(alias.windowsName, name))
         if (auto file = Match(alias.family, weight, italic)) return *file;
     if (auto file = Match(kSans, weight, italic)) return *file;
     return FallbackFile(weight, italic);

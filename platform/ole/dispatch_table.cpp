@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/base/text_compare.h"
+
 namespace sf {
 
 using dispatch_detail::Handler;
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::string Label(std::string_view name, InvokeKind kind) {
   return std::string(name) + " (" + std::string(InvokeKindName(kind)) + ")";
@@ -31,7 +24,7 @@ void CheckUnique(const std::vector<Handler>& handlers, std::vector<std::string>*
     for (size_t j = 0; j < i; ++j) {
       const Handler& a = handlers[j];
       const Handler& b = handlers[i];
-      const bool sameName = SameName(a.name, b.name);
+      const bool sameName = SameNoCase(a.name, b.name);
       const bool idsKnown = a.id != kDispidFromDescription && b.id != kDispidFromDescription;
       const std::string other(a.name);
       if (sameName && a.kind == b.kind) {
@@ -95,8 +88,9 @@ DispatchTableCore::DispatchTableCore(std::span<const DispatchMember> description
   std::vector<std::string> problems;
   std::vector<bool> described(handlers_.size(), false);
   for (const DispatchMember& row : description) {
-    const auto match = std::find_if(handlers_.begin(), handlers_.end(),
-                                    [&](const Handler& h) { return h.kind == row.kind && SameName(h.name, row.name); });
+    const auto match = std::find_if(handlers_.begin(), handlers_.end(), [&](const Handler& h) {
+      return h.kind == row.kind && SameNoCase(h.name, row.name);
+    });
     if (match == handlers_.end()) {
       problems.push_back(Label(row.name, row.kind) + " has no handler");
       continue;
@@ -129,7 +123,7 @@ const Handler* DispatchTableCore::Find(DISPID id, InvokeKind kind) const {
 
 HRESULT DispatchTableCore::GetIDsOfNames(std::string_view name, DISPID* id) const {
   for (const Handler& h : handlers_) {
-    if (SameName(h.name, name)) {
+    if (SameNoCase(h.name, name)) {
       if (id) *id = h.id;
       return S_OK;
     }

@@ -14,11 +14,12 @@
 #include "platform/ole/registry.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <utility>
+
+#include "platform/base/text_compare.h"
 
 namespace sf {
 
@@ -43,12 +44,6 @@ Store& TheStore() {
   return store;
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // A path is one or more non-empty names between backslashes.
 bool IsValidPath(std::string_view path) {
   if (path.empty() || path.front() == '\\' || path.back() == '\\') return false;
@@ -56,7 +51,7 @@ bool IsValidPath(std::string_view path) {
 }
 
 Key* FindKey(Store& store, std::string_view path) {
-  const auto it = store.find(Lower(path));
+  const auto it = store.find(LowerCased(path));
   return it == store.end() ? nullptr : &it->second;
 }
 
@@ -64,21 +59,21 @@ Key* FindKey(Store& store, std::string_view path) {
 Key& CreateKeyIn(Store& store, std::string_view path) {
   for (size_t end = path.find('\\');; end = path.find('\\', end + 1)) {
     const std::string_view prefix = path.substr(0, end);
-    auto [it, inserted] = store.try_emplace(Lower(prefix));
+    auto [it, inserted] = store.try_emplace(LowerCased(prefix));
     if (inserted) it->second.path = std::string(prefix);
     if (end == std::string_view::npos) return it->second;
   }
 }
 
 void SetValueIn(Key& key, std::string_view name, std::string_view data) {
-  auto [it, inserted] = key.values.try_emplace(Lower(name));
+  auto [it, inserted] = key.values.try_emplace(LowerCased(name));
   if (inserted) it->second.name = std::string(name);
   it->second.data = std::string(data);
 }
 
 // The keys below path: those whose lower-case path starts with "path\".
 std::pair<Store::iterator, Store::iterator> SubtreeOf(Store& store, std::string_view path) {
-  const std::string prefix = Lower(path) + '\\';
+  const std::string prefix = LowerCased(path) + '\\';
   const auto first = store.lower_bound(prefix);
   auto last = first;
   while (last != store.end() && last->first.compare(0, prefix.size(), prefix) == 0) ++last;
@@ -169,7 +164,7 @@ LSTATUS RegSetString(std::string_view key, std::string_view name, std::string_vi
 LSTATUS RegQueryString(std::string_view key, std::string_view name, std::string* value) {
   const Key* k = FindKey(TheStore(), key);
   if (!k) return ERROR_FILE_NOT_FOUND;
-  const auto it = k->values.find(Lower(name));
+  const auto it = k->values.find(LowerCased(name));
   if (it == k->values.end()) return ERROR_FILE_NOT_FOUND;
   if (value) *value = it->second.data;
   return ERROR_SUCCESS;
@@ -180,13 +175,13 @@ bool RegKeyExists(std::string_view key) { return FindKey(TheStore(), key) != nul
 LSTATUS RegDeleteValue(std::string_view key, std::string_view name) {
   Key* k = FindKey(TheStore(), key);
   if (!k) return ERROR_FILE_NOT_FOUND;
-  return k->values.erase(Lower(name)) == 1 ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+  return k->values.erase(LowerCased(name)) == 1 ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
 LSTATUS RegDeleteTree(std::string_view key) {
   Store& store = TheStore();
   if (!IsValidPath(key)) return ERROR_BAD_PATHNAME;
-  const auto self = store.find(Lower(key));
+  const auto self = store.find(LowerCased(key));
   if (self == store.end()) return ERROR_FILE_NOT_FOUND;
   const auto [first, last] = SubtreeOf(store, key);
   store.erase(first, last);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/automation_error.h"
-#include "platform/runtime/names.h"
+#include "platform/base/text_compare.h"
 #include "platform/runtime/resolve_color.h"
 #include "platform/runtime/scale_mode.h"
 
@@ -243,7 +243,7 @@ std::vector<ControlSite*> ContainerForm::Sites() const {
 ControlSite* ContainerForm::FindSite(std::string_view name) const {
   ControlSite* found = nullptr;
   ForEachSite(sites_, [&](ControlSite& s) {
-    if (!found && SameName(s.Name(), name)) found = &s;
+    if (!found && SameNoCase(s.Name(), name)) found = &s;
   });
   return found;
 }
@@ -327,7 +327,7 @@ AlphaPicture ContainerForm::ComposeWithAlpha(const ControlSite& site) const {
 // ---------------------------------------------------------------------------
 
 HRESULT ContainerForm::GetIDsOfNames(std::string_view name, DISPID* id) {
-  if (!hasScaleMode_ && SameName(name, "ScaleMode")) {
+  if (!hasScaleMode_ && SameNoCase(name, "ScaleMode")) {
     if (id) *id = DISPID_UNKNOWN;
     return DISP_E_UNKNOWNNAME;
   }

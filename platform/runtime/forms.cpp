@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/base/text_compare.h"
 #include "platform/runtime/form_classic_paint.h"
-#include "platform/runtime/names.h"
 #include "platform/runtime/resolve_color.h"
 #include "platform/runtime/scale_mode.h"
 #include "platform/user/user.h"
@@ -56,13 +56,13 @@ Form::~Form() { DestroyWindowState(); }
 
 FormControl* Form::Find(std::string_view name, int32_t index) const {
   for (const auto& control : controls_)
-    if (control->Index() == index && SameName(control->Name(), name)) return control.get();
+    if (control->Index() == index && SameNoCase(control->Name(), name)) return control.get();
   return nullptr;
 }
 
 void Form::CheckNameFree(std::string_view name, int32_t index) const {
   for (const auto& control : controls_) {
-    if (!SameName(control->Name(), name)) continue;
+    if (!SameNoCase(control->Name(), name)) continue;
     // An array member never shares its name with a single control.
     if (control->Index() == index || control->Index() < 0 || index < 0)
       throw AutomationError(kErrInvalidProcedureCall,

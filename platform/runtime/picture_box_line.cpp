@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/automation_error.h"
+#include "platform/base/text_compare.h"
 #include "platform/runtime/picture_box.h"
 #include "platform/runtime/resolve_color.h"
 
@@ -49,11 +50,10 @@ Point ToPixels(float x, float y) { return Point{TwipsToPixels(x), TwipsToPixels(
 LineForm FormArgument(const Variant& v) {
   if (v.IsMissing() || v.IsEmpty()) return LineForm::Line;
   if (v.ValueType() == VarType::String) {
-    std::string s = v.ToString();
-    std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+    const std::string s = v.ToString();
     if (s.empty()) return LineForm::Line;
-    if (s == "B") return LineForm::Box;
-    if (s == "BF") return LineForm::FilledBox;
+    if (SameNoCase(s, "B")) return LineForm::Box;
+    if (SameNoCase(s, "BF")) return LineForm::FilledBox;
     throw AutomationError(kErrInvalidProcedureCall);
   }
   const int32_t n = v.ToLong();

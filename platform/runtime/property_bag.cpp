@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/base/text_compare.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
-#include "platform/runtime/names.h"
 
 namespace sf::runtime {
 
@@ -66,7 +66,7 @@ bool PropertyValuesEqual(const Variant& a, const Variant& b) {
 
 const PropertyBag::Entry* PropertyBag::Find(std::string_view name) const {
   const auto it =
-      std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return SameName(e.name, name); });
+      std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return SameNoCase(e.name, name); });
   return it == entries_.end() ? nullptr : &*it;
 }
 
@@ -95,7 +95,7 @@ void PropertyBag::WriteProperty(std::string_view name, const Variant& value, con
   if (!defaultValue.IsMissing() && PropertyValuesEqual(value, defaultValue)) {
     // Checked like a stored value, so that a bad value fails either way.
     Storable(value);
-    std::erase_if(entries_, [&](const Entry& e) { return SameName(e.name, name); });
+    std::erase_if(entries_, [&](const Entry& e) { return SameNoCase(e.name, name); });
     return;
   }
   Store(name, value);

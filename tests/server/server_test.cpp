@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/base/text_compare.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/late_bound.h"
 #include "platform/runtime/drawing_target.h"
@@ -70,8 +71,7 @@ TEST_F(ServerTest, GetClassObjectRefusesWhatItDoesNotServe) {
 }
 
 TEST_F(ServerTest, ClassIdsMatchWithoutCaseOrBraces) {
-  std::string lower = gradientClsid;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = LowerCased(gradientClsid);
   const std::string bare = gradientClsid.substr(1, gradientClsid.size() - 2);
   for (const std::string& clsid : {gradientClsid, lower, bare}) {
     for (const char* iid : {IID_IClassFactory, IID_IUnknown}) {
