@@ -9,11 +9,15 @@ namespace sf::app {
 int RunTypelib(Arguments args, std::ostream& out, std::ostream& /*err*/) {
   bool idl = false;
   for (std::string_view a : args) {
-    if (a == "--idl") idl = true;
-    else throw UsageError("unknown argument '" + std::string(a) + "'");
+    if (a == "--idl")
+      idl = true;
+    else
+      throw UsageError("unknown argument '" + std::string(a) + "'");
   }
-  if (idl) typelib::PrintIdl(out);
-  else typelib::PrintLibrary(out);
+  if (idl)
+    typelib::PrintIdl(out);
+  else
+    typelib::PrintLibrary(out);
   return kExitOk;
 }
 

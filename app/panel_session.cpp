@@ -156,7 +156,8 @@ class PanelSession {
     // Button shadow grey: a box that shows on the panel's default face.
     constexpr OleColor kBoxColor{0x80000010};
     for (size_t i = 0; i < o_.contained.size(); ++i) {
-      runtime::ControlSite& box = form_->AddBox("Box" + std::to_string(i + 1), kBoxColor, o_.contained[i].bounds, site_);
+      runtime::ControlSite& box =
+          form_->AddBox("Box" + std::to_string(i + 1), kBoxColor, o_.contained[i].bounds, site_);
       box.SetVisible(o_.contained[i].visible);
     }
   }

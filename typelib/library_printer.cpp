@@ -102,8 +102,8 @@ void PrintMember(std::ostream& out, const MemberInfo& m) {
 }
 
 void PrintInterface(std::ostream& out, const InterfaceInfo& itf) {
-  out << (itf.source ? "event interface " : "interface ") << itf.name << ' ' << itf.iid
-      << (itf.dual ? "  (dual)" : "") << '\n';
+  out << (itf.source ? "event interface " : "interface ") << itf.name << ' ' << itf.iid << (itf.dual ? "  (dual)" : "")
+      << '\n';
   if (!itf.help.empty()) out << "  " << Quoted(itf.help) << '\n';
   for (const MemberInfo& m : itf.members) PrintMember(out, m);
   out << '\n';
@@ -204,8 +204,8 @@ void PrintIdl(std::ostream& out) {
   }
   for (const InterfaceInfo& itf : lib.interfaces) PrintIdlInterface(out, itf);
   for (const CoClassInfo& c : lib.classes) {
-    out << "    [uuid(" << Uuid(c.clsid) << "), helpstring(" << Quoted(c.help) << ")"
-        << (c.control ? ", control" : "") << (c.creatable ? "" : ", noncreatable") << "]\n"
+    out << "    [uuid(" << Uuid(c.clsid) << "), helpstring(" << Quoted(c.help) << ")" << (c.control ? ", control" : "")
+        << (c.creatable ? "" : ", noncreatable") << "]\n"
         << "    coclass " << c.name << " {\n        [default] interface " << c.defaultInterface->name << ";\n";
     if (c.defaultSource) out << "        [default, source] dispinterface " << c.defaultSource->name << ";\n";
     out << "    };\n\n";

@@ -16,18 +16,18 @@ using DISPID = int32_t;
 
 // The value types that appear on the interfaces.
 enum class Vt : uint8_t {
-  Void,      // no result
-  Bool,      // 16-bit boolean, true = -1
-  I2,        // integer, 16-bit
-  I4,        // long, 32-bit
-  R4,        // single
-  R8,        // double
-  Str,       // string
-  OleColor,  // OLE_COLOR, 32-bit
-  Object,    // any dispatch object
-  Picture,   // IPictureDisp
-  Font,      // IFontDisp
-  Enum,      // an enumeration, 32-bit; TypeRef::name names it
+  Void,        // no result
+  Bool,        // 16-bit boolean, true = -1
+  I2,          // integer, 16-bit
+  I4,          // long, 32-bit
+  R4,          // single
+  R8,          // double
+  Str,         // string
+  OleColor,    // OLE_COLOR, 32-bit
+  Object,      // any dispatch object
+  Picture,     // IPictureDisp
+  Font,        // IFontDisp
+  Enum,        // an enumeration, 32-bit; TypeRef::name names it
   DataObject,  // the run time's OLE data object
 };
 
@@ -59,8 +59,8 @@ struct InterfaceInfo {
   std::string_view name;
   std::string_view iid;
   std::string_view help;
-  bool dual;        // a dual interface (vtable and dispatch)
-  bool source;      // an event interface (dispinterface)
+  bool dual;    // a dual interface (vtable and dispatch)
+  bool source;  // an event interface (dispinterface)
   std::span<const MemberInfo> members;
 };
 
@@ -79,8 +79,8 @@ struct CoClassInfo {
   std::string_view name;
   std::string_view clsid;
   std::string_view help;
-  bool control;      // marked as a control
-  bool creatable;    // freely creatable by hosts
+  bool control;    // marked as a control
+  bool creatable;  // freely creatable by hosts
   const InterfaceInfo* defaultInterface;
   const InterfaceInfo* defaultSource;  // or nullptr
 };
@@ -99,9 +99,9 @@ struct LibraryInfo {
 // The whole library.
 const LibraryInfo& Library();
 
-const InterfaceInfo& GradientInterface();      // _Gradient
-const InterfaceInfo& SheenframeInterface();    // _Sheenframe
-const InterfaceInfo& SheenframeEvents();       // __Sheenframe
+const InterfaceInfo& GradientInterface();    // _Gradient
+const InterfaceInfo& SheenframeInterface();  // _Sheenframe
+const InterfaceInfo& SheenframeEvents();     // __Sheenframe
 const CoClassInfo& GradientClass();
 const CoClassInfo& SheenframeClass();
 

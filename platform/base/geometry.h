@@ -30,17 +30,13 @@ struct Rect {
   constexpr int64_t Width() const { return int64_t{right} - left; }
   constexpr int64_t Height() const { return int64_t{bottom} - top; }
   constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
-  constexpr bool Contains(int32_t x, int32_t y) const {
-    return x >= left && x < right && y >= top && y < bottom;
-  }
+  constexpr bool Contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
   // The same box with left <= right and top <= bottom.
   constexpr Rect Normalized() const {
-    return {std::min(left, right), std::min(top, bottom), std::max(left, right),
-            std::max(top, bottom)};
+    return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
   }
   constexpr Rect Intersect(const Rect& o) const {
-    Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
-           std::min(bottom, o.bottom)};
+    Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
     if (r.IsEmpty()) return {};
     return r;
   }

@@ -36,8 +36,8 @@ struct Bitmap final : GdiObject {
 
   int32_t width;
   int32_t height;
-  int bitsPerPixel;  // 1 or 32
-  int32_t monoStride = 0;  // bytes per monochrome row
+  int bitsPerPixel;              // 1 or 32
+  int32_t monoStride = 0;        // bytes per monochrome row
   std::vector<uint32_t> pixels;  // colour
   std::vector<uint8_t> bits;     // monochrome
   HDC selectedInto{};
@@ -170,16 +170,10 @@ void SetWindowDCSurface(HDC dc, HBITMAP surface);
 
 // Colour conversions used by every drawing routine.
 // GDI memory word 0x00RRGGBB from a COLORREF 0x00BBGGRR.
-constexpr uint32_t ToPixel(Rgb c) {
-  return ((c.value & 0xFF) << 16) | (c.value & 0xFF00) | ((c.value >> 16) & 0xFF);
-}
-constexpr Rgb FromPixel(uint32_t p) {
-  return Rgb{((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF)};
-}
+constexpr uint32_t ToPixel(Rgb c) { return ((c.value & 0xFF) << 16) | (c.value & 0xFF00) | ((c.value >> 16) & 0xFF); }
+constexpr Rgb FromPixel(uint32_t p) { return Rgb{((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF)}; }
 // A colour drawn into a monochrome bitmap becomes white (1) when it is
 // nearer white than black.
-constexpr bool ToMonoBit(Rgb c) {
-  return c.Red() * 30 + c.Green() * 59 + c.Blue() * 11 >= 128 * 100;
-}
+constexpr bool ToMonoBit(Rgb c) { return c.Red() * 30 + c.Green() * 59 + c.Blue() * 11 >= 128 * 100; }
 
 }  // namespace sf::gdi

@@ -49,7 +49,9 @@ struct RopTerms {
   uint32_t dest = 0;
   uint32_t both = 0;
 
-  constexpr uint32_t Apply(uint32_t s, uint32_t d) const { return constant ^ (source & s) ^ (dest & d) ^ (both & s & d); }
+  constexpr uint32_t Apply(uint32_t s, uint32_t d) const {
+    return constant ^ (source & s) ^ (dest & d) ^ (both & s & d);
+  }
 };
 
 // The coefficients c0..c7 of an operation's algebraic normal form, coefficient
@@ -69,8 +71,7 @@ constexpr RopTerms MakeRopTerms(uint8_t index, uint32_t pattern) {
   const uint8_t anf = AlgebraicNormalForm(index);
   // Coefficient k as a word of all zeros or all ones.
   auto c = [anf](int k) { return 0u - ((static_cast<uint32_t>(anf) >> k) & 1u); };
-  return RopTerms{c(0) ^ (c(4) & pattern), c(2) ^ (c(6) & pattern), c(1) ^ (c(5) & pattern),
-                  c(3) ^ (c(7) & pattern)};
+  return RopTerms{c(0) ^ (c(4) & pattern), c(2) ^ (c(6) & pattern), c(1) ^ (c(5) & pattern), c(3) ^ (c(7) & pattern)};
 }
 
 // The general evaluator on one word of each operand.

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/gdi/font.h"
-#include "platform/ole/dispatch_table.h"
 #include "platform/gdi/gdi_owners.h"
+#include "platform/ole/dispatch_table.h"
 
 namespace sf {
 

@@ -114,7 +114,7 @@ struct DibFormat {
   uint16_t bitCount;
 };
 inline constexpr DibFormat kDibFormats[] = {
-    {BI_RGB, 1},  {BI_RGB, 4},  {BI_RGB, 8},        {BI_RGB, 16},       {BI_RGB, 24},
+    {BI_RGB, 1},  {BI_RGB, 4},  {BI_RGB, 8},  {BI_RGB, 16},       {BI_RGB, 24},
     {BI_RGB, 32}, {BI_RLE8, 8}, {BI_RLE4, 4}, {BI_BITFIELDS, 16}, {BI_BITFIELDS, 32},
 };
 

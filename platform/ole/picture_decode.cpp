@@ -287,7 +287,9 @@ void SettleAlpha(DecodedImage& img) {
 class RleDecoder {
  public:
   RleDecoder(const DibLayout& dib, const Palette& palette)
-      : dib_(dib), palette_(palette), rle4_(dib.compression == image::BI_RLE4),
+      : dib_(dib),
+        palette_(palette),
+        rle4_(dib.compression == image::BI_RLE4),
         img_(AllocateImage(dib.width, dib.height)) {}
 
   DecodedImage Run(std::span<const uint8_t> stream) {

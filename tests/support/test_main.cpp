@@ -28,8 +28,8 @@ class LeakListener : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo& info) override {
     const GdiObjectCounts after = GdiLiveObjectCounts();
     if (after != before_ && !info.result()->Skipped())
-      ADD_FAILURE() << "GDI objects leaked by " << info.test_suite_name() << "." << info.name()
-                    << ": before {" << DescribeCounts(before_) << "}, after {" << DescribeCounts(after) << "}";
+      ADD_FAILURE() << "GDI objects leaked by " << info.test_suite_name() << "." << info.name() << ": before {"
+                    << DescribeCounts(before_) << "}, after {" << DescribeCounts(after) << "}";
   }
 
  private:

@@ -14,6 +14,7 @@ TEST(TypeLibrary, PanelInterfaceListsItsMembersInOrderWithEachGetBeforeItsPut) {
   std::vector<std::string> names;
   for (const MemberInfo& m : itf.members)
     if (names.empty() || names.back() != m.name) names.emplace_back(m.name);
+  // clang-format off
   const std::vector<std::string> expected = {
       "About",          "Alignment",         "AlignmentCushion", "Appearance",     "AutoSize",
       "BackColor",      "BevelIntensity",    "BevelWidth",       "BorderColor",    "Caption",
@@ -23,6 +24,7 @@ TEST(TypeLibrary, PanelInterfaceListsItsMembersInOrderWithEachGetBeforeItsPut) {
       "GradientType",   "hDc",               "hWnd",             "MouseIcon",      "MousePointer",
       "OLEDropMode",    "OLEDrag",           "Picture",          "Refresh",        "Style",
       "UseClassicBorders"};
+  // clang-format on
   EXPECT_EQ(names, expected);
   for (size_t i = 1; i < itf.members.size(); ++i) {
     const MemberInfo& prev = itf.members[i - 1];
@@ -41,9 +43,9 @@ TEST(TypeLibrary, PanelMembersCarryStandardIdsAndExactDescriptions) {
   static const struct {
     const char* name;
     DISPID id;
-  } standard[] = {{"About", -552},   {"Refresh", -550}, {"Appearance", -520}, {"BackColor", -501},
-                  {"BorderColor", -503}, {"Caption", -518}, {"Enabled", -514}, {"Font", -512},
-                  {"ForeColor", -513}, {"hWnd", -515}};
+  } standard[] = {{"About", -552},       {"Refresh", -550}, {"Appearance", -520}, {"BackColor", -501},
+                  {"BorderColor", -503}, {"Caption", -518}, {"Enabled", -514},    {"Font", -512},
+                  {"ForeColor", -513},   {"hWnd", -515}};
   for (const auto& s : standard) {
     const MemberInfo* m = FindMember(itf, s.name, MemberKind::PropertyGet);
     if (!m) m = FindMember(itf, s.name, MemberKind::Method);
@@ -61,8 +63,10 @@ TEST(TypeLibrary, PanelMembersCarryStandardIdsAndExactDescriptions) {
   std::set<DISPID> seen;
   for (const MemberInfo& m : itf.members) {
     auto [it, fresh] = ids.emplace(m.name, m.id);
-    if (fresh) EXPECT_TRUE(seen.insert(m.id).second) << m.name;
-    else EXPECT_EQ(it->second, m.id) << m.name;
+    if (fresh)
+      EXPECT_TRUE(seen.insert(m.id).second) << m.name;
+    else
+      EXPECT_EQ(it->second, m.id) << m.name;
   }
 }
 

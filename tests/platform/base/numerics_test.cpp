@@ -14,8 +14,10 @@ TEST(Numerics, RoundHalfEven) {
     double in;
     int32_t out;
   } cases[] = {
+      // clang-format off
       {42.5, 42}, {43.5, 44}, {2.5, 2}, {3.5, 4}, {1.5, 2}, {-1.5, -2}, {-2.5, -2}, {0.5, 0},
       {-0.5, 0},  {12.4, 12}, {12.6, 13}, {2147483647.4, 2147483647}, {-2147483648.5, -2147483648},
+      // clang-format on
   };
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << "rnd(" << c.in << ")";
 }

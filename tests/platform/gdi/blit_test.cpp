@@ -353,8 +353,8 @@ TEST(BitBlt, EveryOperationMatchesTruthTableReference) {
       ASSERT_TRUE(BitBlt(dst.dc(), x, y, cx, cy, src.dc(), x1, y1, static_cast<DWORD>(rop) << 16));
       const Image expected = ReferenceBlit(dstImage, gdi::RopUsesSource(index) ? &srcImage : nullptr,
                                            BitBltMap(x, y, cx, cy, x1, y1), OperandsFor(index, st, fmt.dstMono));
-      ASSERT_EQ(Read(dst), expected) << fmt.name << ", operation 0x" << std::hex << rop << std::dec << ", seed "
-                                     << seed << "; " << SaveTestPicture(dst.dc(), "rop_" + std::to_string(seed));
+      ASSERT_EQ(Read(dst), expected) << fmt.name << ", operation 0x" << std::hex << rop << std::dec << ", seed " << seed
+                                     << "; " << SaveTestPicture(dst.dc(), "rop_" + std::to_string(seed));
     }
   }
 }
@@ -369,6 +369,7 @@ TEST(StretchBlt, PicksTheNearestSourcePixel) {
     int srcWidth, dstWidth;
     std::vector<uint32_t> picked;  // the source column of each destination column
   } cases[] = {
+      // clang-format off
       {2, 4, {0, 0, 1, 1}},
       {2, 5, {0, 0, 1, 1, 1}},
       {3, 2, {0, 2}},
@@ -376,6 +377,7 @@ TEST(StretchBlt, PicksTheNearestSourcePixel) {
       {5, 3, {0, 2, 4}},
       {1, 3, {0, 0, 0}},
       {6, 1, {3}},
+      // clang-format on
   };
   for (const auto& c : cases) {
     Canvas src(c.srcWidth, 1), dst(c.dstWidth, 1);
@@ -428,8 +430,9 @@ TEST(StretchBlt, MatchesNearestNeighbourReference) {
     const auto brush = Apply(st, src, dst);
     ASSERT_TRUE(StretchBlt(dst.dc(), xd, yd, wd, hd, src.dc(), xs, ys, ws, hs, rop));
     const uint8_t index = gdi::RopIndex(rop);
-    const Image expected = ReferenceBlit(dstImage, gdi::RopUsesSource(index) ? &srcImage : nullptr,
-                                         StretchMap(xd, yd, wd, hd, xs, ys, ws, hs), OperandsFor(index, st, fmt.dstMono));
+    const Image expected =
+        ReferenceBlit(dstImage, gdi::RopUsesSource(index) ? &srcImage : nullptr,
+                      StretchMap(xd, yd, wd, hd, xs, ys, ws, hs), OperandsFor(index, st, fmt.dstMono));
     ASSERT_EQ(Read(dst), expected) << fmt.name << ", seed " << seed;
   }
 }
@@ -449,7 +452,8 @@ TEST(StretchBlt, EqualSizesGiveBitBltResult) {
     const int x1 = static_cast<int>(rng() % 17) - 2, y1 = static_cast<int>(rng() % 11) - 2;
     const auto rop = static_cast<DWORD>(rng() % 256) << 16;
 
-    Canvas src(13, 7, fmt.srcMono ? 1 : 32), viaBitBlt(11, 9, fmt.dstMono ? 1 : 32), viaStretch(11, 9, fmt.dstMono ? 1 : 32);
+    Canvas src(13, 7, fmt.srcMono ? 1 : 32), viaBitBlt(11, 9, fmt.dstMono ? 1 : 32),
+        viaStretch(11, 9, fmt.dstMono ? 1 : 32);
     Write(src, srcImage);
     Write(viaBitBlt, dstImage);
     Write(viaStretch, dstImage);
@@ -504,9 +508,9 @@ TEST(BitBlt, ClipsToBothBitmapsAtEveryEdge) {
         const auto brush = Apply(st, src, dst);
         ASSERT_TRUE(BitBlt(dst.dc(), c.x, c.y, c.cx, c.cy, src.dc(), c.x1, c.y1, rop));
         const uint8_t index = gdi::RopIndex(rop);
-        const Image expected = ReferenceBlit(dstImage, gdi::RopUsesSource(index) ? &srcImage : nullptr,
-                                             BitBltMap(c.x, c.y, c.cx, c.cy, c.x1, c.y1),
-                                             OperandsFor(index, st, fmt.dstMono));
+        const Image expected =
+            ReferenceBlit(dstImage, gdi::RopUsesSource(index) ? &srcImage : nullptr,
+                          BitBltMap(c.x, c.y, c.cx, c.cy, c.x1, c.y1), OperandsFor(index, st, fmt.dstMono));
         EXPECT_EQ(Read(dst), expected) << fmt.name << ", " << c.name << ", rop 0x" << std::hex << rop;
       }
     }
@@ -529,8 +533,8 @@ TEST(BitBlt, OverlappingBlitsWithinOneBitmapReadTheOriginal) {
           const uint8_t index = gdi::RopIndex(rop);
           const Image expected = ReferenceBlit(original, &original, BitBltMap(3 + dx, 2 + dy, 13, 5, 3, 2),
                                                OperandsFor(index, DcState{}, fmt.dstMono));
-          EXPECT_EQ(Read(canvas), expected) << fmt.name << ", rop 0x" << std::hex << rop << std::dec << ", shift ("
-                                            << dx << ", " << dy << ")";
+          EXPECT_EQ(Read(canvas), expected)
+              << fmt.name << ", rop 0x" << std::hex << rop << std::dec << ", shift (" << dx << ", " << dy << ")";
         }
       }
     }
@@ -560,17 +564,25 @@ TEST(BitBlt, BadHandlesFailAndDrawNothing) {
     DWORD rop;
     BOOL result;
   } cases[] = {
-      {"null_dst", 1, 0, SRCCOPY, 0},     {"stale_dst", 2, 0, SRCCOPY, 0},   {"brush_as_dst", 3, 0, SRCCOPY, 0},
-      {"null_src", 0, 1, SRCCOPY, 0},     {"stale_src", 0, 2, SRCAND, 0},    {"brush_as_src", 0, 3, DSna, 0},
+      {"null_dst", 1, 0, SRCCOPY, 0},
+      {"stale_dst", 2, 0, SRCCOPY, 0},
+      {"brush_as_dst", 3, 0, SRCCOPY, 0},
+      {"null_src", 0, 1, SRCCOPY, 0},
+      {"stale_src", 0, 2, SRCAND, 0},
+      {"brush_as_src", 0, 3, DSna, 0},
       {"null_dst_patcopy", 1, 1, PATCOPY, 0},
-      {"patcopy_null_src", 0, 1, PATCOPY, 1}, {"blackness_stale_src", 0, 2, BLACKNESS, 1},
+      {"patcopy_null_src", 0, 1, PATCOPY, 1},
+      {"blackness_stale_src", 0, 2, BLACKNESS, 1},
   };
   for (const auto& c : cases) {
-    auto pick = [&](int which, HDC real) { return which == 0 ? real : which == 1 ? HDC{} : which == 2 ? stale : notADc; };
+    auto pick = [&](int which, HDC real) {
+      return which == 0 ? real : which == 1 ? HDC{} : which == 2 ? stale : notADc;
+    };
     const HDC d = pick(c.dst, dst.dc()), s = pick(c.src, src.dc());
     for (bool stretch : {false, true}) {
       dst.Clear(kGreen);
-      const BOOL result = stretch ? StretchBlt(d, 0, 0, 4, 3, s, 0, 0, 2, 2, c.rop) : BitBlt(d, 0, 0, 4, 3, s, 0, 0, c.rop);
+      const BOOL result =
+          stretch ? StretchBlt(d, 0, 0, 4, 3, s, 0, 0, 2, 2, c.rop) : BitBlt(d, 0, 0, 4, 3, s, 0, 0, c.rop);
       EXPECT_EQ(result, c.result) << c.name << (stretch ? " (StretchBlt)" : " (BitBlt)");
       if (!c.result) {
         EXPECT_EQ(dst.Map({{kGreen, 'g'}}), "gggg\ngggg\ngggg\n") << c.name;

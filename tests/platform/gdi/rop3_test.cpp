@@ -98,7 +98,7 @@ std::vector<uint32_t> RandomRow(std::mt19937& rng, size_t n) {
 // few vector widths and with a random pattern, gives the general formula's
 // words. Case n uses seed n.
 TEST(Rop3, ShortcutRowsMatchGeneralFormula) {
-  static constexpr DWORD kShortcuts[] = {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, DSna,
+  static constexpr DWORD kShortcuts[] = {SRCCOPY,   SRCAND,    SRCPAINT,  SRCINVERT, DSna,
                                          DSTINVERT, BLACKNESS, WHITENESS, PATCOPY};
   uint32_t seed = 0;
   for (DWORD rop : kShortcuts) {

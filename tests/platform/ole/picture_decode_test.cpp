@@ -235,13 +235,16 @@ struct BmpCase {
 std::vector<BmpCase> BmpCases() {
   std::vector<BmpCase> cases;
   const Rows idx2x3 = {{1, 0, 1}, {0, 0, 1}};
-  cases.push_back({"1bpp_bottom_up", {3, 2, 1, 0, 40, 0, 0, {}, {0x102030, 0xA0B0C0}, PackRows(1, idx2x3)},
+  cases.push_back({"1bpp_bottom_up",
+                   {3, 2, 1, 0, 40, 0, 0, {}, {0x102030, 0xA0B0C0}, PackRows(1, idx2x3)},
                    {{0xA0B0C0, 0x102030, 0xA0B0C0}, {0x102030, 0x102030, 0xA0B0C0}}});
   const Rows idx4 = {{0, 1, 2, 1, 0}, {2, 2, 1, 0, 1}};
-  cases.push_back({"4bpp_clr_used_3", {5, 2, 4, 0, 40, 3, 0, {}, {kRed, kGreen, kBlue}, PackRows(4, idx4)},
+  cases.push_back({"4bpp_clr_used_3",
+                   {5, 2, 4, 0, 40, 3, 0, {}, {kRed, kGreen, kBlue}, PackRows(4, idx4)},
                    {{kRed, kGreen, kBlue, kGreen, kRed}, {kBlue, kBlue, kGreen, kRed, kGreen}}});
   const Rows idx8 = {{3, 0, 2}, {1, 3, 0}};
-  cases.push_back({"8bpp_top_down", {3, -2, 8, 0, 40, 4, 0, {}, {kRed, kGreen, kBlue, kGrey}, PackRows(8, idx8, true)},
+  cases.push_back({"8bpp_top_down",
+                   {3, -2, 8, 0, 40, 4, 0, {}, {kRed, kGreen, kBlue, kGrey}, PackRows(8, idx8, true)},
                    {{kGrey, kRed, kBlue}, {kGreen, kGrey, kRed}}});
   const Rows rgb = {{kRed, 0x123456, kBlue}, {0xFEDCBA, kGreen, 0x010203}};
   cases.push_back({"24bpp_padded_rows", {3, 2, 24, 0, 40, 0, 0, {}, {}, PackRows(24, rgb)}, rgb});
@@ -252,8 +255,8 @@ std::vector<BmpCase> BmpCases() {
                    {2, 1, 32, 0, 40, 0, 0, {}, {}, PackRows(32, {{0x7F123456, 0xFF00FF00}})},
                    {{0x123456, 0x00FF00}}});
   // 5-5-5: 0x7C00 is full red; 0x0210 is green 16 and blue 16 of 31.
-  cases.push_back({"16bpp_555", {2, 1, 16, 0, 40, 0, 0, {}, {}, PackRows(16, {{0x7C00, 0x0210}})},
-                   {{0xFF0000, 0x008484}}});
+  cases.push_back(
+      {"16bpp_555", {2, 1, 16, 0, 40, 0, 0, {}, {}, PackRows(16, {{0x7C00, 0x0210}})}, {{0xFF0000, 0x008484}}});
   cases.push_back({"16bpp_565_bitfields",
                    {3, 1, 16, 3, 40, 0, 0, {0xF800, 0x07E0, 0x001F}, {}, PackRows(16, {{0xF800, 0x07E0, 0x0821}})},
                    {{0xFF0000, 0x00FF00, 0x080408}}});
@@ -286,7 +289,8 @@ TEST(DecodeBmp, CorePaletteTakesThreeBytesPerEntry) {
 }
 
 TEST(DecodeBmp, V5BitfieldsAlphaIsKept) {
-  const Dib dib{2, 1, 32, 3, 124, 0, 0, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {}, PackRows(32, {{0x80112233, 0xFF445566}})};
+  const Dib dib{
+      2, 1, 32, 3, 124, 0, 0, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {}, PackRows(32, {{0x80112233, 0xFF445566}})};
   const DecodedImage img = DecodeBmp(BmpFile(dib));
   EXPECT_TRUE(PixelsAre(img, {{0x80112233, 0xFF445566}}));
   EXPECT_TRUE(img.hasAlpha);
@@ -315,12 +319,16 @@ TEST(DecodeBmp, LastRowMayOmitItsPadding) {
 
 // Palette entry 0 is not black, so that pixels the stream skips (black) can
 // be told from pixels of index 0.
+// clang-format off
 const std::vector<uint32_t> kRlePalette = {0x111111, kRed, kGreen, kBlue, 0x444444, 0x555555, 0x666666, 0x777777,
                                            0x888888, 0x999999, 0xAAAAAA, 0xBBBBBB, 0xCCCCCC, 0xDDDDDD, 0xEEEEEE, kGrey};
+// clang-format on
 
 Dib RleDib(uint32_t compression, int32_t width, int32_t height, Bytes stream) {
+  // clang-format off
   return {width, height, uint16_t(compression == 1 ? 8 : 4), compression, 40, 16, 0, {}, kRlePalette,
           std::move(stream)};
+  // clang-format on
 }
 
 const Bytes kRle8Stream = {
@@ -375,8 +383,13 @@ TEST(DecodeBmp, SizeLimitsHoldExactlyAtTheirBounds) {
     int32_t height;
     int32_t error;
   } cases[] = {
-      {16384, 1, 0}, {16385, 1, kErrInvalidPicture}, {1, 16384, 0}, {1, 16385, kErrInvalidPicture},
-      {8192, 8192, 0}, {8193, 8192, kErrInvalidPicture}, {16384, 4097, kErrInvalidPicture},
+      {16384, 1, 0},
+      {16385, 1, kErrInvalidPicture},
+      {1, 16384, 0},
+      {1, 16385, kErrInvalidPicture},
+      {8192, 8192, 0},
+      {8193, 8192, kErrInvalidPicture},
+      {16384, 4097, kErrInvalidPicture},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -452,7 +465,8 @@ TEST(DecodeIco, EveryDepthDecodes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bitCount);
-    const std::vector<uint32_t> palette = c.bitCount <= 8 ? std::vector<uint32_t>{kRed, kGreen, kBlue} : std::vector<uint32_t>{};
+    const std::vector<uint32_t> palette =
+        c.bitCount <= 8 ? std::vector<uint32_t>{kRed, kGreen, kBlue} : std::vector<uint32_t>{};
     const DecodedImage img = DecodeIco(IcoFile({{2, 2, IconDib(c.bitCount, palette, c.stored, mask)}}));
     EXPECT_TRUE(PixelsAre(img, {{kBlue, kGreen}, {kRed, kBlue}}));
     EXPECT_EQ(img.mask, Flatten(mask));
@@ -599,8 +613,12 @@ TEST(CreateObjects, MalformedImagesAreRefused) {
 // ---------------------------------------------------------------------------
 
 // Valid files of every kind, the starting points of the corruptions.
-Bytes Bmp8() { return BmpFile({4, 2, 8, 0, 40, 4, 0, {}, {kRed, kGreen, kBlue, kGrey}, PackRows(8, {{0, 1, 2, 3}, {3, 2, 1, 0}})}); }
-Bytes Bmp4() { return BmpFile({3, 1, 4, 0, 40, 0, 0, {}, std::vector<uint32_t>(16, kGrey), PackRows(4, {{1, 15, 0}})}); }
+Bytes Bmp8() {
+  return BmpFile({4, 2, 8, 0, 40, 4, 0, {}, {kRed, kGreen, kBlue, kGrey}, PackRows(8, {{0, 1, 2, 3}, {3, 2, 1, 0}})});
+}
+Bytes Bmp4() {
+  return BmpFile({3, 1, 4, 0, 40, 0, 0, {}, std::vector<uint32_t>(16, kGrey), PackRows(4, {{1, 15, 0}})});
+}
 Bytes Bmp24() { return BmpFile({2, 2, 24, 0, 40, 0, 0, {}, {}, PackRows(24, {{kRed, kBlue}, {kGreen, kGrey}})}); }
 Bytes Bmp16Bitfields() {
   return BmpFile({2, 1, 16, 3, 40, 0, 0, {0xF800, 0x07E0, 0x001F}, {}, PackRows(16, {{0xF800, 0x001F}})});
@@ -740,7 +758,9 @@ TEST(MalformedPicture, DataThatIsNeitherBmpNorIcoIsRefused) {
   for (const Bytes& data : cases) EXPECT_EQ(LoadError(data), kErrInvalidPicture);
 }
 
-std::vector<Bytes> ValidFiles() { return {Bmp8(), Bmp4(), Bmp24(), Bmp16Bitfields(), Rle8(), Ico1(), Ico32(), IcoPng()}; }
+std::vector<Bytes> ValidFiles() {
+  return {Bmp8(), Bmp4(), Bmp24(), Bmp16Bitfields(), Rle8(), Ico1(), Ico32(), IcoPng()};
+}
 
 TEST(MalformedPicture, TheBaseFilesAreValid) {
   for (const Bytes& f : ValidFiles()) EXPECT_EQ(LoadError(f), 0);
