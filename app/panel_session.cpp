@@ -13,6 +13,7 @@
 #include "app/form_file.h"
 #include "app/panel_server.h"
 #include "app/panel_values.h"
+#include "panel/panel_properties.h"
 #include "platform/gdi/png_writer.h"
 #include "platform/ole/connection_point.h"
 #include "platform/ole/late_bound.h"
@@ -224,12 +225,11 @@ class PanelSession {
     out_ << get.name << " = " << FormatMemberValue(get.type, value) << '\n';
   }
 
-  // Every property of the interface, in its order.
+  // Every property of the panel's table, in the interface's order.
   void PrintProperties() {
-    for (const typelib::MemberInfo& m : typelib::SheenframeInterface().members) {
-      if (m.kind != typelib::MemberKind::PropertyGet) continue;
+    for (const panel::Property& property : panel::Properties()) {
       try {
-        PrintProperty(m);
+        PrintProperty(property.Member());
       } catch (const AutomationError& e) {
         Fail(e);
       }

@@ -2,6 +2,8 @@
 // draw area and then copies it onto the surface in one block, so the window
 // shows only complete pictures. RedrawAll regenerates the gradient and the
 // border colours; RedrawFrame reuses both.
+#include "events/host_events.h"
+#include "events/panel_event_surface.h"
 #include "panel/sheenframe.h"
 #include "platform/base/numerics.h"
 
@@ -125,7 +127,8 @@ void Sheenframe::ResizeHandler() {
   picDrawArea.put_Width(surface.ScaleWidth());
   picDrawArea.put_Height(surface.ScaleHeight());
   if (!blnInitializing) RedrawAll();
-  surface.RaiseEvent(kResizeEvent, {});
+  events::PanelEventSurface port(surface);
+  events::RaiseResize(port);
 }
 
 void Sheenframe::ShowHandler() { RedrawFrame(); }

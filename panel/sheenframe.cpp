@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
+#include <utility>
 
 #include "about/about_box.h"
 #include "platform/ole/late_bound.h"
@@ -14,51 +16,47 @@ Sheenframe::Sheenframe() : surface(*this), picDrawArea(surface.hWnd()) {}
 Sheenframe::~Sheenframe() = default;
 
 // ---------------------------------------------------------------------------
-// The automation binding, in the interface's order
+// The automation binding
 // ---------------------------------------------------------------------------
 
-const DispatchTable<Sheenframe>& Sheenframe::DispatchMembers() {
+// Every row binds a get, and a put unless it is read-only; objects are put
+// by reference.
+template <size_t I>
+Variant Sheenframe::GetRow() const {
+  return PropertyValue(panel::kPropertyRows[I]);
+}
+
+template <size_t I>
+void Sheenframe::PutRow(panel::CppValueOf<panel::kPropertyRows[I].type> New_Value) {
+  ApplyPut(panel::Properties()[I], Variant(std::move(New_Value)));
+}
+
+template <size_t I>
+auto Sheenframe::PropertyBindings() {
+  constexpr panel::PropertyRow row = panel::kPropertyRows[I];
+  const auto get = Get<&Sheenframe::GetRow<I>>(row.name);
+  if constexpr (row.storage.ReadOnly()) {
+    return std::tuple(get);
+  } else if constexpr (panel::IsObject(row.type)) {
+    return std::tuple(get, PutRef<&Sheenframe::PutRow<I>>(row.name));
+  } else {
+    return std::tuple(get, Put<&Sheenframe::PutRow<I>>(row.name));
+  }
+}
+
+template <size_t... I>
+DispatchTable<Sheenframe> Sheenframe::BindMembers(std::index_sequence<I...>) {
   using S = Sheenframe;
-  // One line per property, its get beside its put.
-  // clang-format off
-  static const DispatchTable<Sheenframe> table(
-      typelib::SheenframeInterface().members, Method<&S::About>("About"),
-      Get<&S::get_Alignment>("Alignment"), Put<&S::put_Alignment>("Alignment"),
-      Get<&S::get_AlignmentCushion>("AlignmentCushion"), Put<&S::put_AlignmentCushion>("AlignmentCushion"),
-      Get<&S::get_Appearance>("Appearance"), Put<&S::put_Appearance>("Appearance"),
-      Get<&S::get_AutoSize>("AutoSize"), Put<&S::put_AutoSize>("AutoSize"),
-      Get<&S::get_BackColor>("BackColor"), Put<&S::put_BackColor>("BackColor"),
-      Get<&S::get_BevelIntensity>("BevelIntensity"), Put<&S::put_BevelIntensity>("BevelIntensity"),
-      Get<&S::get_BevelWidth>("BevelWidth"), Put<&S::put_BevelWidth>("BevelWidth"),
-      Get<&S::get_BorderColor>("BorderColor"), Put<&S::put_BorderColor>("BorderColor"),
-      Get<&S::get_Caption>("Caption"), Put<&S::put_Caption>("Caption"),
-      Get<&S::get_CaptionStyle>("CaptionStyle"), Put<&S::put_CaptionStyle>("CaptionStyle"),
-      Get<&S::get_Enabled>("Enabled"), Put<&S::put_Enabled>("Enabled"),
-      Get<&S::get_Font>("Font"), PutRef<&S::putref_Font>("Font"),
-      Get<&S::get_FontBold>("FontBold"), Put<&S::put_FontBold>("FontBold"),
-      Get<&S::get_FontItalic>("FontItalic"), Put<&S::put_FontItalic>("FontItalic"),
-      Get<&S::get_FontName>("FontName"), Put<&S::put_FontName>("FontName"),
-      Get<&S::get_FontSize>("FontSize"), Put<&S::put_FontSize>("FontSize"),
-      Get<&S::get_FontStrikethrough>("FontStrikethrough"), Put<&S::put_FontStrikethrough>("FontStrikethrough"),
-      Get<&S::get_FontUnderline>("FontUnderline"), Put<&S::put_FontUnderline>("FontUnderline"),
-      Get<&S::get_ForeColor>("ForeColor"), Put<&S::put_ForeColor>("ForeColor"),
-      Get<&S::get_GradientAngle>("GradientAngle"), Put<&S::put_GradientAngle>("GradientAngle"),
-      Get<&S::get_GradientBlendMode>("GradientBlendMode"), Put<&S::put_GradientBlendMode>("GradientBlendMode"),
-      Get<&S::get_GradientColor1>("GradientColor1"), Put<&S::put_GradientColor1>("GradientColor1"),
-      Get<&S::get_GradientColor2>("GradientColor2"), Put<&S::put_GradientColor2>("GradientColor2"),
-      Get<&S::get_GradientRepetitions>("GradientRepetitions"),
-      Put<&S::put_GradientRepetitions>("GradientRepetitions"),
-      Get<&S::get_GradientType>("GradientType"), Put<&S::put_GradientType>("GradientType"),
-      Get<&S::get_hDc>("hDc"), Get<&S::get_hWnd>("hWnd"),
-      Get<&S::get_MouseIcon>("MouseIcon"), PutRef<&S::putref_MouseIcon>("MouseIcon"),
-      Get<&S::get_MousePointer>("MousePointer"), Put<&S::put_MousePointer>("MousePointer"),
-      Get<&S::get_OLEDropMode>("OLEDropMode"), Put<&S::put_OLEDropMode>("OLEDropMode"),
-      Method<&S::OLEDrag>("OLEDrag"),
-      Get<&S::get_Picture>("Picture"), PutRef<&S::putref_Picture>("Picture"),
-      Method<&S::Refresh>("Refresh"),
-      Get<&S::get_Style>("Style"), Put<&S::put_Style>("Style"),
-      Get<&S::get_UseClassicBorders>("UseClassicBorders"), Put<&S::put_UseClassicBorders>("UseClassicBorders"));
-  // clang-format on
+  const auto bindings = std::tuple_cat(
+      std::tuple(Method<&S::About>("About"), Method<&S::OLEDrag>("OLEDrag"), Method<&S::Refresh>("Refresh")),
+      PropertyBindings<I>()...);
+  return std::apply(
+      [](const auto&... binding) { return DispatchTable<S>(typelib::SheenframeInterface().members, binding...); },
+      bindings);
+}
+
+const DispatchTable<Sheenframe>& Sheenframe::DispatchMembers() {
+  static const DispatchTable<Sheenframe> table = BindMembers(std::make_index_sequence<panel::kPropertyCount>{});
   return table;
 }
 

@@ -3,17 +3,18 @@
 // four styles, a border in one of eight appearances, a caption), keeps its
 // properties in the host's property bag, and raises its events to the host.
 //
-// The members carry the interface's names: get_Alignment, put_Alignment
-// (New_Alignment), putref_Font (New_Font), the methods by name. Automation
-// reaches them through the dispatch table built from the type library's
-// _Sheenframe description, so the two cannot drift apart.
+// Its properties are the rows of the property table (property_table.h):
+// automation reaches each through a get and a put bound from its row, in a
+// dispatch table checked against the type library's _Sheenframe
+// description, so the two cannot drift apart. The methods carry the
+// interface's names.
 //
 // Every property put runs the same steps (ApplyPut): check (a refused value is
 // ignored: nothing stored, no notification, no error), store,
-// PropertyChanged with the property's name, ComputeBorderColors for
-// BorderColor, then the repaint the property calls for. Puts, methods and
-// repaints trap nothing: an error stops the operation and reaches the
-// caller, and what was stored stays stored.
+// PropertyChanged with the property's name, ComputeBorderColors where the row
+// asks for it (BorderColor), then the repaint the row calls for. Puts,
+// methods and repaints trap nothing: an error stops the operation and
+// reaches the caller, and what was stored stays stored.
 //
 // The panel lives on the run time through panel/host/: the surface (the
 // user control) and the draw area picDrawArea. A container places it
@@ -30,12 +31,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "borders/border_colors.h"
 #include "gradient/gradient.h"
 #include "panel/host/draw_area.h"
 #include "panel/host/surface.h"
 #include "panel/panel_enums.h"
+#include "panel/panel_properties.h"
+#include "panel/property_table.h"
 #include "platform/base/automation_error.h"
 #include "platform/ole/connection_point.h"
 #include "platform/ole/dispatch_table.h"
@@ -59,81 +63,13 @@ class Sheenframe : public Dispatchable<Sheenframe>,
                    public host::HostedControl,
                    public ConnectionPointContainer {
  public:
-  // The event ids of __Sheenframe that the panel raises itself.
-  static constexpr DISPID kResizeEvent = 9;
-
   Sheenframe();
   ~Sheenframe() override;
 
-  // The automation binding. Throws std::logic_error on first use if the
-  // bound members and the type library's _Sheenframe rows disagree.
+  // The automation binding: a get (and a put) for every row of the property
+  // table, and the methods. Throws std::logic_error on first use if the
+  // bindings and the type library's _Sheenframe rows disagree.
   static const DispatchTable<Sheenframe>& DispatchMembers();
-
-  // ---- Properties of _Sheenframe, in the interface's order ----
-  sfAlignment get_Alignment() const;
-  void put_Alignment(sfAlignment New_Alignment);
-  int32_t get_AlignmentCushion() const;
-  void put_AlignmentCushion(int32_t New_AlignmentCushion);
-  sfAppearance get_Appearance() const;
-  void put_Appearance(sfAppearance New_Appearance);
-  sfAutoSize get_AutoSize() const;
-  void put_AutoSize(sfAutoSize New_AutoSize);
-  OleColor get_BackColor() const;
-  void put_BackColor(OleColor New_BackColor);
-  int32_t get_BevelIntensity() const;
-  void put_BevelIntensity(int32_t New_BevelIntensity);
-  int32_t get_BevelWidth() const;
-  void put_BevelWidth(int32_t New_BevelWidth);
-  OleColor get_BorderColor() const;
-  void put_BorderColor(OleColor New_BorderColor);
-  std::string get_Caption() const;
-  void put_Caption(std::string New_Caption);
-  sfCaptionStyle get_CaptionStyle() const;
-  void put_CaptionStyle(sfCaptionStyle New_CaptionStyle);
-  VARIANT_BOOL get_Enabled() const;
-  void put_Enabled(VARIANT_BOOL New_Enabled);
-  Ref<FontObject> get_Font() const;
-  void putref_Font(Ref<FontObject> New_Font);
-  VARIANT_BOOL get_FontBold() const;
-  void put_FontBold(VARIANT_BOOL New_FontBold);
-  VARIANT_BOOL get_FontItalic() const;
-  void put_FontItalic(VARIANT_BOOL New_FontItalic);
-  std::string get_FontName() const;
-  void put_FontName(std::string New_FontName);
-  float get_FontSize() const;
-  void put_FontSize(float New_FontSize);
-  VARIANT_BOOL get_FontStrikethrough() const;
-  void put_FontStrikethrough(VARIANT_BOOL New_FontStrikethrough);
-  VARIANT_BOOL get_FontUnderline() const;
-  void put_FontUnderline(VARIANT_BOOL New_FontUnderline);
-  OleColor get_ForeColor() const;
-  void put_ForeColor(OleColor New_ForeColor);
-  double get_GradientAngle() const;
-  void put_GradientAngle(double New_GradientAngle);
-  GradBlendMode get_GradientBlendMode() const;
-  void put_GradientBlendMode(GradBlendMode New_GradientBlendMode);
-  OleColor get_GradientColor1() const;
-  void put_GradientColor1(OleColor New_GradientColor1);
-  OleColor get_GradientColor2() const;
-  void put_GradientColor2(OleColor New_GradientColor2);
-  double get_GradientRepetitions() const;
-  void put_GradientRepetitions(double New_GradientRepetitions);
-  GradType get_GradientType() const;
-  void put_GradientType(GradType New_GradientType);
-  int32_t get_hDc() const;
-  int32_t get_hWnd() const;
-  Ref<Picture> get_MouseIcon() const;
-  void putref_MouseIcon(Ref<Picture> New_MouseIcon);
-  int16_t get_MousePointer() const;
-  void put_MousePointer(int16_t New_MousePointer);
-  int16_t get_OLEDropMode() const;
-  void put_OLEDropMode(int16_t New_OLEDropMode);
-  Ref<Picture> get_Picture() const;
-  void putref_Picture(Ref<Picture> New_Picture);
-  sfStyle get_Style() const;
-  void put_Style(sfStyle New_Style);
-  VARIANT_BOOL get_UseClassicBorders() const;
-  void put_UseClassicBorders(VARIANT_BOOL New_UseClassicBorders);
 
   // ---- Methods of _Sheenframe ----
   void About();
@@ -176,7 +112,6 @@ class Sheenframe : public Dispatchable<Sheenframe>,
   const PanelStatistics& Statistics() const { return statistics_; }
   const BorderColorSet& BorderColors() const { return borderColors; }
   const Ref<Picture>& GradientPicture() const { return picGradient; }
-  const Ref<Gradient>& GradientRenderer() const { return objGradient; }
   bool InAutoSize() const { return blnInAutoSize; }
   bool Initializing() const { return blnInitializing; }
   bool ParentScale() const { return blnParentScale; }
@@ -184,17 +119,27 @@ class Sheenframe : public Dispatchable<Sheenframe>,
   const host::DrawArea& PanelDrawArea() const { return picDrawArea; }
 
  private:
-  // The repaint a put calls for, its last step.
-  enum class Repaint : uint8_t { None, Frame, All, ResizeHandler };
-  static constexpr Repaint FrameWhen(bool condition) { return condition ? Repaint::Frame : Repaint::None; }
-  static constexpr Repaint AllWhen(bool condition) { return condition ? Repaint::All : Repaint::None; }
-  // The check of a put without one.
-  static constexpr bool kNoCheck = true;
+  // The binding of row I of the property table: its get, and its put, which
+  // takes the value in the row's type.
+  template <size_t I>
+  Variant GetRow() const;
+  template <size_t I>
+  void PutRow(panel::CppValueOf<panel::kPropertyRows[I].type> New_Value);
+  template <size_t I>
+  static auto PropertyBindings();
+  template <size_t... I>
+  static DispatchTable<Sheenframe> BindMembers(std::index_sequence<I...>);
 
   // Every property put: check, store, notify, recompute, repaint.
-  template <class Store>
-  void ApplyPut(std::string_view name, bool passesCheck, Repaint repaint, Store&& store);
-  void RunRepaint(Repaint repaint);
+  void ApplyPut(const panel::Property& property, const Variant& value);
+  bool RepaintRuns(panel::When when) const;
+  void RunRepaint(panel::Redraw redraw);
+
+  // The current value of a property, and the store of a value of the
+  // property's type into the place where it lives.
+  Variant PropertyValue(const panel::PropertyRow& row) const;
+  void StoreProperty(const panel::PropertyRow& row, const Variant& value);
+  void StoreNewValue(const panel::Property& property);
 
   // The font attributes, read and written through the draw area's font
   // object by their standard dispatch ids.
@@ -218,38 +163,14 @@ class Sheenframe : public Dispatchable<Sheenframe>,
   template <class Handler>
   void ContainHandlerError(Handler&& handler);
 
-  // Persistence: one row per property-bag key.
-  struct PersistedProperty;
-  static std::span<const PersistedProperty> PersistedProperties();
-  Variant PersistedDefault(const PersistedProperty& row) const;
-
-  // The stored property values.
-  struct StoredValues {
-    int32_t Alignment = 0;
-    int32_t AlignmentCushion = 0;
-    int32_t Appearance = 0;
-    int32_t AutoSize = 0;
-    int32_t BevelIntensity = 0;
-    int32_t BevelWidth = 0;
-    OleColor BorderColor;
-    std::string Caption;
-    int32_t CaptionStyle = 0;
-    double GradientAngle = 0;
-    int32_t GradientBlendMode = 0;
-    OleColor GradientColor1;
-    OleColor GradientColor2;
-    double GradientRepetitions = 0;
-    int32_t GradientType = 0;
-    Ref<sf::Picture> Picture;
-    int32_t Style = 0;
-    VARIANT_BOOL UseClassicBorders = VARIANT_FALSE;
-  };
+  // The default that both ReadProperty and WriteProperty receive for a key.
+  Variant PersistedDefault(const panel::Property& property) const;
 
   // The surface is made first and goes last: the draw area is a child of
   // its window.
   host::Surface surface;
   host::DrawArea picDrawArea;
-  StoredValues stored;
+  panel::StoredValues stored;
   Ref<Gradient> objGradient;
   Ref<sf::Picture> picGradient;
   BorderColorSet borderColors;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "events/event_ids.h"
 #include "panel/host/logo_icon.h"
 #include "panel/sheenframe.h"
 #include "platform/ole/connection_point.h"
@@ -86,7 +87,7 @@ class PanelTest : public ::testing::Test {
   const std::vector<std::string>& Changed() const { return site->ChangedProperties(); }
   int ResizeEvents() const {
     int n = 0;
-    for (DISPID id : events) n += id == Sheenframe::kResizeEvent;
+    for (DISPID id : events) n += id == events::DispIdOf(events::HostEvent::Resize);
     return n;
   }
   HDC SurfaceDC() const { return panel->PanelSurface().hDC(); }

@@ -136,8 +136,8 @@ TEST_F(PanelDispatchTest, HostsFindTheEventConnectionPointByTheEventInterface) {
   EXPECT_EQ(container->FindConnectionPoint(""), nullptr);
   // A sink advised there hears Resize.
   int resizes = 0;
-  const uint32_t cookie = container->FindConnectionPoint(iid)->Advise(
-      MakeRef<FunctionSink>([&](DISPID id, std::span<Variant>) { resizes += id == Sheenframe::kResizeEvent; }));
+  const uint32_t cookie = container->FindConnectionPoint(iid)->Advise(MakeRef<FunctionSink>(
+      [&](DISPID id, std::span<Variant>) { resizes += id == events::DispIdOf(events::HostEvent::Resize); }));
   Put("AutoSize", int32_t{0});
   EXPECT_EQ(resizes, 1);
   container->FindConnectionPoint(iid)->Unadvise(cookie);
