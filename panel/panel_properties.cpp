@@ -48,13 +48,21 @@ std::optional<Check> ResolveCheck(const PropertyRow& row, const typelib::EnumInf
   return Check{CheckKind::EnumRange, static_cast<double>(low->value), static_cast<double>(high->value)};
 }
 
-// The interface's put of the property: by reference for objects, by value
-// for the rest, none when the row is read-only.
-std::string PutProblem(const PropertyRow& row, const typelib::MemberInfo* put, const typelib::MemberInfo* putRef) {
-  const std::string name(row.name);
-  if (row.storage.ReadOnly()) return put || putRef ? name + " is read-only in the table but has a put" : "";
-  if (IsObject(row.type)) return putRef && !put ? "" : name + " must be put by reference only";
-  return put && !putRef ? "" : name + " must be put by value only";
+// How a property is put: by reference for objects, by value for the rest,
+// not at all when the row is read-only.
+enum class PutKind : uint8_t { None, ByValue, ByReference, Both };
+constexpr std::string_view kPutKindNames[] = {"read-only", "put by value", "put by reference",
+                                              "put both by value and by reference"};
+
+PutKind TablePut(const PropertyRow& row) {
+  if (row.storage.ReadOnly()) return PutKind::None;
+  return IsObject(row.type) ? PutKind::ByReference : PutKind::ByValue;
+}
+
+PutKind InterfacePut(const typelib::MemberInfo* put, const typelib::MemberInfo* putRef) {
+  if (put && putRef) return PutKind::Both;
+  if (putRef) return PutKind::ByReference;
+  return put ? PutKind::ByValue : PutKind::None;
 }
 
 class Join {
@@ -74,7 +82,11 @@ class Join {
     if (AgreeingType(get->type) != row.type) Problem(name + " has another value type than its member");
     const typelib::MemberInfo* put = typelib::FindMember(itf_, row.name, MemberKind::PropertyPut);
     const typelib::MemberInfo* putRef = typelib::FindMember(itf_, row.name, MemberKind::PropertyPutRef);
-    if (const std::string problem = PutProblem(row, put, putRef); !problem.empty()) Problem(problem);
+    const PutKind tablePut = TablePut(row);
+    const PutKind interfacePut = InterfacePut(put, putRef);
+    if (tablePut != interfacePut)
+      Problem(name + " is " + std::string(kPutKindNames[static_cast<size_t>(tablePut)]) + " in the table but " +
+              std::string(kPutKindNames[static_cast<size_t>(interfacePut)]) + " in the interface");
     const typelib::EnumInfo* enumeration = EnumerationOf(get->type);
     const std::optional<Check> check = ResolveCheck(row, enumeration);
     if (!check) return Problem(name + " is checked against an enumeration it does not have");

@@ -56,7 +56,12 @@ DispatchTable<Sheenframe> Sheenframe::BindMembers(std::index_sequence<I...>) {
 }
 
 const DispatchTable<Sheenframe>& Sheenframe::DispatchMembers() {
-  static const DispatchTable<Sheenframe> table = BindMembers(std::make_index_sequence<panel::kPropertyCount>{});
+  static const DispatchTable<Sheenframe> table = [] {
+    // The table's join with the type library is checked before anything
+    // binds to its rows.
+    panel::Properties();
+    return BindMembers(std::make_index_sequence<panel::kPropertyCount>{});
+  }();
   return table;
 }
 
