@@ -125,7 +125,7 @@ struct AnsiText {
 };
 
 void DrawLine(CaptionTarget& target, const AnsiText& caption, RECT rect) {
-  DrawTextA(target.hDc(), caption.bytes.c_str(), caption.count(), &rect, DT_SINGLELINE);
+  DrawTextA(target.hDC(), caption.bytes.c_str(), caption.count(), &rect, DT_SINGLELINE);
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ void DrawCaption(std::string_view text, CaptionTarget& target, int32_t alignment
   // 1. Measure, starting from the panel's client rectangle.
   RECT R{};
   GetClientRect(panel.hWnd, &R);
-  DrawTextA(target.hDc(), caption.bytes.c_str(), caption.count(), &R, DT_CALCRECT);
+  DrawTextA(target.hDC(), caption.bytes.c_str(), caption.count(), &R, DT_CALCRECT);
   const int32_t w = Saturated(R.Width());
   const int32_t h = Saturated(R.Height());
 

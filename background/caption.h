@@ -37,13 +37,13 @@ enum sfCaptionStyle : int32_t {
 inline constexpr int32_t kCaptionStyleCount = 6;
 
 // The drawing object the caption goes on (the panel passes its draw area).
-// Text is drawn on hDc in that device context's current font.
+// Text is drawn on hDC in that device context's current font.
 class CaptionTarget {
  public:
   virtual ~CaptionTarget() = default;
-  virtual HDC hDc() const = 0;
+  virtual HDC hDC() const = 0;
   virtual OleColor get_ForeColor() const = 0;
-  // Also sets the text colour that DrawTextA uses on hDc.
+  // Also sets the text colour that DrawTextA uses on hDC.
   virtual void put_ForeColor(OleColor New_ForeColor) = 0;
 };
 

@@ -34,9 +34,9 @@ class DrawArea final : public BorderCanvas, public BackgroundDrawArea, public Ca
   explicit DrawArea(HWND surface);
 
   HWND hWnd() const { return box_->hWnd(); }
+  // The device context of the persistent image, for the border painter, the
+  // background steps and the caption renderer alike.
   HDC hDC() const override { return box_->hDC(); }
-  // The same device context, under the name the caption renderer reads.
-  HDC hDc() const override { return box_->hDC(); }
 
   OleColor get_BackColor() const override { return box_->get_BackColor(); }
   void put_BackColor(OleColor color) { box_->put_BackColor(color); }

@@ -84,11 +84,9 @@ class Surface final : public BackgroundSurface {
   bool AmbientUserMode() const override;
   std::vector<Ref<DispatchObject>> ContainedControls() const override;
 
-  int16_t get_BackStyle() const { return control_.get_BackStyle(); }
+  // The transparency properties, which only the background steps set.
   void put_BackStyle(int16_t backStyle) override { control_.put_BackStyle(backStyle); }
-  OleColor get_MaskColor() const { return control_.get_MaskColor(); }
   void put_MaskColor(OleColor color) override { control_.put_MaskColor(color); }
-  Ref<Picture> get_MaskPicture() const { return control_.get_MaskPicture(); }
   void putref_MaskPicture(Ref<Picture> picture) override { control_.putref_MaskPicture(std::move(picture)); }
 
   // The event interface's connection point: hosts advise their sinks here.

@@ -79,13 +79,13 @@ class Canvas {
   ScopedSelect selectFont_;
 };
 
-// The draw area as the caption sees it: hDc and ForeColor, whose puts set
+// The draw area as the caption sees it: hDC and ForeColor, whose puts set
 // the text colour and are recorded.
 class Target : public CaptionTarget {
  public:
   Target(HDC hdc, OleColor foreColor) : hdc_(hdc) { Apply(foreColor); }
 
-  HDC hDc() const override { return hdc_; }
+  HDC hDC() const override { return hdc_; }
   OleColor get_ForeColor() const override { return foreColor_; }
   void put_ForeColor(OleColor New_ForeColor) override {
     puts.push_back(New_ForeColor);
