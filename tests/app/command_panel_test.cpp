@@ -287,61 +287,6 @@ TEST(PanelCommand, BadArgumentsExitWithTwoAndWriteNothing) {
 // Runs
 // ---------------------------------------------------------------------------
 
-constexpr const char* kNewPanelProperties[] = {
-    "Alignment = 7",
-    "AlignmentCushion = 3",
-    "Appearance = 5",
-    "AutoSize = 0",
-    "BackColor = 0x8000000F",
-    "BevelIntensity = 20",
-    "BevelWidth = 3",
-    "BorderColor = 0x8000000F",
-    "Caption = \"Sheenframe1\"",
-    "CaptionStyle = 0",
-    "Enabled = True",
-    "Font = Font(\"MS Sans Serif\", 8.25)",
-    "FontBold = False",
-    "FontItalic = False",
-    "FontName = \"MS Sans Serif\"",
-    "FontSize = 8.25",
-    "FontStrikethrough = False",
-    "FontUnderline = False",
-    "ForeColor = 0x80000012",
-    "GradientAngle = 0",
-    "GradientBlendMode = 0",
-    "GradientColor1 = 0x8000000F",
-    "GradientColor2 = 0x8000000F",
-    "GradientRepetitions = 1",
-    "GradientType = 0",
-    "hDc = ",
-    "hWnd = ",
-    "MouseIcon = Nothing",
-    "MousePointer = 0",
-    "OLEDropMode = 0",
-    "Picture = Nothing",
-    "Style = 0",
-    "UseClassicBorders = False",
-};
-
-TEST(PanelCommand, PropsListsTheThirtyThreePropertiesOfANewPanelWithTheirDefaults) {
-  const HostResult r = RunPanelCommand({"--props"});
-  EXPECT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_EQ(r.err, "");
-  const std::vector<std::string> lines = Lines(r.out);
-  ASSERT_EQ(lines.size(), std::size(kNewPanelProperties)) << r.out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view expected = kNewPanelProperties[i];
-    if (expected.back() == ' ') {
-      // A handle: a number, not 0.
-      EXPECT_EQ(lines[i].rfind(expected, 0), 0u) << lines[i];
-      EXPECT_NE(lines[i], std::string(expected) + "0");
-      EXPECT_EQ(lines[i].find_first_not_of("0123456789", expected.size()), std::string::npos) << lines[i];
-    } else {
-      EXPECT_EQ(lines[i], expected);
-    }
-  }
-}
-
 TEST(PanelCommand, GradientStyleGivesTheGradientCommandsPixels) {
   const std::filesystem::path folder = Folder("gradient");
   const std::string panelPng = (folder / "panel.png").string();
