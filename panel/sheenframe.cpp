@@ -1,11 +1,11 @@
 #include "panel/sheenframe.h"
 
-#include <algorithm>
-#include <cctype>
 #include <tuple>
 #include <utility>
 
 #include "about/about_box.h"
+#include "platform/base/automation_error.h"
+#include "platform/base/text_compare.h"
 #include "platform/ole/late_bound.h"
 #include "typelib/type_library.h"
 
@@ -77,25 +77,6 @@ void Sheenframe::Terminate() { objGradient = nullptr; }
 // Events
 // ---------------------------------------------------------------------------
 
-namespace {
-
-// Interface identifiers match without regard to case, with or without
-// their braces.
-std::string_view WithoutBraces(std::string_view guid) {
-  if (guid.size() >= 2 && guid.front() == '{' && guid.back() == '}') return guid.substr(1, guid.size() - 2);
-  return guid;
-}
-
-bool SameGuid(std::string_view a, std::string_view b) {
-  a = WithoutBraces(a);
-  b = WithoutBraces(b);
-  return !a.empty() && std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-}  // namespace
-
 ConnectionPoint* Sheenframe::FindConnectionPoint(std::string_view iid) {
   return SameGuid(iid, typelib::SheenframeEvents().iid) ? &surface.EventConnection() : nullptr;
 }
@@ -119,15 +100,11 @@ void Sheenframe::Refresh() { RedrawAll(); }
 // A container's user-defined scale (0) leaves the flag as it was; no
 // container, or one without a ScaleMode, clears it.
 void Sheenframe::ProbeParentScaleMode() {
-  try {
+  const bool probed = Guarded([&] {
     const Variant scaleMode = GetProperty(surface.Parent().get(), "ScaleMode");
-    if (scaleMode.ToDouble() != 0) {
-      blnParentScale = true;
-      return;
-    }
-  } catch (const AutomationError&) {
-    blnParentScale = false;
-  }
+    if (scaleMode.ToDouble() != 0) blnParentScale = true;
+  });
+  if (!probed) blnParentScale = false;
 }
 
 }  // namespace sf
