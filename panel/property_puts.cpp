@@ -1,6 +1,6 @@
 // The properties of _Sheenframe at work: the places the property table
 // names, read and stored, and the steps of every put.
-#include <type_traits>
+#include <span>
 #include <variant>
 
 #include "panel/sheenframe.h"
