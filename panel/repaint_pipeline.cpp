@@ -46,7 +46,6 @@ void Sheenframe::RedrawFrame() {
 void Sheenframe::ComputeBorderColors() { borderColors = sf::ComputeBorderColors(stored.Style, stored.BorderColor); }
 
 void Sheenframe::RenderBackground() {
-  ++statistics_.RenderBackground;
   if (stored.Style != sfsGradient) {
     // picGradient keeps the last gradient for when the style comes back.
     picDrawArea.putref_Picture(LoadPicture());

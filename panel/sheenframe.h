@@ -51,7 +51,6 @@ namespace sf {
 struct PanelStatistics {
   int RedrawAll = 0;
   int RedrawFrame = 0;
-  int RenderBackground = 0;
   int GradientDraws = 0;  // calls of objGradient's Draw
   int PresentDrawArea = 0;
   int ResizeHandler = 0;  // runs of the Resize handler past its re-entry guard
