@@ -43,6 +43,7 @@ test: build
 	$(CTEST) --test-dir build-asan
 
 demo: build
+	@mkdir -p out
 	@build/bin/sheenframe gallery -o out/gallery.png > /dev/null
 	@set -e; for form in $(DEMO_FORMS); do \
 	  build/bin/sheenframe render "$$form" -o "out/$$(basename "$$form" .json).png" > /dev/null; \

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "about/about_dialog.h"
+#include "sheenframe/version.h"
 
 namespace sf {
 
@@ -13,7 +14,7 @@ namespace {
 // address, CRLF, the environment in which the control was tested.
 constexpr AboutTexts kTexts = {
     "Sheenframe",
-    "1.1.0",
+    kVersion,
     "The Sheenframe developers",
     "Thanks to everyone who helped build and test Sheenframe:\r\n"
     "the FreeType, fontconfig and libpng projects, the GoogleTest and Google Benchmark authors, cairo, "

@@ -1,5 +1,6 @@
 // The host program's commands. Each is a row of one table (command_table.cpp)
-// and a handler in its own file, so that a new command is one row and one
+// and a handler in its own file, which reads its command line through
+// CommandLine (command_line.h), so that a new command is one row and one
 // file.
 #pragma once
 
@@ -8,6 +9,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+namespace sf {
+class AutomationError;
+}
 
 namespace sf::app {
 
@@ -20,14 +25,14 @@ inline constexpr int kExitUsage = 2;
 
 // A handler writes its normal output to out, its diagnostics (messages for
 // errors it reports and recovers from) to err, and returns the exit status.
-// It throws UsageError for arguments it cannot take; any other exception is
-// a failure of the command itself.
+// It prints its help on out and returns kExitOk when its arguments ask for
+// help. It throws UsageError for arguments it cannot take; any other
+// exception is a failure of the command itself.
 using CommandHandler = int (*)(Arguments args, std::ostream& out, std::ostream& err);
 
 struct Command {
   std::string_view name;
-  std::string_view usage;  // the arguments, as shown after the name
-  std::string_view summary;
+  std::string_view summary;  // one line, for the list of commands
   CommandHandler run;
 };
 
@@ -40,11 +45,25 @@ std::span<const Command> Commands();
 // The command of that name, or nullptr.
 const Command* FindCommand(std::string_view name);
 
-// Runs "sheenframe <args>": picks the command, runs it and turns its errors
-// into messages on err and the exit status (2 for bad arguments).
+// Runs "sheenframe <args>": reads the program's own options (--help,
+// --version), picks the command, runs it and turns its errors into
+// messages on err and the exit status: 2 for bad arguments, 1 for a
+// failure, also for output that could not be written.
 int RunHost(Arguments args, std::ostream& out, std::ostream& err);
 
+// The start of every message a command gives on err: "sheenframe panel:
+// error: " and "sheenframe gradient: warning: " ("sheenframe: error: " for
+// the program's own).
+std::ostream& ErrorMessage(std::ostream& err, std::string_view command);
+std::ostream& WarningMessage(std::ostream& err, std::string_view command);
+// An automation error that a command reports and goes on after, with what
+// raised it: "sheenframe panel: error: --set BevelWidth: error 380: Invalid
+// property value".
+void ReportAutomationError(std::ostream& err, std::string_view command, std::string_view context,
+                           const AutomationError& e);
+
 // The handlers.
+int RunHelp(Arguments args, std::ostream& out, std::ostream& err);
 int RunPrimitives(Arguments args, std::ostream& out, std::ostream& err);
 int RunGradient(Arguments args, std::ostream& out, std::ostream& err);
 int RunPanel(Arguments args, std::ostream& out, std::ostream& err);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/command_line.h"
 #include "app/panel_server.h"
 #include "app/picture_output.h"
 #include "platform/ole/late_bound.h"
@@ -27,23 +28,6 @@ struct AboutOptions {
   std::string outputPath;  // empty: no picture
   bool print = false;
 };
-
-AboutOptions ParseAboutArguments(Arguments args) {
-  AboutOptions o;
-  std::vector<std::string_view> output;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--print") {
-      if (o.print) throw UsageError("--print is given twice");
-      o.print = true;
-      continue;
-    }
-    // The rest is for the -o parser, which refuses what it does not know.
-    output.push_back(args[i]);
-    if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) output.push_back(args[++i]);
-  }
-  o.outputPath = ParseOutputPath(output, "");
-  return o;
-}
 
 // ---------------------------------------------------------------------------
 // The dialog as the host sees it
@@ -122,12 +106,12 @@ class AboutSession {
       try {
         CallMethod(panel.get(), "About");
       } catch (const AutomationError& e) {
-        err_ << "error " << e.Number() << ": " << e.Description() << '\n';
+        ReportAutomationError(err_, "about", "About", e);
         status_ = kExitFailure;
       }
     }
     if (!pressed_) {
-      err_ << "sheenframe about: the panel showed no dialog\n";
+      ErrorMessage(err_, "about") << "the panel showed no dialog\n";
       status_ = kExitFailure;
     }
     if (o_.print && captions_)
@@ -146,9 +130,9 @@ class AboutSession {
     if (std::exchange(pressed_, true)) return;
     try {
       if (o_.print) captions_ = ReadCaptions(dialog);
-      if (!o_.outputPath.empty()) WritePicture(o_.outputPath, dialog.RenderWithFrame());
+      if (!o_.outputPath.empty()) WritePicture(o_.outputPath, dialog.RenderWithFrame(), out_);
     } catch (const std::exception& e) {
-      err_ << "sheenframe about: " << e.what() << '\n';
+      ErrorMessage(err_, "about") << e.what() << '\n';
       status_ = kExitFailure;
     }
     dialog.Input().Click("cmdOK");
@@ -168,7 +152,16 @@ class AboutSession {
 }  // namespace
 
 int RunAbout(Arguments args, std::ostream& out, std::ostream& err) {
-  const AboutOptions options = ParseAboutArguments(args);
+  std::optional<std::string> output;
+  AboutOptions options;
+  CommandLine line("about",
+                   "Places a new panel on a form and calls its About method, as a script host would. The dialog "
+                   "waits for a person; the host plays one: once the dialog is shown and waits for input, it takes "
+                   "the dialog's picture and captions and presses OK, which closes the dialog.");
+  AddPictureOption(line, "the dialog as shown, with its frame and title bar", &output);
+  line.Flag("--print", "print the dialog's captions, one name = \"text\" line each", &options.print);
+  if (!line.Parse(args, out)) return kExitOk;
+  options.outputPath = PicturePath(output, "");
   AboutSession session(options, out, err);
   return session.Run();
 }

@@ -2,11 +2,13 @@
 // of every look of the panel. The form is examples/gallery.json as it was
 // when the program was built, so that the command needs no files beside
 // the program and the server.
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "app/command.h"
+#include "app/command_line.h"
 #include "app/form_file.h"
 #include "app/picture_output.h"
 
@@ -22,7 +24,13 @@ constexpr std::string_view kGallerySource = "gallery.json (built in)";
 }  // namespace
 
 int RunGallery(Arguments args, std::ostream& out, std::ostream& err) {
-  const std::string path = ParseOutputPath(args, "out/gallery.png");
+  std::optional<std::string> output;
+  CommandLine line("gallery",
+                   "Renders the gallery form, which is built into the program, as render renders a form file: one "
+                   "picture of every look of the panel.");
+  AddPictureOption(line, "the picture (default: gallery.png in the current folder)", &output);
+  if (!line.Parse(args, out)) return kExitOk;
+  const std::string path = PicturePath(output, "gallery.png");
   const FormFile form = FormFromJson(BuiltInGalleryForm(), kGallerySource, err);
   return RenderFormToPicture(form, kGallerySource, path, /*design=*/false, out, err);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/command_line.h"
 #include "app/panel_server.h"
 #include "app/picture_output.h"
 #include "app/text_values.h"
@@ -35,14 +36,8 @@ namespace {
 // Options
 // ---------------------------------------------------------------------------
 
-// Pictures of at most 2^26 pixels, as for decoded pictures: enough for any
-// screen, and a mistyped size cannot demand gigabytes.
-constexpr int64_t kMaxPixels = int64_t{1} << 26;
-constexpr int kMaxSide = 16384;
-
 struct GradientOptions {
-  int width = 0;
-  int height = 0;
+  PictureSize size;
   std::optional<int32_t> color1, color2;
   std::optional<double> angle, repetitions;
   std::optional<int32_t> type, blend;
@@ -79,70 +74,66 @@ int32_t ParseEnumValue(std::string_view option, std::string_view text, std::stri
   throw UsageError(std::string(option) + " takes " + names + "N, not " + Quoted(text));
 }
 
-void ParseSize(std::string_view text, GradientOptions* o) {
-  const size_t x = text.find('x');
-  const bool ok = x != std::string_view::npos && ParseWhole(text.substr(0, x), &o->width) &&
-                  ParseWhole(text.substr(x + 1), &o->height) && o->width >= 1 && o->height >= 1 &&
-                  o->width <= kMaxSide && o->height <= kMaxSide && int64_t{o->width} * o->height <= kMaxPixels;
-  if (!ok)
-    throw UsageError("--size takes WxH, each side 1 to " + std::to_string(kMaxSide) +
-                     " pixels and at most 2^26 pixels in all, not " + Quoted(text));
-}
-
 using OptionSetter = void (*)(std::string_view option, std::string_view value, GradientOptions* o);
 
 struct OptionRow {
   std::string_view name;
+  std::string_view valueName;
+  std::string_view help;
   OptionSetter set;
+  bool required = false;
 };
 
 constexpr std::array kOptions = {
-    OptionRow{"--size", [](std::string_view, std::string_view v, GradientOptions* o) { ParseSize(v, o); }},
-    OptionRow{"--color1", [](std::string_view n, std::string_view v,
-                             GradientOptions* o) { o->color1 = ParseColor(n, v).AsLong(); }},
-    OptionRow{"--color2", [](std::string_view n, std::string_view v,
-                             GradientOptions* o) { o->color2 = ParseColor(n, v).AsLong(); }},
-    OptionRow{"--angle",
+    OptionRow{"--size", "WxH", "the window's client area in pixels",
+              [](std::string_view n, std::string_view v, GradientOptions* o) { o->size = ParsePictureSize(n, v); },
+              true},
+    OptionRow{
+        "--color1", "C", "Color1, an OLE_COLOR: 0x and hex (0x00BBGGRR) or #RRGGBB",
+        [](std::string_view n, std::string_view v, GradientOptions* o) { o->color1 = ParseColor(n, v).AsLong(); }},
+    OptionRow{
+        "--color2", "C", "Color2, as --color1",
+        [](std::string_view n, std::string_view v, GradientOptions* o) { o->color2 = ParseColor(n, v).AsLong(); }},
+    OptionRow{"--angle", "A", "Angle in degrees",
               [](std::string_view n, std::string_view v, GradientOptions* o) { o->angle = ParseNumber(n, v); }},
-    OptionRow{"--repetitions",
+    OptionRow{"--repetitions", "P", "Repetitions",
               [](std::string_view n, std::string_view v, GradientOptions* o) { o->repetitions = ParseNumber(n, v); }},
-    OptionRow{"--type", [](std::string_view n, std::string_view v,
-                           GradientOptions* o) { o->type = ParseEnumValue(n, v, "GradType", "gt"); }},
-    OptionRow{"--blend", [](std::string_view n, std::string_view v,
-                            GradientOptions* o) { o->blend = ParseEnumValue(n, v, "GradBlendMode", "gbm"); }},
-    OptionRow{"--background",
-              [](std::string_view n, std::string_view v, GradientOptions* o) { o->background = ParseColor(n, v); }},
-    OptionRow{"--brush",
-              [](std::string_view n, std::string_view v, GradientOptions* o) { o->brush = ParseColor(n, v); }},
-    OptionRow{"-o",
+    OptionRow{"--type", "normal|elliptical|rectangular|N", "GradientType",
               [](std::string_view n, std::string_view v, GradientOptions* o) {
-                const std::array<std::string_view, 2> args{n, v};
-                o->output = ParseOutputPath(args, "");
+                o->type = ParseEnumValue(n, v, "GradType", "gt");
               }},
+    OptionRow{"--blend", "rgb|hsl|N", "BlendMode",
+              [](std::string_view n, std::string_view v, GradientOptions* o) {
+                o->blend = ParseEnumValue(n, v, "GradBlendMode", "gbm");
+              }},
+    OptionRow{"--background", "C", "the window's colour before the gradient draws (default: 0x8000000F)",
+              [](std::string_view n, std::string_view v, GradientOptions* o) { o->background = ParseColor(n, v); }},
+    OptionRow{"--brush", "C", "a solid brush selected into the window's DC (default: the null brush)",
+              [](std::string_view n, std::string_view v, GradientOptions* o) { o->brush = ParseColor(n, v); }},
 };
 
-const OptionRow* FindOption(std::string_view name) {
-  const std::string_view canonical = name == "--output" ? "-o" : name;
-  const auto* it =
-      std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionRow& r) { return r.name == canonical; });
-  return it == kOptions.end() ? nullptr : &*it;
-}
+constexpr std::string_view kDescription =
+    "Loads the server, makes a Gradient through its class object, puts the given properties by name as a script "
+    "host would, lets it draw the client area of a window of that size and writes that area as a picture. Draw's "
+    "answer is printed as Draw = True or False.";
 
-GradientOptions ParseGradientOptions(Arguments args) {
-  GradientOptions o;
-  std::array<bool, kOptions.size()> seen{};
-  for (size_t i = 0; i < args.size(); i += 2) {
-    const OptionRow* row = FindOption(args[i]);
-    if (!row) throw UsageError("unexpected argument " + Quoted(args[i]));
-    bool& given = seen[static_cast<size_t>(row - kOptions.data())];
-    if (given) throw UsageError(std::string(args[i]) + " is given twice");
-    if (i + 1 == args.size() || args[i + 1].empty()) throw UsageError(std::string(args[i]) + " needs a value");
-    given = true;
-    row->set(args[i], args[i + 1], &o);
+// Everything on the command line, checked before the server is loaded.
+// False when it asked for help, which is then on out.
+bool ParseGradientOptions(Arguments args, std::ostream& out, GradientOptions* o) {
+  std::array<std::optional<std::string>, kOptions.size()> given;
+  std::optional<std::string> output;
+  CommandLine line("gradient", kDescription);
+  for (size_t i = 0; i < kOptions.size(); ++i) {
+    line.Option(kOptions[i].name, kOptions[i].valueName, kOptions[i].help, &given[i]);
+    if (kOptions[i].required) line.Required();
   }
-  if (o.width == 0) throw UsageError("--size is needed");
-  if (o.output.empty()) throw UsageError("-o FILE.png is needed");
-  return o;
+  AddPictureOption(line, "the picture", &output);
+  line.Required();
+  if (!line.Parse(args, out)) return false;
+  for (size_t i = 0; i < kOptions.size(); ++i)
+    if (given[i]) kOptions[i].set(kOptions[i].name, *given[i], o);
+  o->output = PicturePath(output, "");
+  return true;
 }
 
 // A colour for the background or the brush, resolved as the host resolves
@@ -181,15 +172,21 @@ void FillBackground(HWND window, COLORREF color) {
 }
 
 // Puts the given properties by name in the order the panel puts them, then
-// draws. The gradient is released before this returns.
-bool DrawGradient(const ServerLibrary& server, const GradientOptions& o, HWND window) {
+// draws; step names the member being put or called, for a message about
+// its error. The gradient is released before this returns.
+bool DrawGradient(const ServerLibrary& server, const GradientOptions& o, HWND window, std::string_view* step) {
   const Ref<DispatchObject> gradient = server.CreateInstance(typelib::GradientClass());
-  if (o.color1) PutProperty(gradient.get(), "Color1", *o.color1);
-  if (o.color2) PutProperty(gradient.get(), "Color2", *o.color2);
-  if (o.angle) PutProperty(gradient.get(), "Angle", *o.angle);
-  if (o.blend) PutProperty(gradient.get(), "BlendMode", *o.blend);
-  if (o.repetitions) PutProperty(gradient.get(), "Repetitions", *o.repetitions);
-  if (o.type) PutProperty(gradient.get(), "GradientType", *o.type);
+  const auto put = [&](std::string_view name, const auto& value) {
+    *step = name;
+    if (value) PutProperty(gradient.get(), name, *value);
+  };
+  put("Color1", o.color1);
+  put("Color2", o.color2);
+  put("Angle", o.angle);
+  put("BlendMode", o.blend);
+  put("Repetitions", o.repetitions);
+  put("GradientType", o.type);
+  *step = "Draw";
   const Ref<DispatchObject> target(new runtime::DrawingTarget(window, GetDC(window)));
   return CallMethod(gradient.get(), "Draw", target).ToBool();
 }
@@ -197,27 +194,29 @@ bool DrawGradient(const ServerLibrary& server, const GradientOptions& o, HWND wi
 }  // namespace
 
 int RunGradient(Arguments args, std::ostream& out, std::ostream& err) {
-  const GradientOptions o = ParseGradientOptions(args);
+  GradientOptions o;
+  if (!ParseGradientOptions(args, out, &o)) return kExitOk;
   const COLORREF background = ResolveColor("--background", o.background);
   const std::optional<COLORREF> brush =
       o.brush ? std::optional<COLORREF>(ResolveColor("--brush", *o.brush)) : std::nullopt;
   const ServerLibrary server;
   {
-    const OwnedWindow window = CreatePictureWindow(o.width, o.height);
+    const OwnedWindow window = CreatePictureWindow(o.size.width, o.size.height);
     FillBackground(window.get(), background);
     const OwnedBrush solid(brush ? CreateSolidBrush(*brush) : HBRUSH{});
     const ScopedSelect select(GetDC(window.get()), solid ? HGDIOBJ(solid.get()) : GetStockObject(NULL_BRUSH));
     bool drawn = false;
+    std::string_view step;
     try {
-      drawn = DrawGradient(server, o, window.get());
+      drawn = DrawGradient(server, o, window.get(), &step);
     } catch (const AutomationError& e) {
-      err << "error " << e.Number() << ": " << e.Description() << '\n';
+      ReportAutomationError(err, "gradient", step, e);
       return kExitFailure;
     }
     out << "Draw = " << (drawn ? "True" : "False") << '\n';
-    WritePicture(o.output, GetWindowImage(window.get()));
+    WritePicture(o.output, GetWindowImage(window.get()), out);
   }
-  if (!server.CanUnloadNow()) err << "sheenframe gradient: the server still holds objects\n";
+  if (!server.CanUnloadNow()) WarningMessage(err, "gradient") << "the server still holds objects\n";
   return kExitOk;
 }
 

@@ -13,7 +13,8 @@ namespace sf::app {
 int RunPanel(Arguments args, std::ostream& out, std::ostream& err) {
   // Everything on the command line is checked before the server is loaded,
   // so that a refused command line writes nothing.
-  const PanelOptions options = ParsePanelArguments(args);
+  PanelOptions options;
+  if (!ParsePanelArguments(args, out, &options)) return kExitOk;
   return RunPanelSession(options, out, err);
 }
 

@@ -1,9 +1,12 @@
 // sheenframe primitives [-o FILE.png]: renders the primitives picture and
 // writes it as a PNG file.
+#include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 #include "app/command.h"
+#include "app/command_line.h"
 #include "app/gdi_owners.h"
 #include "app/picture_output.h"
 #include "app/primitives_picture.h"
@@ -11,12 +14,19 @@
 namespace sf::app {
 
 int RunPrimitives(Arguments args, std::ostream& out, std::ostream& /*err*/) {
-  const std::string path = ParseOutputPath(args, "out/primitives.png");
+  std::optional<std::string> output;
+  CommandLine line("primitives",
+                   "Draws the platform's primitives into a 640 x 400 picture: lines in all octants, rectangles and "
+                   "ellipses with null and solid brushes, a transparent blit built from raster operations, "
+                   "StretchBlt up and down, FillRect with system colours, DrawIcon of a masked and an alpha icon, "
+                   "and single pixels.");
+  AddPictureOption(line, "the picture (default: primitives.png in the current folder)", &output);
+  if (!line.Parse(args, out)) return kExitOk;
+  const std::string path = PicturePath(output, "primitives.png");
   const Canvas canvas(kPrimitivesWidth, kPrimitivesHeight);
   if (!canvas.ok()) throw std::runtime_error("cannot create a 640 x 400 bitmap to draw in");
   PaintPrimitives(canvas.dc());
-  WritePicture(path, canvas.bitmap());
-  out << path << '\n';
+  WritePicture(path, canvas.bitmap(), out);
   return kExitOk;
 }
 

@@ -1,49 +1,103 @@
-// The table of commands and the dispatch from the command line to them.
+// The table of commands, the program's own command line and the dispatch
+// from it to the commands.
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/command.h"
+#include "app/command_line.h"
+#include "app/nearest_name.h"
+#include "platform/base/automation_error.h"
+#include "sheenframe/version.h"
 
 namespace sf::app {
 
 namespace {
 
 constexpr std::array kCommands = {
-    Command{"primitives", "[-o FILE.png]", "render the GDI primitives into a 640 x 400 picture", RunPrimitives},
-    Command{"gradient",
-            "--size WxH [--color1 C] [--color2 C] [--angle A] [--repetitions P] "
-            "[--type normal|elliptical|rectangular|N] [--blend rgb|hsl|N] [--background C] [--brush C] -o FILE.png",
-            "draw a Gradient made by the server into a W x H window; C is 0x + hex (an OLE_COLOR) or #RRGGBB",
-            RunGradient},
-    Command{"panel",
-            "[--size WxH] [--design] [--container-scalemode N|none] [--load FILE] [--contain L,T,W,H[,hidden]]... "
-            "[--events] "
-            "[--set Name=Value | --call Method | --get Name | --click | --dblclick | --mouse-down X,Y[,B[,S]] | "
-            "--mouse-move X,Y[,B[,S]] | --mouse-up X,Y[,B[,S]] | --drop X,Y,TEXT | --drag]... "
-            "[--props] [--save FILE] [-o FILE.png]",
-            "place a Sheenframe made by the server on a form, drive it by name and print, save or picture it",
-            RunPanel},
-    Command{"typelib", "[--idl]", "print the type library, readably or as IDL", RunTypelib},
-    Command{"render", "FORM.json [-o FILE.png] [--design]",
-            "load a form file, run its controls (in the designer with --design) and picture the form; "
-            "-o defaults to the form's name with .png",
-            RunRender},
-    Command{"gallery", "[-o FILE.png]",
-            "render the built-in gallery form, every look of the panel in one picture (out/gallery.png)", RunGallery},
-    Command{"about", "[-o FILE.png] [--print]",
-            "call About on a new panel and press OK once the dialog shows; -o pictures the dialog with its frame, "
-            "--print prints its captions",
-            RunAbout},
+    Command{"render", "run the controls of a form file and picture the form", RunRender},
+    Command{"gallery", "picture the built-in gallery form: every look of the panel", RunGallery},
+    Command{"panel", "place a panel, drive it by name, print, save or picture it", RunPanel},
+    Command{"gradient", "let a Gradient draw a window and picture the window", RunGradient},
+    Command{"about", "call About on a new panel, picture the dialog, print its text", RunAbout},
+    Command{"typelib", "print the type library, readably or as IDL", RunTypelib},
+    Command{"primitives", "picture the platform's GDI and USER primitives", RunPrimitives},
+    Command{"help", "print the usage of a command, or this list of commands", RunHelp},
 };
 
-void PrintUsage(std::ostream& os) {
-  os << "usage: sheenframe <command> [arguments]\n\ncommands:\n";
-  for (const Command& c : kCommands) os << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
+constexpr std::string_view kProgramDescription =
+    "The host program of the Sheenframe controls: it loads their server, places the Sheenframe panel and the "
+    "Gradient renderer on forms as a container does, drives them by name and writes what they show as PNG "
+    "pictures.";
+
+std::vector<std::string_view> CommandNames() {
+  std::vector<std::string_view> names;
+  for (const Command& c : kCommands) names.push_back(c.name);
+  return names;
 }
 
-bool IsHelp(std::string_view arg) { return arg == "help" || arg == "-h" || arg == "--help"; }
+std::string CommandList() {
+  size_t width = 0;
+  for (const Command& c : kCommands) width = std::max(width, c.name.size());
+  std::string list = "commands:\n";
+  for (const Command& c : kCommands)
+    list += "  " + std::string(c.name) + std::string(width + 2 - c.name.size(), ' ') + std::string(c.summary) + '\n';
+  return list + "\nRun 'sheenframe help COMMAND' for the usage of a command.\n";
+}
+
+// The program's own options come before the command.
+void DeclareProgramLine(CommandLine& line, bool* version) {
+  line.Flag("--version", "print the version and exit", version)
+      .StopAtFirstArgument("COMMAND [ARGUMENTS]...")
+      .Epilog(CommandList());
+}
+
+[[noreturn]] void RefuseCommand(std::string_view name) {
+  throw UsageError("unknown command '" + std::string(name) + "'" + DidYouMean(name, CommandNames()));
+}
+
+int RunCommand(const Command& command, Arguments args, std::ostream& out, std::ostream& err) {
+  try {
+    return command.run(args, out, err);
+  } catch (const UsageError& e) {
+    ErrorMessage(err, command.name) << e.what() << "\nRun 'sheenframe " << command.name << " --help' for its usage.\n";
+    return kExitUsage;
+  } catch (const std::exception& e) {
+    ErrorMessage(err, command.name) << e.what() << '\n';
+    return kExitFailure;
+  }
+}
+
+// The program's line, then the command's; command names the command that
+// ran, for the message about output it could not write.
+int RunProgram(Arguments args, std::ostream& out, std::ostream& err, std::string_view& command) {
+  bool version = false;
+  CommandLine line({}, kProgramDescription);
+  DeclareProgramLine(line, &version);
+  std::vector<std::string> rest;
+  const Command* found = nullptr;
+  try {
+    if (!line.Parse(args, out)) return kExitOk;
+    if (version) {
+      out << "sheenframe " << kVersion << '\n';
+      return kExitOk;
+    }
+    rest = line.Rest();
+    if (rest.empty()) throw UsageError("which command?");
+    found = FindCommand(rest.front());
+    if (!found) RefuseCommand(rest.front());
+  } catch (const UsageError& e) {
+    ErrorMessage(err, {}) << e.what() << "\nRun 'sheenframe --help' for the commands.\n";
+    return kExitUsage;
+  }
+  command = found->name;
+  const std::vector<std::string_view> commandArgs(rest.begin() + 1, rest.end());
+  return RunCommand(*found, commandArgs, out, err);
+}
 
 }  // namespace
 
@@ -54,31 +108,47 @@ const Command* FindCommand(std::string_view name) {
   return it == kCommands.end() ? nullptr : &*it;
 }
 
+std::ostream& ErrorMessage(std::ostream& err, std::string_view command) {
+  return err << "sheenframe" << (command.empty() ? "" : " ") << command << ": error: ";
+}
+
+std::ostream& WarningMessage(std::ostream& err, std::string_view command) {
+  return err << "sheenframe" << (command.empty() ? "" : " ") << command << ": warning: ";
+}
+
+void ReportAutomationError(std::ostream& err, std::string_view command, std::string_view context,
+                           const AutomationError& e) {
+  ErrorMessage(err, command) << context << ": error " << e.Number() << ": " << e.Description() << '\n';
+}
+
 int RunHost(Arguments args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) {
-    PrintUsage(err);
-    return kExitUsage;
+  std::string_view command;
+  int status = RunProgram(args, out, err, command);
+  // Output that did not arrive (a full disk, a closed pipe) is a failure
+  // like any other, whatever the command thought of its work.
+  if (!out.flush()) {
+    ErrorMessage(err, command) << "cannot write to standard output\n";
+    if (status == kExitOk) status = kExitFailure;
   }
-  if (IsHelp(args[0])) {
-    PrintUsage(out);
+  return status;
+}
+
+int RunHelp(Arguments args, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> name;
+  CommandLine line("help", "Prints the usage of the command, or without one the program's usage and its commands.");
+  line.Argument("COMMAND", "the command whose usage to print", &name);
+  if (!line.Parse(args, out)) return kExitOk;
+  if (!name) {
+    bool version = false;
+    CommandLine program({}, kProgramDescription);
+    DeclareProgramLine(program, &version);
+    out << program.Help();
     return kExitOk;
   }
-  const Command* command = FindCommand(args[0]);
-  if (!command) {
-    err << "sheenframe: unknown command '" << args[0] << "'\n";
-    PrintUsage(err);
-    return kExitUsage;
-  }
-  try {
-    return command->run(args.subspan(1), out, err);
-  } catch (const UsageError& e) {
-    err << "sheenframe " << command->name << ": " << e.what() << "\nusage: sheenframe " << command->name << ' '
-        << command->usage << '\n';
-    return kExitUsage;
-  } catch (const std::exception& e) {
-    err << "sheenframe " << command->name << ": error: " << e.what() << '\n';
-    return kExitFailure;
-  }
+  const Command* command = FindCommand(*name);
+  if (!command) RefuseCommand(*name);
+  const std::array<std::string_view, 1> help = {"--help"};
+  return command->run(help, out, err);
 }
 
 }  // namespace sf::app

@@ -2,18 +2,18 @@
 #include <ostream>
 
 #include "app/command.h"
+#include "app/command_line.h"
 #include "typelib/library_printer.h"
 
 namespace sf::app {
 
 int RunTypelib(Arguments args, std::ostream& out, std::ostream& /*err*/) {
   bool idl = false;
-  for (std::string_view a : args) {
-    if (a == "--idl")
-      idl = true;
-    else
-      throw UsageError("unknown argument '" + std::string(a) + "'");
-  }
+  CommandLine line("typelib",
+                   "Prints the type library: its interfaces, their members with dispatch ids, types and help "
+                   "strings, the enumerations and the classes.");
+  line.Flag("--idl", "print it as IDL, as a type library compiler reads it", &idl);
+  if (!line.Parse(args, out)) return kExitOk;
   if (idl)
     typelib::PrintIdl(out);
   else

@@ -294,9 +294,11 @@ class TemporaryFile {
 };
 
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view text) {
+  // No folder is made: a mistyped path fails rather than saving where
+  // nobody looks.
   std::error_code error;
-  if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), error);
-  if (error) throw FormFileError("cannot create the folder '" + path.parent_path().string() + "': " + error.message());
+  if (!path.parent_path().empty() && !std::filesystem::is_directory(path.parent_path(), error))
+    throw FormFileError("there is no folder '" + path.parent_path().string() + "'");
   TemporaryFile file(path);
   file.Write(text);
   file.CommitAs(path);

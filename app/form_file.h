@@ -132,9 +132,9 @@ std::string FormToJson(const FormFile& form);
 // messages; warnings receives one line per thing left out.
 FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::ostream& warnings);
 
-// Writes the form under a temporary name in the target's folder (creating
-// the folders it names) and renames it into place, so that a failed save
-// leaves any previous file as it was.
+// Writes the form under a temporary name in the target's folder, which must
+// exist, and renames it into place, so that a failed save leaves any
+// previous file as it was.
 void SaveForm(const std::string& path, const FormFile& form);
 
 FormFile LoadForm(const std::string& path, std::ostream& warnings);

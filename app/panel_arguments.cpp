@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "app/command_line.h"
+#include "app/nearest_name.h"
 #include "app/panel_values.h"
 #include "app/picture_output.h"
 #include "app/text_values.h"
@@ -12,26 +14,9 @@ namespace sf::app {
 
 namespace {
 
-// Pictures of at most 2^26 pixels, as for decoded pictures: enough for any
-// screen, and a mistyped size cannot demand gigabytes.
-constexpr int64_t kMaxPixels = int64_t{1} << 26;
-constexpr int32_t kMaxSide = 16384;
 // The scale modes a form takes: user-defined, twips, points, pixels,
 // characters, inches, millimetres, centimetres.
 constexpr int16_t kMaxFormScaleMode = 7;
-
-void ParseSize(std::string_view text, PanelOptions& o) {
-  const size_t x = text.find('x');
-  int32_t w = 0, h = 0;
-  const bool ok = x != std::string_view::npos && ParseWhole(text.substr(0, x), &w) &&
-                  ParseWhole(text.substr(x + 1), &h) && w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide &&
-                  int64_t{w} * h <= kMaxPixels;
-  if (!ok)
-    throw UsageError("--size takes WxH, each side 1 to " + std::to_string(kMaxSide) +
-                     " pixels and at most 2^26 pixels in all, not " + Quoted(text));
-  o.width = w;
-  o.height = h;
-}
 
 void ParseScaleMode(std::string_view text, PanelOptions& o) {
   int16_t mode = 0;
@@ -63,6 +48,7 @@ void ParseContained(std::string_view text, PanelOptions& o) {
   std::array<int32_t, 4> v{};
   bool ok = fields.size() == 4 || (fields.size() == 5 && fields[4] == "hidden");
   for (size_t i = 0; ok && i < v.size(); ++i) ok = ParseWhole(fields[i], &v[i]);
+  constexpr int32_t kMaxSide = kMaxPictureSide;
   const auto within = [](int32_t value, int32_t low) { return value >= low && value <= kMaxSide; };
   if (!ok || !within(v[0], -kMaxSide) || !within(v[1], -kMaxSide) || !within(v[2], 1) || !within(v[3], 1))
     throw UsageError("--contain takes L,T,W,H[,hidden] in pixels, L and T within " + std::to_string(kMaxSide) +
@@ -86,7 +72,9 @@ const typelib::MemberInfo* Find(std::string_view name, typelib::MemberKind kind)
     if (option == "--set") throw UsageError("--set: " + std::string(name) + " is read-only");
     throw UsageError(std::string(option) + ": " + std::string(name) + " is a property; use --get or --set");
   }
-  throw UsageError(std::string(option) + ": the panel has no member " + Quoted(name));
+  std::vector<std::string_view> names;
+  for (const typelib::MemberInfo& m : typelib::SheenframeInterface().members) names.push_back(m.name);
+  throw UsageError(std::string(option) + ": the panel has no member " + Quoted(name) + DidYouMean(name, names));
 }
 
 PanelAction ParseSet(std::string_view text) {
@@ -114,88 +102,80 @@ PanelAction ParseGet(std::string_view name) {
 }
 
 // ---------------------------------------------------------------------------
-// The option table
+// The command line
 // ---------------------------------------------------------------------------
 
-using OptionSetter = void (*)(std::string_view option, std::string_view value, PanelOptions& o);
+constexpr std::string_view kDescription =
+    "Loads the server and places one panel named Sheenframe1 on a form, new (InitProperties) or read from a form "
+    "file (ReadProperties), and shows it. Then the actions run in command-line order, --props prints every "
+    "property, --save writes the form file and -o pictures the panel as its container shows it.";
 
-struct OptionRow {
-  std::string_view name;
-  bool takesValue;
-  bool repeatable;  // an action; the others may be given once
-  OptionSetter set;
+// What the command line gives as text, before it is read.
+struct GivenOptions {
+  std::optional<std::string> size, scaleMode, load, save, output;
+  std::vector<std::string> contained;
 };
 
-constexpr std::array kOptions = {
-    OptionRow{"--size", true, false, [](std::string_view, std::string_view v, PanelOptions& o) { ParseSize(v, o); }},
-    OptionRow{"--design", false, false, [](std::string_view, std::string_view, PanelOptions& o) { o.design = true; }},
-    OptionRow{"--container-scalemode", true, false,
-              [](std::string_view, std::string_view v, PanelOptions& o) { ParseScaleMode(v, o); }},
-    OptionRow{"--load", true, false,
-              [](std::string_view, std::string_view v, PanelOptions& o) { o.loadPath = std::string(v); }},
-    OptionRow{"--contain", true, true,
-              [](std::string_view, std::string_view v, PanelOptions& o) { ParseContained(v, o); }},
-    OptionRow{"--events", false, false, [](std::string_view, std::string_view, PanelOptions& o) { o.events = true; }},
-    OptionRow{"--set", true, true,
-              [](std::string_view, std::string_view v, PanelOptions& o) { o.actions.push_back(ParseSet(v)); }},
-    OptionRow{"--call", true, true,
-              [](std::string_view, std::string_view v, PanelOptions& o) { o.actions.push_back(ParseCall(v)); }},
-    OptionRow{"--get", true, true,
-              [](std::string_view, std::string_view v, PanelOptions& o) { o.actions.push_back(ParseGet(v)); }},
-    OptionRow{"--props", false, false, [](std::string_view, std::string_view, PanelOptions& o) { o.props = true; }},
-    OptionRow{"--save", true, false,
-              [](std::string_view, std::string_view v, PanelOptions& o) { o.savePath = std::string(v); }},
-    OptionRow{"-o", true, false,
-              [](std::string_view n, std::string_view v, PanelOptions& o) {
-                const std::array<std::string_view, 2> args{n, v};
-                o.outputPath = ParseOutputPath(args, "");
-              }},
-};
-
-const OptionRow* FindOption(std::string_view name) {
-  const std::string_view canonical = name == "--output" ? "-o" : name;
-  const auto* it =
-      std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionRow& r) { return r.name == canonical; });
-  return it == kOptions.end() ? nullptr : &*it;
+void Declare(CommandLine& line, GivenOptions& g, PanelOptions& o) {
+  line.Option("--size", "WxH", "the panel's Width and Height in pixels (a new panel is 82 x 34)", &g.size)
+      .Flag("--design", "run in a designer: the ambient UserMode is False", &o.design)
+      .Option("--container-scalemode", "N|none",
+              "the form's ScaleMode, 0 to 7 (default 1, twips, or the loaded form's), or none for a container "
+              "without one",
+              &g.scaleMode)
+      .Option("--load", "FILE", "read the panel from the first Sheenframe of the form file", &g.load)
+      .Repeatable("--contain", "L,T,W,H[,hidden]",
+                  "place a box inside the panel, in pixels from its top-left corner; hidden makes it invisible",
+                  &g.contained)
+      .Flag("--events", "print every PropertyChanged and every event as it happens", &o.events)
+      .Flag("--props", "print every property, in interface order, after the actions", &o.props)
+      .Option("--save", "FILE", "write the form file after the actions", &g.save);
+  AddPictureOption(line, "the panel as its container shows it, as an RGBA picture, after the actions", &g.output);
+  line.Section("actions, run in command-line order", "ACTION")
+      .Repeatable("--set", "Name=Value", "put a property by name; the value is read by the property's type", nullptr)
+      .Repeatable("--call", "Method", "call a method without arguments by name", nullptr)
+      .Repeatable("--get", "Name", "print a property as Name = value", nullptr);
+  for (const PanelInputOption& input : PanelInputOptions()) {
+    if (input.valueName.empty())
+      line.RepeatableFlag(input.name, input.help);
+    else
+      line.Repeatable(input.name, input.valueName, input.help, nullptr);
+  }
 }
 
-// An input action at args[i] (and its value after it) goes into the
-// actions; false for any other argument.
-bool ParseInputAction(Arguments args, size_t& i, PanelOptions& o) {
-  const std::optional<bool> takesValue = PanelInputActionTakesValue(args[i]);
-  if (!takesValue) return false;
-  const std::string_view option = args[i];
-  if (*takesValue && (i + 1 == args.size() || args[i + 1].empty()))
-    throw UsageError(std::string(option) + " needs a value");
-  const std::string_view value = *takesValue ? args[++i] : std::string_view{};
-  PanelAction action{PanelAction::Kind::Input, nullptr, Variant(), ParsePanelInputAction(option, value)};
-  o.actions.push_back(std::move(action));
-  return true;
+std::vector<std::string_view> ActionNames() {
+  std::vector<std::string_view> names = {"--set", "--call", "--get"};
+  for (const PanelInputOption& input : PanelInputOptions()) names.push_back(input.name);
+  return names;
+}
+
+PanelAction ParseAction(const CommandLine::Occurrence& given) {
+  if (given.option == "--set") return ParseSet(given.value);
+  if (given.option == "--call") return ParseCall(given.value);
+  if (given.option == "--get") return ParseGet(given.value);
+  return PanelAction{PanelAction::Kind::Input, nullptr, Variant(), ParsePanelInputAction(given.option, given.value)};
 }
 
 }  // namespace
 
-PanelOptions ParsePanelArguments(Arguments args) {
-  PanelOptions o;
-  std::array<bool, kOptions.size()> seen{};
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (ParseInputAction(args, i, o)) continue;
-    const OptionRow* row = FindOption(args[i]);
-    if (!row) throw UsageError("unexpected argument " + Quoted(args[i]));
-    bool& given = seen[static_cast<size_t>(row - kOptions.data())];
-    if (given && !row->repeatable) throw UsageError(std::string(args[i]) + " is given twice");
-    given = true;
-    if (!row->takesValue) {
-      row->set(args[i], {}, o);
-      continue;
-    }
-    // A --set value may be empty after its '=', but the argument itself
-    // never is; --get and --call need a name.
-    if (i + 1 == args.size() || args[i + 1].empty()) throw UsageError(std::string(args[i]) + " needs a value");
-    row->set(args[i], args[i + 1], o);
-    ++i;
+bool ParsePanelArguments(Arguments args, std::ostream& out, PanelOptions* o) {
+  GivenOptions given;
+  CommandLine line("panel", kDescription);
+  Declare(line, given, *o);
+  if (!line.Parse(args, out)) return false;
+  if (given.size) {
+    const PictureSize size = ParsePictureSize("--size", *given.size);
+    o->width = size.width;
+    o->height = size.height;
   }
-  return o;
+  if (given.scaleMode) ParseScaleMode(*given.scaleMode, *o);
+  o->loadPath = given.load.value_or("");
+  for (const std::string& box : given.contained) ParseContained(box, *o);
+  for (const CommandLine::Occurrence& action : line.Occurrences(ActionNames()))
+    o->actions.push_back(ParseAction(action));
+  o->savePath = given.save.value_or("");
+  o->outputPath = PicturePath(given.output, "");
+  return true;
 }
 
 }  // namespace sf::app

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +57,8 @@ struct PanelOptions {
   std::string outputPath;  // a PNG of the panel's surface
 };
 
-// Throws UsageError for anything it cannot take.
-PanelOptions ParsePanelArguments(Arguments args);
+// Reads the command line into o. Throws UsageError for anything it cannot
+// take. False when it asks for help, which is then printed on out.
+bool ParsePanelArguments(Arguments args, std::ostream& out, PanelOptions* o);
 
 }  // namespace sf::app

@@ -1,5 +1,6 @@
 #include "app/panel_input_actions.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <ostream>
@@ -17,21 +18,25 @@ namespace {
 
 using Kind = PanelInputAction::Kind;
 
-struct InputOption {
-  std::string_view name;
-  Kind kind;
-  bool takesValue;
-};
+constexpr std::array<PanelInputOption, 7> kInputOptions = {{
+    {"--click", Kind::Click, {}, "a click on the panel"},
+    {"--dblclick", Kind::DblClick, {}, "a double click on the panel"},
+    {"--mouse-down", Kind::MouseDown, "X,Y[,B[,S]]",
+     "a button pressed at pixel (X, Y) from the panel's top-left corner; B the button (default 1, the left), S the "
+     "shift keys (default 0), each 0 to 7"},
+    {"--mouse-move", Kind::MouseMove, "X,Y[,B[,S]]", "the mouse moved to (X, Y), as --mouse-down"},
+    {"--mouse-up", Kind::MouseUp, "X,Y[,B[,S]]", "a button released at (X, Y), as --mouse-down"},
+    {"--drop", Kind::Drop, "X,Y,TEXT",
+     "text dragged in from outside: it enters the panel at (X, Y), moves over it and is dropped there (the panel "
+     "takes it when its OLEDropMode is 1)"},
+    {"--drag",
+     Kind::Drag,
+     {},
+     "OLEDrag: a drag with the panel as its source, carried over the panel's centre and dropped there"},
+}};
 
-constexpr std::array kInputOptions = {
-    InputOption{"--click", Kind::Click, false},         InputOption{"--dblclick", Kind::DblClick, false},
-    InputOption{"--mouse-down", Kind::MouseDown, true}, InputOption{"--mouse-move", Kind::MouseMove, true},
-    InputOption{"--mouse-up", Kind::MouseUp, true},     InputOption{"--drop", Kind::Drop, true},
-    InputOption{"--drag", Kind::Drag, false},
-};
-
-const InputOption* FindInputOption(std::string_view name) {
-  for (const InputOption& o : kInputOptions)
+const PanelInputOption* FindInputOption(std::string_view name) {
+  for (const PanelInputOption& o : kInputOptions)
     if (o.name == name) return &o;
   return nullptr;
 }
@@ -85,14 +90,11 @@ void ParseDrop(std::string_view option, std::string_view value, PanelInputAction
 
 }  // namespace
 
-std::optional<bool> PanelInputActionTakesValue(std::string_view option) {
-  const InputOption* o = FindInputOption(option);
-  return o ? std::optional<bool>(o->takesValue) : std::nullopt;
-}
+std::span<const PanelInputOption> PanelInputOptions() { return kInputOptions; }
 
 PanelInputAction ParsePanelInputAction(std::string_view option, std::string_view value) {
-  const InputOption* o = FindInputOption(option);
-  if (!o) throw UsageError("unexpected argument '" + std::string(option) + "'");
+  const PanelInputOption* o = FindInputOption(option);
+  if (!o) throw UsageError("unknown option '" + std::string(option) + "'");
   PanelInputAction a;
   a.kind = o->kind;
   switch (o->kind) {
@@ -115,8 +117,11 @@ namespace {
 constexpr int16_t kDragButton = 1;
 constexpr int16_t kDragShift = 0;
 
-void Report(std::ostream& err, const AutomationError& e) {
-  err << "error " << e.Number() << ": " << e.Description() << '\n';
+// An error as the panel command reports it, naming the action.
+void Report(std::ostream& err, PanelInputAction::Kind kind, const AutomationError& e) {
+  const auto* it = std::find_if(kInputOptions.begin(), kInputOptions.end(),
+                                [&](const PanelInputOption& o) { return o.kind == kind; });
+  ReportAutomationError(err, "panel", it->name, e);
 }
 
 // Text from outside the run time: enter, over, drop at the same point.
@@ -168,11 +173,11 @@ bool RunPanelInputAction(const PanelInputAction& action, runtime::ControlSite& s
   try {
     Deliver(action, site);
   } catch (const AutomationError& e) {
-    Report(err, e);
+    Report(err, action.kind, e);
     return false;
   }
   if (!site.LastError()) return true;
-  Report(err, *site.LastError());
+  Report(err, action.kind, *site.LastError());
   return false;
 }
 

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,9 +44,14 @@ struct PanelInputAction {
   std::string text;  // what --drop drops
 };
 
-// Whether option is one of the input actions, and if so whether it takes a
-// value.
-std::optional<bool> PanelInputActionTakesValue(std::string_view option);
+// The input actions as options of the command line.
+struct PanelInputOption {
+  std::string_view name;  // "--mouse-down"
+  PanelInputAction::Kind kind;
+  std::string_view valueName;  // empty for an option that takes no value
+  std::string_view help;
+};
+std::span<const PanelInputOption> PanelInputOptions();
 
 // The action of the option with its value (empty for one that takes none).
 // Throws UsageError for a malformed value.

@@ -12,16 +12,20 @@
 
 namespace sf::app {
 
-// Where the server may be: $SHEENFRAME_SERVER alone when it is set, else
-// next to the executable, else in the build's lib/ folder beside bin/.
+// Where the server may be, in the order tried: $SHEENFRAME_SERVER alone
+// when it is set; else next to the code that loads it (the shared library
+// this is part of, or the program), and in the library folder that lies
+// beside the program's folder as it is installed (PREFIX/bin beside
+// PREFIX/lib) or built (build/bin beside build/lib). So a program or a
+// library works from any folder, installed or copied with its libraries.
 std::vector<std::string> ServerCandidates();
 
 // The loaded server library. It is unloaded only when the server agrees
 // (DllCanUnloadNow), so that no object of it can outlive its code.
 class ServerLibrary {
  public:
-  // Throws std::runtime_error, listing what it tried, when no candidate
-  // loads or the library lacks its exports.
+  // Throws std::runtime_error, naming every place it looked and why each
+  // failed, when no candidate loads or the library lacks its exports.
   ServerLibrary();
   ~ServerLibrary();
   ServerLibrary(const ServerLibrary&) = delete;

@@ -1,20 +1,18 @@
 #include "app/panel_session.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "app/form_file.h"
 #include "app/panel_server.h"
 #include "app/panel_values.h"
+#include "app/picture_output.h"
 #include "panel/panel_properties.h"
-#include "platform/gdi/png_writer.h"
 #include "platform/ole/connection_point.h"
 #include "platform/ole/late_bound.h"
 #include "platform/runtime/composition.h"
@@ -28,8 +26,17 @@ namespace {
 constexpr std::string_view kPanelClass = "Sheenframe";
 constexpr std::string_view kPanelName = "Sheenframe1";
 
-void ReportError(std::ostream& err, const AutomationError& e) {
-  err << "error " << e.Number() << ": " << e.Description() << '\n';
+constexpr std::string_view kCommand = "panel";
+
+// The option that asks for each kind of action, for messages.
+std::string_view OptionOf(PanelAction::Kind kind) {
+  switch (kind) {
+    case PanelAction::Kind::Set: return "--set";
+    case PanelAction::Kind::Call: return "--call";
+    case PanelAction::Kind::Get: return "--get";
+    case PanelAction::Kind::Input: break;
+  }
+  return "";
 }
 
 // ---------------------------------------------------------------------------
@@ -175,7 +182,7 @@ class PanelSession {
       PutProperty(site_->Extender().get(), "Width", length(width, true));
       PutProperty(site_->Extender().get(), "Height", length(height, false));
     } catch (const AutomationError& e) {
-      Fail(e);
+      Fail("--size", e);
     }
   }
 
@@ -188,11 +195,11 @@ class PanelSession {
 
   // The site keeps the error of a notification that the panel let out.
   void ReportNotificationError() {
-    if (site_->LastError()) Fail(*site_->LastError());
+    if (site_->LastError()) Fail("placing the panel", *site_->LastError());
   }
 
-  void Fail(const AutomationError& e) {
-    ReportError(err_, e);
+  void Fail(std::string_view context, const AutomationError& e) {
+    ReportAutomationError(err_, kCommand, context, e);
     status_ = kExitFailure;
   }
 
@@ -216,7 +223,7 @@ class PanelSession {
         case PanelAction::Kind::Input: break;  // delivered above
       }
     } catch (const AutomationError& e) {
-      Fail(e);
+      Fail(std::string(OptionOf(action.kind)) + ' ' + std::string(name), e);
     }
   }
 
@@ -231,7 +238,7 @@ class PanelSession {
       try {
         PrintProperty(property.Member());
       } catch (const AutomationError& e) {
-        Fail(e);
+        Fail("--props " + std::string(property.Member().name), e);
       }
     }
   }
@@ -277,7 +284,7 @@ void PanelSession::Save() {
   try {
     SaveForm(o_.savePath, file);
   } catch (const FormFileError& e) {
-    err_ << "sheenframe panel: " << e.what() << '\n';
+    ErrorMessage(err_, kCommand) << e.what() << '\n';
     status_ = kExitFailure;
   }
 }
@@ -287,11 +294,10 @@ void PanelSession::Save() {
 // covers it.
 void PanelSession::WriteSurface() {
   const runtime::AlphaPicture picture = form_->ComposeWithAlpha(*site_);
-  const std::filesystem::path parent = std::filesystem::path(o_.outputPath).parent_path();
-  std::error_code error;
-  if (!parent.empty()) std::filesystem::create_directories(parent, error);
-  if (error || !WritePng(o_.outputPath, picture.bitmap.get(), picture.alpha.data())) {
-    err_ << "sheenframe panel: cannot write '" << o_.outputPath << "'\n";
+  try {
+    WritePicture(o_.outputPath, picture.bitmap.get(), out_, picture.alpha.data());
+  } catch (const std::runtime_error& e) {
+    ErrorMessage(err_, kCommand) << e.what() << '\n';
     status_ = kExitFailure;
   }
 }

@@ -1,7 +1,7 @@
 #include "app/picture_output.h"
 
 #include <filesystem>
-#include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -17,27 +17,30 @@ bool HasPngExtension(std::string_view path) {
   return path.size() > kExtension.size() && EndsWithNoCase(path, kExtension);
 }
 
-}  // namespace
-
-std::string ParseOutputPath(Arguments args, std::string_view defaultPath) {
-  std::optional<std::string> path;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg != "-o" && arg != "--output") throw UsageError("unexpected argument '" + std::string(arg) + "'");
-    if (path) throw UsageError("the output file is given twice");
-    if (i + 1 == args.size() || args[i + 1].empty()) throw UsageError(std::string(arg) + " needs a file name");
-    path = std::string(args[++i]);
-    if (!HasPngExtension(*path)) throw UsageError("the output file '" + *path + "' must end in .png");
-  }
-  return path.value_or(std::string(defaultPath));
+void CheckFolder(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code error;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+    throw std::runtime_error("cannot write '" + path + "': there is no folder '" + folder.string() + "'");
 }
 
-void WritePicture(const std::string& path, HBITMAP bitmap) {
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  std::error_code error;
-  if (!parent.empty()) std::filesystem::create_directories(parent, error);
-  if (error) throw std::runtime_error("cannot create the folder '" + parent.string() + "': " + error.message());
-  if (!WritePng(path, bitmap)) throw std::runtime_error("cannot write '" + path + "'");
+}  // namespace
+
+void AddPictureOption(CommandLine& line, std::string_view help, std::optional<std::string>* path) {
+  line.Option("-o,--output", "FILE.png", help, path);
+}
+
+std::string PicturePath(const std::optional<std::string>& given, std::string_view fallback) {
+  if (!given) return std::string(fallback);
+  if (!HasPngExtension(*given)) throw UsageError("the output file '" + *given + "' must end in .png");
+  CheckFolder(*given);
+  return *given;
+}
+
+void WritePicture(const std::string& path, HBITMAP bitmap, std::ostream& out, const uint8_t* alpha) {
+  CheckFolder(path);
+  if (!WritePng(path, bitmap, alpha)) throw std::runtime_error("cannot write '" + path + "'");
+  out << path << '\n';
 }
 
 }  // namespace sf::app

@@ -1,22 +1,33 @@
-// What every command that writes a picture shares: its -o option and the
-// writing of the PNG file.
+// What every command that writes a picture shares: its -o option, the
+// checks of the path, the writing of the PNG file and the line that names
+// it on standard output.
 #pragma once
 
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/command.h"
+#include "app/command_line.h"
 #include "platform/gdi/gdi.h"
 
 namespace sf::app {
 
-// Parses "[-o FILE.png]" (also "--output FILE.png"); without the option the
-// answer is defaultPath. Throws UsageError for anything else, for a missing
-// or repeated file name, and for a name that does not end in ".png".
-std::string ParseOutputPath(Arguments args, std::string_view defaultPath);
+// Declares "-o, --output FILE.png".
+void AddPictureOption(CommandLine& line, std::string_view help, std::optional<std::string>* path);
 
-// Writes the bitmap as a PNG file at path, creating the folders it names.
-// Throws std::runtime_error, naming the path, when that fails.
-void WritePicture(const std::string& path, HBITMAP bitmap);
+// The path the picture goes to: the given one, or fallback without one.
+// Throws UsageError for a name that does not end in ".png", and
+// std::runtime_error for a folder that does not exist: no command makes
+// folders, so that a mistyped path fails instead of leaving a picture
+// where nobody looks.
+std::string PicturePath(const std::optional<std::string>& given, std::string_view fallback);
+
+// Writes the bitmap as a PNG file at path (RGBA with alpha, one byte per
+// pixel, as WritePng takes it) and prints the path on a line of its own
+// on out, as every command that writes a picture does. Throws
+// std::runtime_error, naming the path, when that fails.
+void WritePicture(const std::string& path, HBITMAP bitmap, std::ostream& out, const uint8_t* alpha = nullptr);
 
 }  // namespace sf::app

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,5 +39,20 @@ std::optional<OleColor> ParseColorText(std::string_view text);
 
 // How the messages name what a colour may be.
 inline constexpr std::string_view kColorSpellings = "0x and up to 8 hex digits, or #RRGGBB";
+
+// The largest picture a command line may ask for: each side 1 to 16384
+// pixels and at most 2^26 pixels in all, as for decoded pictures: enough for
+// any screen, and a mistyped size cannot demand gigabytes.
+inline constexpr int32_t kMaxPictureSide = 16384;
+inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;
+
+struct PictureSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// "WxH" within those limits, the value of the option named. Throws
+// UsageError for any other text.
+PictureSize ParsePictureSize(std::string_view option, std::string_view text);
 
 }  // namespace sf::app

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/base/text_compare.h"
+#include "sheenframe/version.h"
 
 namespace sf::typelib {
 
@@ -330,9 +331,15 @@ constexpr CoClassInfo kClasses[] = {
      true, false, &kInterfaces[1], &kInterfaces[2]},
 };
 
-constexpr LibraryInfo kLibrary{
-    "Sheenframe", "{5E3F1A10-7C41-4B8E-9A51-3D2C6B7E0A01}", "Sheenframe panel controls 1.1", 1, 1, kEnums, kInterfaces,
-    kClasses};
+// The library's version is the major and minor version of the project.
+constexpr LibraryInfo kLibrary{"Sheenframe",
+                               "{5E3F1A10-7C41-4B8E-9A51-3D2C6B7E0A01}",
+                               "Sheenframe panel controls " SHEENFRAME_VERSION_MAJOR_MINOR,
+                               SHEENFRAME_VERSION_MAJOR,
+                               SHEENFRAME_VERSION_MINOR,
+                               kEnums,
+                               kInterfaces,
+                               kClasses};
 
 }  // namespace
 

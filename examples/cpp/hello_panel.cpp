@@ -1,13 +1,17 @@
 // The README's example of a host in C++: a gradient panel written as
 // hello.png. It is built and run with the tests, so the README stays true.
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+
 #include "app/panel_server.h"
 #include "platform/gdi/png_writer.h"
 #include "platform/ole/late_bound.h"
 #include "platform/runtime/container_form.h"
 #include "typelib/type_library.h"
 
-int main() {
-  sf::app::ServerLibrary server;  // libsheenframe.so, next to the program or in ../lib
+int main() try {
+  sf::app::ServerLibrary server;  // libsheenframe.so, found next to the program or its libraries
   const auto form = sf::runtime::ContainerForm::Create(200, 60);
   const sf::Ref<sf::DispatchObject> panel = server.CreateInstance(sf::typelib::SheenframeClass());
   // Initialize, InitProperties, Resize and Show, as a designer places a new control.
@@ -21,6 +25,13 @@ int main() {
   sf::PutProperty(panel.get(), "GradientColor2", sf::OleColor(0x0080FF));
   sf::PutProperty(panel.get(), "Caption", "Hello from C++");
   sf::PutProperty(panel.get(), "CaptionStyle", 5);  // sfcDropShadow
-  sf::WritePng("hello.png", form->Image());
+  const bool written = sf::WritePng("hello.png", form->Image());
   form->Unload();  // Hide and Terminate, before the server goes
+  if (!written) throw std::runtime_error("cannot write hello.png");
+  std::cout << "hello.png\n";
+} catch (const std::exception& e) {
+  // A server that is not found, a failing put (sf::AutomationError): a
+  // message, not an abort.
+  std::cerr << "hello_panel: " << e.what() << '\n';
+  return 1;
 }

@@ -152,8 +152,13 @@ void ExpectSameAfterLoad(const std::string& name, std::vector<std::string> setti
   const HostResult second = Panel({"--load", form, "--props"});
   ASSERT_EQ(second.status, kExitOk) << second.err;
   EXPECT_EQ(second.err, "");
-  EXPECT_EQ(WithoutHandles(second.out), WithoutHandles(first.out));
-  EXPECT_EQ(WithoutHandles(first.out).size(), 31u) << first.out;
+  // The first run also printed the path of its picture, last.
+  std::vector<std::string> props = WithoutHandles(first.out);
+  ASSERT_FALSE(props.empty());
+  EXPECT_EQ(props.back(), (folder / "saved.png").string());
+  props.pop_back();
+  EXPECT_EQ(WithoutHandles(second.out), props);
+  EXPECT_EQ(props.size(), 31u) << first.out;
   EXPECT_TRUE(SameImage(saved, PanelImage(folder, "loaded", {"--load", form})));
 }
 

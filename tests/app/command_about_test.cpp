@@ -45,7 +45,7 @@ TEST(AboutCommand, WritesTheDialogAsShown) {
   const std::filesystem::path png = Folder("picture") / "a.png";
   const HostResult r = RunAboutCommand({"-o", png.string()});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.out, png.string() + "\n");
   const std::optional<PngPixels> p = ReadPng(png);
   ASSERT_TRUE(p);
   // The inner area of 382 x 280 pixels inside the fixed dialog frame (3
@@ -77,8 +77,9 @@ TEST(AboutCommand, RefusesWhatItDoesNotTake) {
     const char* message;
   } cases[] = {
       {{"--print", "--print"}, "--print is given twice"},
-      {{"--frobnicate"}, "unexpected argument '--frobnicate'"},
-      {{"-o"}, "-o needs a file name"},
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--prnt"}, "unknown option '--prnt' (did you mean --print?)"},
+      {{"-o"}, "--output needs a value (FILE.png)"},
       {{"-o", "a.bmp"}, "must end in .png"},
   };
   for (const auto& c : cases) {

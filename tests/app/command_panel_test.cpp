@@ -264,7 +264,9 @@ TEST(PanelCommand, BadArgumentsExitWithTwoAndWriteNothing) {
       {{"--set"}, "--set needs a value"},
       {{"--get", ""}, "--get needs a value"},
       {{"-o", "panel.bmp"}, "must end in .png"},
-      {{"--frobnicate"}, "unexpected argument '--frobnicate'"},
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--sise", "5x5"}, "unknown option '--sise' (did you mean --size?)"},
+      {{"--set", "Captoin=x"}, "--set: the panel has no member 'Captoin' (did you mean Caption?)"},
   };
   for (const auto& c : cases) {
     // Valid actions before the bad argument must not run either, and the
@@ -276,7 +278,7 @@ TEST(PanelCommand, BadArgumentsExitWithTwoAndWriteNothing) {
     const HostResult r = RunPanelCommand(args);
     EXPECT_EQ(r.status, kExitUsage) << c.message << "\n" << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in:\n" << r.err;
-    EXPECT_NE(r.err.find("usage: sheenframe panel"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Run 'sheenframe panel --help' for its usage."), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "") << c.message;
     EXPECT_FALSE(std::filesystem::exists(saved)) << c.message;
     EXPECT_FALSE(std::filesystem::exists(png)) << c.message;
@@ -382,7 +384,7 @@ TEST(PanelCommand, LoadingPlacesTheFirstPanelAndKeepsTheRestOfTheForm) {
   EXPECT_EQ(r.status, kExitOk) << r.err;
   // A value of the wrong type fails the panel's reading of it alone: the
   // Alignment keeps the value a loaded panel starts with.
-  EXPECT_EQ(r.out, "Caption = \"Loaded\"\nAlignment = 0\nBevelWidth = 9\n");
+  EXPECT_EQ(r.out, "Caption = \"Loaded\"\nAlignment = 0\nBevelWidth = 9\n" + png + "\n");
   EXPECT_NE(r.err.find("unknown control class 'CommandButton'"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("class Sheenframe has no property 'Colour'"), std::string::npos) << r.err;
   const std::optional<PngPixels> p = ReadPng(png);
@@ -420,7 +422,9 @@ TEST(PanelCommand, AutomationErrorsArePrintedAndTheRunGoesOnWithStatusOne) {
   const HostResult r = RunPanelCommand({"--set", "MousePointer=50", "--set", "OLEDropMode=100000", "--set",
                                         "Caption=after", "--get", "MousePointer", "--get", "Caption"});
   EXPECT_EQ(r.status, kExitFailure);
-  EXPECT_EQ(r.err, "error 380: Invalid property value\nerror 6: Overflow\n");
+  EXPECT_EQ(r.err,
+            "sheenframe panel: error: --set MousePointer: error 380: Invalid property value\n"
+            "sheenframe panel: error: --set OLEDropMode: error 6: Overflow\n");
   EXPECT_EQ(r.out, "MousePointer = 0\nCaption = \"after\"\n");
 }
 

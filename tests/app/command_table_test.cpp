@@ -1,15 +1,19 @@
+// The program's command line: help, version, the one wording of each
+// mistake, both spellings of an option's value, and output that cannot be
+// written.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/command.h"
-#include "app/picture_output.h"
 #include "tests/app/host_test_support.h"
 
 namespace sf::app {
@@ -19,86 +23,117 @@ HostResult RunCommandLine(const std::vector<std::string_view>& args) {
   return RunHostCommand(std::vector<std::string>(args.begin(), args.end()));
 }
 
-std::filesystem::path TestOutputFolder() { return TestOutputRoot(); }
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-TEST(Host, RefusesBadCommandLinesWithStatusTwoAndSaysWhy) {
+TEST(Host, RefusesBadCommandLinesWithStatusTwoAndOneWordingForEachMistake) {
   static const struct {
     std::vector<std::string_view> args;
-    std::string_view message;
+    std::string_view line;  // the first line on standard error
   } cases[] = {
-      {{}, "usage: sheenframe <command>"},
-      {{"nosuch"}, "unknown command 'nosuch'"},
-      {{"primitives", "-o"}, "-o needs a file name"},
-      {{"primitives", "--output", ""}, "--output needs a file name"},
-      {{"primitives", "picture.png"}, "unexpected argument 'picture.png'"},
-      {{"primitives", "-x"}, "unexpected argument '-x'"},
-      {{"primitives", "-o", "a.png", "-o", "b.png"}, "the output file is given twice"},
-      {{"primitives", "-o", "picture.bmp"}, "must end in .png"},
-      {{"primitives", "-o", ".png"}, "must end in .png"},
+      {{}, "sheenframe: error: which command?"},
+      {{"nosuch"}, "sheenframe: error: unknown command 'nosuch'"},
+      {{"rendr", "form.json"}, "sheenframe: error: unknown command 'rendr' (did you mean render?)"},
+      {{"--frobnicate"}, "sheenframe: error: unknown option '--frobnicate'"},
+      {{"--verison"}, "sheenframe: error: unknown option '--verison' (did you mean --version?)"},
+      {{"primitives", "-o"}, "sheenframe primitives: error: --output needs a value (FILE.png)"},
+      {{"primitives", "--output", ""}, "sheenframe primitives: error: --output needs a value (FILE.png)"},
+      {{"primitives", "--output="}, "sheenframe primitives: error: --output needs a value (FILE.png)"},
+      {{"primitives", "picture.png"}, "sheenframe primitives: error: unexpected argument 'picture.png'"},
+      {{"primitives", "-x"}, "sheenframe primitives: error: unknown option '-x'"},
+      {{"primitives", "--ouptut=a.png"},
+       "sheenframe primitives: error: unknown option '--ouptut' (did you mean "
+       "--output?)"},
+      {{"primitives", "-o", "a.png", "-o", "b.png"}, "sheenframe primitives: error: --output is given twice"},
+      {{"primitives", "-o", "picture.bmp"},
+       "sheenframe primitives: error: the output file 'picture.bmp' must end in "
+       ".png"},
+      {{"primitives", "-o", ".png"}, "sheenframe primitives: error: the output file '.png' must end in .png"},
+      {{"typelib", "--idl=yes"}, "sheenframe typelib: error: --idl takes no value"},
+      {{"typelib", "--idl", "--idl"}, "sheenframe typelib: error: --idl is given twice"},
+      {{"typelib", "--json"}, "sheenframe typelib: error: unknown option '--json'"},
+      {{"render"}, "sheenframe render: error: FORM.json is needed"},
+      {{"render", "a.json", "b.json"}, "sheenframe render: error: unexpected argument 'b.json'"},
+      {{"gradient", "-o", "g.png"}, "sheenframe gradient: error: --size is needed"},
+      {{"help", "nosuch"}, "sheenframe help: error: unknown command 'nosuch'"},
   };
   for (const auto& c : cases) {
     const HostResult r = RunCommandLine(c.args);
-    EXPECT_EQ(r.status, kExitUsage) << c.message;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in: " << r.err;
+    EXPECT_EQ(r.status, kExitUsage) << c.line;
+    EXPECT_EQ(FirstLine(r.err), c.line);
+    // The second line says where the usage is.
+    EXPECT_NE(r.err.find("--help' for"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
   }
 }
 
-TEST(Host, UsageErrorsOfACommandShowThatCommandsUsage) {
-  const HostResult r = RunCommandLine({"primitives", "-x"});
-  EXPECT_NE(r.err.find("usage: sheenframe primitives [-o FILE.png]"), std::string::npos) << r.err;
-}
-
-TEST(Host, HelpListsEveryCommandOnStandardOutput) {
-  for (const std::string_view help : {"help", "-h", "--help"}) {
-    const HostResult r = RunCommandLine({help});
-    EXPECT_EQ(r.status, kExitOk);
-    EXPECT_TRUE(r.err.empty());
-    for (const Command& c : Commands())
-      EXPECT_NE(r.out.find(std::string(c.name) + ' ' + std::string(c.usage)), std::string::npos) << r.out;
+TEST(Host, EveryCommandPrintsItsUsageOnStandardOutputAndExitsWithZero) {
+  for (const Command& c : Commands()) {
+    const std::string name(c.name);
+    const HostResult help = RunCommandLine({c.name, "--help"});
+    EXPECT_EQ(help.status, kExitOk) << name;
+    EXPECT_EQ(help.err, "") << name;
+    EXPECT_TRUE(help.out.starts_with("usage: sheenframe " + name)) << help.out;
+    EXPECT_NE(help.out.find("  -h, --help"), std::string::npos) << help.out;
+    // The same help by every way of asking, even among arguments that
+    // would be refused.
+    for (const std::vector<std::string_view>& args : std::vector<std::vector<std::string_view>>{
+             {"help", c.name}, {c.name, "-h"}, {c.name, "--frobnicate", "--help"}}) {
+      const HostResult again = RunCommandLine(args);
+      EXPECT_EQ(again.status, kExitOk) << name;
+      EXPECT_EQ(again.out, help.out) << name;
+    }
   }
 }
 
-TEST(Host, FindsCommandsByTheirExactName) {
-  ASSERT_NE(FindCommand("primitives"), nullptr);
-  EXPECT_EQ(FindCommand("primitives")->name, "primitives");
-  EXPECT_EQ(FindCommand("Primitives"), nullptr);
-  EXPECT_EQ(FindCommand(""), nullptr);
+TEST(Host, HelpListsEveryCommandWithItsSummaryOnStandardOutput) {
+  const HostResult help = RunCommandLine({"--help"});
+  EXPECT_EQ(help.status, kExitOk);
+  EXPECT_EQ(help.err, "");
+  EXPECT_TRUE(help.out.starts_with("usage: sheenframe [--version] COMMAND [ARGUMENTS]...\n")) << help.out;
+  for (const Command& c : Commands()) {
+    const std::string row = "\n  " + std::string(c.name);
+    const size_t at = help.out.find(row + ' ');
+    ASSERT_NE(at, std::string::npos) << c.name;
+    EXPECT_TRUE(FirstLine(help.out.substr(at + 1)).ends_with(c.summary)) << help.out;
+  }
+  for (const std::string_view ask : {"-h", "help"}) EXPECT_EQ(RunCommandLine({ask}).out, help.out);
 }
 
-TEST(OutputOption, TakesTheFileOrTheDefault) {
-  static const struct {
-    std::vector<std::string_view> args;
-    std::string_view path;
-  } cases[] = {
-      {{}, "out/default.png"},
-      {{"-o", "x.png"}, "x.png"},
-      {{"--output", "dir/y.PNG"}, "dir/y.PNG"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ParseOutputPath(c.args, "out/default.png"), c.path);
+TEST(Host, VersionIsTheProjectsVersion) {
+  const HostResult r = RunCommandLine({"--version"});
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_EQ(r.out, "sheenframe " SHEEN_PROJECT_VERSION "\n");
+  EXPECT_EQ(r.err, "");
 }
 
-TEST(Primitives, WritesAPngFileCreatingItsFoldersAndPrintsThePath) {
-  const std::filesystem::path folder = TestOutputFolder() / "nested" / "folders";
-  std::filesystem::remove_all(folder);
-  const std::string path = (folder / "primitives.png").string();
-  const HostResult r = RunCommandLine({"primitives", "-o", path});
-  ASSERT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_EQ(r.out, path + "\n");
-  std::ifstream file(path, std::ios::binary);
-  char signature[8] = {};
-  file.read(signature, sizeof signature);
-  EXPECT_EQ(std::string_view(signature, sizeof signature), std::string_view("\x89PNG\r\n\x1a\n", 8));
+TEST(Host, OptionValuesAreTakenWithAnEqualsSignOrAsTheNextArgument) {
+  const std::string expected = "Caption = \"Hi there\"\nAppearance = 2\n";
+  for (const std::vector<std::string_view>& args : std::vector<std::vector<std::string_view>>{
+           {"panel", "--set", "Caption=Hi there", "--set", "Appearance=2", "--get", "Caption", "--get", "Appearance"},
+           {"panel", "--set=Caption=Hi there", "--set=Appearance=2", "--get=Caption", "--get=Appearance"},
+       }) {
+    const HostResult r = RunCommandLine(args);
+    EXPECT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_EQ(r.out, expected);
+  }
 }
 
-TEST(Primitives, AnUnwritablePathFailsWithStatusOne) {
-  // A folder cannot be made below an ordinary file.
-  const std::filesystem::path blocker = TestOutputFolder() / "not-a-folder";
-  std::filesystem::create_directories(blocker.parent_path());
-  std::ofstream(blocker) << "x";
-  const HostResult r = RunCommandLine({"primitives", "-o", (blocker / "p.png").string()});
-  EXPECT_EQ(r.status, kExitFailure);
-  EXPECT_NE(r.err.find("sheenframe primitives: error: cannot create the folder"), std::string::npos) << r.err;
+// A stream whose every write fails, as writes to a full disk do.
+class FullBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(Host, OutputThatCannotBeWrittenIsAFailure) {
+  for (const std::vector<std::string_view>& args :
+       std::vector<std::vector<std::string_view>>{{"typelib"}, {"--help"}, {"--version"}}) {
+    FullBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(RunHost(args, out, err), kExitFailure) << args.front();
+    EXPECT_EQ(err.str(), std::string("sheenframe") + (args.front() == "typelib" ? " typelib" : "") +
+                             ": error: cannot write to standard output\n");
+  }
 }
 
 }  // namespace

@@ -461,9 +461,9 @@ TEST(FormFile, FindsTheFirstControlOfAClassAtTheTopLevel) {
 // Files
 // ---------------------------------------------------------------------------
 
-TEST(FormFileSave, SavesLoadsAndCreatesTheFolders) {
+TEST(FormFileSave, SavesAndLoadsAndMakesNoFolders) {
   const std::filesystem::path folder = TestFolder("save_load");
-  const std::string path = (folder / "deeper" / "form.json").string();
+  const std::string path = (folder / "form.json").string();
   runtime::PropertyBag bag;
   bag.Store("Caption", Variant("saved"));
   SaveForm(path, OneControlForm(bag));
@@ -472,7 +472,17 @@ TEST(FormFileSave, SavesLoadsAndCreatesTheFolders) {
   EXPECT_EQ(back.controls.at(0).properties.ReadProperty("Caption"), Variant("saved"));
   EXPECT_EQ(ReadText(path).back(), '\n');
   // Nothing but the form is left in the folder.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "deeper"), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+  // A folder that is not there is an error, and it is not made.
+  const std::filesystem::path deeper = folder / "deeper" / "form.json";
+  try {
+    SaveForm(deeper.string(), OneControlForm(bag));
+    ADD_FAILURE() << "saved into a folder that is not there";
+  } catch (const FormFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot save the form as '" + deeper.string() + "': there is no folder '" +
+                                         deeper.parent_path().string() + "'");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "deeper"));
 }
 
 TEST(FormFileSave, AFailedSaveLeavesThePreviousFileAsItWas) {

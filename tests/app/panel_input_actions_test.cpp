@@ -21,13 +21,16 @@ using Kind = PanelInputAction::Kind;
 TEST(PanelInputActions, WhichOptionsTheyAre) {
   static const struct {
     const char* option;
-    std::optional<bool> takesValue;
+    bool takesValue;
   } cases[] = {
-      {"--click", false},        {"--dblclick", false},   {"--mouse-down", true}, {"--mouse-move", true},
-      {"--mouse-up", true},      {"--drop", true},        {"--drag", false},      {"--set", std::nullopt},
-      {"--mouse", std::nullopt}, {"click", std::nullopt},
+      {"--click", false},   {"--dblclick", false}, {"--mouse-down", true}, {"--mouse-move", true},
+      {"--mouse-up", true}, {"--drop", true},      {"--drag", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(PanelInputActionTakesValue(c.option), c.takesValue) << c.option;
+  ASSERT_EQ(PanelInputOptions().size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(PanelInputOptions()[i].name, cases[i].option);
+    EXPECT_EQ(!PanelInputOptions()[i].valueName.empty(), cases[i].takesValue) << cases[i].option;
+  }
 }
 
 TEST(PanelInputActions, ReadTheirValues) {
@@ -191,7 +194,7 @@ TEST(PanelInputRuns, AMalformedActionRunsNothing) {
   EXPECT_EQ(r.status, kExitUsage);
   EXPECT_TRUE(r.events.empty());
   EXPECT_NE(r.err.find("--mouse-down takes X,Y"), std::string::npos) << r.err;
-  EXPECT_NE(RunPanelCommand({"--drop"}).err.find("--drop needs a value"), std::string::npos);
+  EXPECT_NE(RunPanelCommand({"--drop"}).err.find("--drop needs a value (X,Y,TEXT)"), std::string::npos);
 }
 
 }  // namespace

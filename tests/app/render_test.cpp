@@ -425,13 +425,14 @@ TEST(RenderRobustness, BadCommandLinesWriteNothing) {
     int status;
     const char* message;
   } cases[] = {
-      {{"render"}, kExitUsage, "which form file?"},
-      {{"render", "--design"}, kExitUsage, "which form file?"},
-      {{"render", "a.json", "b.json"}, kExitUsage, "one form file at a time"},
-      {{"render", "--frobnicate", "a.json"}, kExitUsage, "unknown option '--frobnicate'"},
-      {{"render", "FORM", "-o"}, kExitUsage, "-o needs a file name"},
+      {{"render"}, kExitUsage, "FORM.json is needed"},
+      {{"render", "--design"}, kExitUsage, "FORM.json is needed"},
+      {{"render", "FORM", "b.json"}, kExitUsage, "unexpected argument 'b.json'"},
+      {{"render", "--frobnicate", "FORM"}, kExitUsage, "unknown option '--frobnicate'"},
+      {{"render", "FORM", "--desing"}, kExitUsage, "unknown option '--desing' (did you mean --design?)"},
+      {{"render", "FORM", "-o"}, kExitUsage, "--output needs a value (FILE.png)"},
       {{"render", "FORM", "-o", "OUT.txt"}, kExitUsage, "must end in .png"},
-      {{"render", "FORM", "-o", "OUT", "-o", "OUT"}, kExitUsage, "the output file is given twice"},
+      {{"render", "FORM", "-o", "OUT", "-o", "OUT"}, kExitUsage, "--output is given twice"},
       {{"render", "missing.json", "-o", "OUT"}, kExitFailure, "cannot read the form 'missing.json'"},
       {{"gallery", "extra"}, kExitUsage, "unexpected argument 'extra'"},
   };

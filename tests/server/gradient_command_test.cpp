@@ -94,7 +94,7 @@ TEST(GradientCommand, DrawsWhiteToBlackLeftToRightAndSaysTrue) {
   const std::filesystem::path png = FreshOutput("g.png");
   const HostRun run = RunGradientCommand({"--size", "100x50", "-o", png.string()});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "Draw = True\n");
+  EXPECT_EQ(run.out, "Draw = True\n" + png.string() + "\n");
   EXPECT_EQ(run.err, "");
   const Picture p = ReadPng(png);
   ASSERT_EQ(p.width, 100);
@@ -134,7 +134,7 @@ TEST(GradientCommand, TypeOutsideGradTypeSaysFalseAndLeavesTheBackground) {
   const std::filesystem::path png = FreshOutput("type7.png");
   const HostRun run = RunGradientCommand({"--size", "30x20", "--type", "7", "-o", png.string()});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "Draw = False\n");
+  EXPECT_EQ(run.out, "Draw = False\n" + png.string() + "\n");
   const Picture p = ReadPng(png);
   ASSERT_EQ(p.pixels.size(), 600u);
   for (const uint32_t pixel : p.pixels) ASSERT_EQ(pixel, 0xC0C0C0u) << "the button face";
@@ -150,8 +150,8 @@ TEST(GradientCommand, BrushFillsTheEllipsesInside) {
   std::vector<std::string> a = common, b = common;
   a.insert(a.end(), {"-o", hollow.string()});
   b.insert(b.end(), {"--brush", "#0000FF", "-o", filled.string()});
-  ASSERT_EQ(RunGradientCommand(a).out, "Draw = True\n");
-  ASSERT_EQ(RunGradientCommand(b).out, "Draw = True\n");
+  ASSERT_EQ(RunGradientCommand(a).out, "Draw = True\n" + hollow.string() + "\n");
+  ASSERT_EQ(RunGradientCommand(b).out, "Draw = True\n" + filled.string() + "\n");
   const auto blue = [](const Picture& p) { return std::count(p.pixels.begin(), p.pixels.end(), 0x0000FFu); };
   const Picture h = ReadPng(hollow), f = ReadPng(filled);
   ASSERT_EQ(h.pixels.size(), 1600u);
@@ -169,7 +169,7 @@ TEST(GradientCommand, BadArgumentsExitTwoAndWriteNothing) {
     const char* message;
   } cases[] = {
       {{"-o", out}, "--size is needed"},
-      {{"--size", "100x50"}, "-o FILE.png is needed"},
+      {{"--size", "100x50"}, "--output is needed"},
       {{"--size", "0x50", "-o", out}, "--size takes WxH"},
       {{"--size", "100", "-o", out}, "--size takes WxH"},
       {{"--size", "100x50x2", "-o", out}, "--size takes WxH"},
@@ -180,7 +180,7 @@ TEST(GradientCommand, BadArgumentsExitTwoAndWriteNothing) {
       {{"--size", "100x50", "--color1", "0x123456789", "-o", out}, "--color1 takes 0x"},
       {{"--size", "100x50", "--color1", "0x", "-o", out}, "--color1 takes 0x"},
       {{"--size", "100x50", "--angle", "north", "-o", out}, "--angle takes a number"},
-      {{"--size", "100x50", "--repetitions", "", "-o", out}, "--repetitions needs a value"},
+      {{"--size", "100x50", "--repetitions", "", "-o", out}, "--repetitions needs a value (P)"},
       {{"--size", "100x50", "--type", "diagonal", "-o", out}, "normal|elliptical|rectangular|N"},
       {{"--size", "100x50", "--blend", "cmyk", "-o", out}, "rgb|hsl|N"},
       {{"--size", "100x50", "--background", "0x05000000", "-o", out}, "--background names no colour"},
@@ -188,8 +188,9 @@ TEST(GradientCommand, BadArgumentsExitTwoAndWriteNothing) {
       {{"--size", "100x50", "--size", "10x10", "-o", out}, "--size is given twice"},
       {{"--size", "100x50", "-o", out, "--output", out}, "--output is given twice"},
       {{"--size", "100x50", "-o", (Folder() / "g.bmp").string()}, "must end in .png"},
-      {{"--size", "100x50", "--frobnicate", "1", "-o", out}, "unexpected argument '--frobnicate'"},
-      {{"--size", "100x50", "-o"}, "-o needs a value"},
+      {{"--size", "100x50", "--frobnicate", "1", "-o", out}, "unknown option '--frobnicate'"},
+      {{"--size", "100x50", "--colour1", "0xFF", "-o", out}, "unknown option '--colour1' (did you mean --color1?)"},
+      {{"--size", "100x50", "-o"}, "--output needs a value (FILE.png)"},
   };
   for (const auto& c : cases) {
     const HostRun run = RunGradientCommand(c.args);
@@ -204,7 +205,7 @@ TEST(GradientCommand, AutomationErrorExitsOneWithItsNumber) {
   const std::filesystem::path png = FreshOutput("overflow.png");
   const HostRun run = RunGradientCommand({"--size", "10x10", "--angle", "1e300", "-o", png.string()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "error 6: Overflow\n");
+  EXPECT_EQ(run.err, "sheenframe gradient: error: Angle: error 6: Overflow\n");
   EXPECT_EQ(run.out, "");
   EXPECT_FALSE(std::filesystem::exists(png));
 }
