@@ -1,15 +1,14 @@
 #include "app/nearest_name.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 #include <vector>
+
+#include "platform/base/text_compare.h"
 
 namespace sf::app {
 
 namespace {
-
-char Folded(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 // The optimal string alignment distance: edits of single letters, and a
 // swap of two neighbours as one edit ("--szie" is one from "--size").
@@ -21,9 +20,10 @@ size_t Distance(std::string_view a, std::string_view b) {
   std::iota(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(width), size_t{0});
   for (size_t i = 1; i <= a.size(); ++i) {
     for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t cost = Folded(a[i - 1]) == Folded(b[j - 1]) ? 0 : 1;
+      const size_t cost = LowerAscii(a[i - 1]) == LowerAscii(b[j - 1]) ? 0 : 1;
       at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + cost});
-      if (i > 1 && j > 1 && Folded(a[i - 1]) == Folded(b[j - 2]) && Folded(a[i - 2]) == Folded(b[j - 1]))
+      if (i > 1 && j > 1 && LowerAscii(a[i - 1]) == LowerAscii(b[j - 2]) &&
+          LowerAscii(a[i - 2]) == LowerAscii(b[j - 1]))
         at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
     }
   }
