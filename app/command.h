@@ -76,7 +76,8 @@ int RunAbout(Arguments args, std::ostream& out, std::ostream& err);
 // designer's with design), writes it as a PNG file at path and prints the
 // path. sourceName names the form in warnings.
 struct FormFile;
+struct OutputOptions;
 int RenderFormToPicture(const FormFile& form, std::string_view sourceName, const std::string& path, bool design,
-                        std::ostream& out, std::ostream& err);
+                        std::ostream& out, std::ostream& err, const OutputOptions& output);
 
 }  // namespace sf::app

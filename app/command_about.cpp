@@ -115,7 +115,7 @@ class AboutSession {
       status_ = kExitFailure;
     }
     if (o_.print && captions_)
-      for (const auto& [name, text] : *captions_) out_ << name << " = " << Escaped(text) << '\n';
+      for (const auto& [name, text] : *captions_) TextOut() << name << " = " << Escaped(text) << '\n';
     return status_;
   }
 
@@ -139,6 +139,10 @@ class AboutSession {
   }
 
   const AboutOptions& o_;
+  // The captions go to standard error when the picture goes to standard
+  // output.
+  std::ostream& TextOut() const { return o_.outputPath == kStandardStream ? err_ : out_; }
+
   std::ostream& out_;
   std::ostream& err_;
   // Declared before every object it makes, so that it goes last.

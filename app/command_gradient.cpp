@@ -213,7 +213,9 @@ int RunGradient(Arguments args, std::ostream& out, std::ostream& err) {
       ReportAutomationError(err, "gradient", step, e);
       return kExitFailure;
     }
-    out << "Draw = " << (drawn ? "True" : "False") << '\n';
+    // Standard error carries the line when the picture goes to standard
+    // output.
+    (o.output == kStandardStream ? err : out) << "Draw = " << (drawn ? "True" : "False") << '\n';
     WritePicture(o.output, GetWindowImage(window.get()), out);
   }
   if (!server.CanUnloadNow()) WarningMessage(err, "gradient") << "the server still holds objects\n";

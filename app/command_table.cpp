@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,7 +12,9 @@
 #include "app/command.h"
 #include "app/command_line.h"
 #include "app/nearest_name.h"
+#include "app/text_values.h"
 #include "platform/base/automation_error.h"
+#include "platform/gdi/gdi.h"
 #include "sheenframe/version.h"
 
 namespace sf::app {
@@ -60,14 +63,30 @@ void DeclareProgramLine(CommandLine& line, bool* version) {
   throw UsageError("unknown command '" + std::string(name) + "'" + DidYouMean(name, CommandNames()));
 }
 
+// What to add to a failure when GDI has run out of handles, its usual
+// reason when a form of many controls fails.
+std::string HandleTableState() {
+  int live = 0;
+  for (const int n : GdiLiveObjectCounts()) live += n;
+  return live + 64 >= kGdiHandleCapacity
+             ? " (the GDI handle table is full: it holds at most " + std::to_string(kGdiHandleCapacity) + " objects)"
+             : "";
+}
+
+// Messages may carry names from files: they are printed with control
+// characters escaped.
 int RunCommand(const Command& command, Arguments args, std::ostream& out, std::ostream& err) {
   try {
     return command.run(args, out, err);
   } catch (const UsageError& e) {
-    ErrorMessage(err, command.name) << e.what() << "\nRun 'sheenframe " << command.name << " --help' for its usage.\n";
+    ErrorMessage(err, command.name) << PrintableLines(e.what()) << "\nRun 'sheenframe " << command.name
+                                    << " --help' for its usage.\n";
     return kExitUsage;
+  } catch (const std::bad_alloc&) {
+    ErrorMessage(err, command.name) << "out of memory" << HandleTableState() << '\n';
+    return kExitFailure;
   } catch (const std::exception& e) {
-    ErrorMessage(err, command.name) << e.what() << '\n';
+    ErrorMessage(err, command.name) << PrintableLines(e.what()) << HandleTableState() << '\n';
     return kExitFailure;
   }
 }
@@ -91,7 +110,7 @@ int RunProgram(Arguments args, std::ostream& out, std::ostream& err, std::string
     found = FindCommand(rest.front());
     if (!found) RefuseCommand(rest.front());
   } catch (const UsageError& e) {
-    ErrorMessage(err, {}) << e.what() << "\nRun 'sheenframe --help' for the commands.\n";
+    ErrorMessage(err, {}) << PrintableLines(e.what()) << "\nRun 'sheenframe --help' for the commands.\n";
     return kExitUsage;
   }
   command = found->name;

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <iterator>
 #include <limits>
 #include <ostream>
@@ -15,6 +15,8 @@
 #include <utility>
 
 #include "app/form_json_values.h"
+#include "app/form_limits.h"
+#include "app/text_values.h"
 #include "platform/base/text_compare.h"
 #include "typelib/type_library.h"
 
@@ -29,24 +31,30 @@ using form_json::ValueProblem;
 // Writing
 // ---------------------------------------------------------------------------
 
-Json PropertiesToJson(const runtime::PropertyBag& bag, std::string_view where) {
+// The control's own properties, then those kept from its file that it did
+// not write anew.
+Json PropertiesToJson(const FormControl& control, std::string_view where) {
   Json properties = Json::object();
-  for (const runtime::PropertyBag::Entry& entry : bag.Entries()) {
+  for (const runtime::PropertyBag::Entry& entry : control.properties.Entries()) {
     try {
       properties[entry.name] = form_json::ValueToJson(entry.value);
     } catch (const ValueProblem& e) {
       throw FormFileError(std::string(where) + ": property '" + entry.name + "': " + e.what());
     }
   }
+  for (const auto& [name, text] : control.keptProperties)
+    if (!control.properties.Contains(name) && !properties.contains(name)) properties[name] = Json::parse(text);
   return properties;
 }
 
 Json ControlsToJson(const std::vector<FormControl>& controls, const std::string& where);
 
 Json ControlToJson(const FormControl& control, const std::string& where) {
+  // The text was JSON when it was read, so it parses again.
+  if (!control.kept.empty()) return Json::parse(control.kept);
   Json j{{"class", control.className}, {"name", control.name},   {"left", control.left},
          {"top", control.top},         {"width", control.width}, {"height", control.height}};
-  j["properties"] = PropertiesToJson(control.properties, where);
+  j["properties"] = PropertiesToJson(control, where);
   if (!control.controls.empty()) j["controls"] = ControlsToJson(control.controls, where + ".controls");
   return j;
 }
@@ -73,17 +81,51 @@ std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t byte) {
   return {line, column};
 }
 
+// The DOM parser's events, with the position of an error kept: a number
+// beyond double range reaches the parser as an out-of-range error, which
+// carries no position of its own.
+class PositionedDomParser {
+ public:
+  explicit PositionedDomParser(Json& root) : dom_(root, true) {}
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
+  bool string(std::string& v) { return dom_.string(v); }
+  bool binary(Json::binary_t& v) { return dom_.binary(v); }
+  bool start_object(size_t n) { return dom_.start_object(n); }
+  bool key(std::string& v) { return dom_.key(v); }
+  bool end_object() { return dom_.end_object(); }
+  bool start_array(size_t n) { return dom_.start_array(n); }
+  bool end_array() { return dom_.end_array(); }
+  bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& e) {
+    position_ = position;
+    problem_ = e.what();
+    return false;
+  }
+  std::optional<size_t> ErrorPosition() const { return position_; }
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  std::optional<size_t> position_;
+  std::string problem_;
+};
+
 // What went wrong, without the library's prefix and its own position.
-std::string ParseProblem(const Json::parse_error& e) {
-  const std::string what = e.what();
-  const size_t at = what.find("parse error");
-  const size_t colon = at == std::string::npos ? std::string::npos : what.find(": ", at);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
+std::string ParseProblem(const std::string& what) {
+  const size_t bracket = what.find("] ");
+  std::string problem = bracket == std::string::npos ? what : what.substr(bracket + 2);
+  const size_t at = problem.find("parse error");
+  const size_t colon = at == std::string::npos ? std::string::npos : problem.find(": ", at);
+  return colon == std::string::npos ? problem : problem.substr(colon + 2);
 }
 
 class FormReader {
  public:
-  FormReader(std::string_view source, std::ostream& warnings) : source_(source), warnings_(warnings) {}
+  FormReader(std::string_view source, std::ostream& warnings, FormBudget& budget)
+      : source_(Printable(source)), warnings_(warnings), budget_(budget), pictures_(budget) {}
 
   FormFile Read(const Json& root) {
     if (!root.is_object()) Fail("the file", "is not a JSON object");
@@ -96,17 +138,17 @@ class FormReader {
                            std::to_string(kFormVersion) + " this program reads");
     FormFile form;
     ReadForm(Member(root, "form", "the file"), form);
-    form.controls = ReadControls(root, "controls");
+    form.controls = ReadControls(root, "controls", "");
     return form;
   }
 
  private:
   [[noreturn]] void Fail(std::string_view where, std::string_view what) const {
-    throw FormFileError(std::string(source_) + ": " + std::string(where) + ' ' + std::string(what));
+    throw FormFileError(source_ + ": " + Printable(where) + ' ' + Printable(what));
   }
 
   void Warn(std::string_view where, std::string_view what) const {
-    warnings_ << source_ << ": warning: " << where << ": " << what << '\n';
+    warnings_ << source_ << ": warning: " << Printable(where) << ": " << Printable(what) << '\n';
   }
 
   const Json& Member(const Json& object, const char* key, std::string_view where) const {
@@ -133,11 +175,12 @@ class FormReader {
     return it->get<std::string>();
   }
 
-  void ReadForm(const Json& j, FormFile& form) const {
+  void ReadForm(const Json& j, FormFile& form) {
     if (!j.is_object()) Fail("\"form\"", "is not an object");
     form.name = Text(j, "name", "\"form\"", form.name);
     form.width = Whole(j, "width", "\"form\"", 0, std::numeric_limits<int32_t>::max());
     form.height = Whole(j, "height", "\"form\"", 0, std::numeric_limits<int32_t>::max());
+    budget_.Form(form.width, form.height);
     if (const auto scale = j.find("scaleMode"); scale != j.end())
       form.scaleMode =
           scale->is_null()
@@ -148,8 +191,10 @@ class FormReader {
       form.backColor = OleColor(static_cast<uint32_t>(Whole(j, "backColor", "\"form\"", INT32_MIN, UINT32_MAX)));
   }
 
-  // depth: how many containers hold these controls.
-  std::vector<FormControl> ReadControls(const Json& parent, const std::string& where, int depth = 0) const {
+  // depth: how many containers hold these controls; path: the container's
+  // name in limit messages.
+  std::vector<FormControl> ReadControls(const Json& parent, const std::string& where, const std::string& path,
+                                        int depth = 0) {
     std::vector<FormControl> controls;
     const auto list = parent.find("controls");
     if (list == parent.end()) return controls;
@@ -160,13 +205,13 @@ class FormReader {
       // named instead.
       if (depth >= kMaxFormNesting)
         Fail("the file", "nests controls more than " + std::to_string(kMaxFormNesting) + " containers deep");
-      if (std::optional<FormControl> control = ReadControl((*list)[i], at, depth))
-        controls.push_back(std::move(*control));
+      controls.push_back(ReadControl((*list)[i], at, path, i, depth));
     }
     return controls;
   }
 
-  std::optional<FormControl> ReadControl(const Json& j, const std::string& where, int depth) const {
+  FormControl ReadControl(const Json& j, const std::string& where, const std::string& containerPath, size_t index,
+                          int depth) {
     if (!j.is_object()) Fail(where, "is not an object");
     FormControl control;
     const Json& className = Member(j, "class", where);
@@ -176,51 +221,56 @@ class FormReader {
     const typelib::CoClassInfo* info = FindControlClass(control.className);
     const ContainerControlClass* own = info ? nullptr : FindContainerControlClass(control.className);
     if (!info && !own) {
-      Warn(where, "unknown control class '" + control.className + "': left out, with any controls inside it");
-      return std::nullopt;
+      Warn(where, "unknown control class '" + control.className +
+                      "': left out, with any controls inside it (a save keeps it as it is)");
+      control.kept = j.dump();
+      return control;
     }
     control.left = Whole(j, "left", where, INT32_MIN, INT32_MAX);
     control.top = Whole(j, "top", where, INT32_MIN, INT32_MAX);
     control.width = Whole(j, "width", where, 0, INT32_MAX);
     control.height = Whole(j, "height", where, 0, INT32_MAX);
+    const std::string path = ControlPath(containerPath, control.name, index);
+    budget_.Control(path, control.left, control.top, control.width, control.height, info != nullptr);
     if (info)
-      ReadProperties(j, *info, where, control.properties);
+      ReadProperties(j, *info, where, control);
     else
-      ReadProperties(j, *own, where, control.properties);
-    control.controls = ReadControls(j, where + ".controls", depth + 1);
+      ReadProperties(j, *own, where, control);
+    control.controls = ReadControls(j, where + ".controls", path, depth + 1);
     return control;
   }
 
-  void ReadProperties(const Json& j, const typelib::CoClassInfo& info, const std::string& where,
-                      runtime::PropertyBag& bag) const {
-    ReadProperties(j, info.name, where, bag, [&](const std::string& key) {
+  void ReadProperties(const Json& j, const typelib::CoClassInfo& info, const std::string& where, FormControl& control) {
+    ReadProperties(j, info.name, where, control, [&](const std::string& key) {
       return typelib::FindMember(*info.defaultInterface, key, typelib::MemberKind::PropertyGet) != nullptr;
     });
   }
 
-  void ReadProperties(const Json& j, const ContainerControlClass& own, const std::string& where,
-                      runtime::PropertyBag& bag) const {
-    ReadProperties(j, own.name, where, bag, [&](const std::string& key) {
+  void ReadProperties(const Json& j, const ContainerControlClass& own, const std::string& where, FormControl& control) {
+    ReadProperties(j, own.name, where, control, [&](const std::string& key) {
       return std::any_of(own.properties.begin(), own.properties.end(),
                          [&](std::string_view p) { return SameNoCase(p, key); });
     });
   }
 
   template <class HasProperty>
-  void ReadProperties(const Json& j, std::string_view className, const std::string& where, runtime::PropertyBag& bag,
-                      HasProperty hasProperty) const {
+  void ReadProperties(const Json& j, std::string_view className, const std::string& where, FormControl& control,
+                      HasProperty hasProperty) {
     const auto properties = j.find("properties");
     if (properties == j.end()) return;
     if (!properties->is_object()) Fail(where, "has \"properties\" that are not an object");
     for (const auto& [key, value] : properties->items()) {
       if (!hasProperty(key)) {
-        Warn(where, "class " + std::string(className) + " has no property '" + key + "': left out");
+        Warn(where,
+             "class " + std::string(className) + " has no property '" + key + "': left out (a save keeps it as it is)");
+        control.keptProperties.emplace_back(key, value.dump());
         continue;
       }
       try {
-        bag.Store(key, form_json::ValueFromJson(value));
+        control.properties.Store(key, form_json::ValueFromJson(value, &pictures_));
       } catch (const ValueProblem& e) {
-        Warn(where, "property '" + key + "': " + e.what() + ": left out");
+        Warn(where, "property '" + key + "': " + e.what() + ": left out (a save keeps it as it is)");
+        control.keptProperties.emplace_back(key, value.dump());
       }
     }
   }
@@ -239,80 +289,15 @@ class FormReader {
     return nullptr;
   }
 
-  std::string_view source_;
+  std::string source_;
   std::ostream& warnings_;
+  FormBudget& budget_;
+  PictureStore pictures_;
 };
 
 // ---------------------------------------------------------------------------
 // Files
 // ---------------------------------------------------------------------------
-
-std::string SystemMessage(int error) { return std::system_category().message(error); }
-
-// A temporary file that is removed unless it was renamed into place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::filesystem::path& target) {
-    // O_EXCL with a name of our own: never another writer's file.
-    const std::string stem = "." + target.filename().string() + ".saving-" + std::to_string(getpid()) + '-';
-    for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
-      path_ = target.parent_path() / (stem + std::to_string(attempt));
-      fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ < 0 && errno != EEXIST) break;
-    }
-    if (fd_ < 0) throw FormFileError("cannot create a file next to '" + target.string() + "': " + SystemMessage(errno));
-  }
-  ~TemporaryFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!committed_) unlink(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  void Write(std::string_view data) {
-    while (!data.empty()) {
-      const ssize_t n = write(fd_, data.data(), data.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw FormFileError("cannot write '" + path_.string() + "': " + SystemMessage(errno));
-      data.remove_prefix(static_cast<size_t>(n));
-    }
-  }
-
-  void CommitAs(const std::filesystem::path& target) {
-    // Flushed to the disk before the rename, so that a crash cannot leave
-    // an empty file where the old one was.
-    if (fsync(fd_) != 0 || close(std::exchange(fd_, -1)) != 0)
-      throw FormFileError("cannot write '" + path_.string() + "': " + SystemMessage(errno));
-    if (rename(path_.c_str(), target.c_str()) != 0) throw FormFileError(SystemMessage(errno));
-    committed_ = true;
-  }
-
- private:
-  std::filesystem::path path_;
-  int fd_ = -1;
-  bool committed_ = false;
-};
-
-void WriteFileReplacing(const std::filesystem::path& path, std::string_view text) {
-  // No folder is made: a mistyped path fails rather than saving where
-  // nobody looks.
-  std::error_code error;
-  if (!path.parent_path().empty() && !std::filesystem::is_directory(path.parent_path(), error))
-    throw FormFileError("there is no folder '" + path.parent_path().string() + "'");
-  TemporaryFile file(path);
-  file.Write(text);
-  file.CommitAs(path);
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) throw FormFileError("'" + path + "' is a folder, not a form");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FormFileError("cannot read the form '" + path + "': " + SystemMessage(errno));
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw FormFileError("cannot read the form '" + path + "': " + SystemMessage(errno));
-  return text;
-}
 
 template <class Form, class Control>
 Control* FindFirst(Form& form, std::string_view className) {
@@ -331,37 +316,47 @@ std::string FormToJson(const FormFile& form) {
                    {"scaleMode", form.scaleMode ? Json(*form.scaleMode) : Json(nullptr)},
                    {"backColor", form.backColor.AsLong()}};
   j["controls"] = ControlsToJson(form.controls, "controls");
-  return j.dump(2) + '\n';
-}
-
-FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::ostream& warnings) {
-  Json root;
   try {
-    root = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    const auto [line, column] = LineAndColumn(text, e.byte);
-    throw FormFileError(std::string(sourceName) + ": line " + std::to_string(line) + ", column " +
-                        std::to_string(column) + ": " + ParseProblem(e));
+    return j.dump(2) + '\n';
+  } catch (const Json::type_error&) {
+    // A name (of the form, a control or a font) that is not UTF-8; the
+    // property values were checked one by one above.
+    throw FormFileError("the form holds a name that is not UTF-8 text, which a form file cannot carry");
   }
-  return FormReader(sourceName, warnings).Read(root);
 }
 
-void SaveForm(const std::string& path, const FormFile& form) {
+FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::ostream& warnings, FormBudget* budget) {
+  Json root;
+  PositionedDomParser parser(root);
+  if (!Json::sax_parse(text.begin(), text.end(), &parser) || parser.ErrorPosition()) {
+    const auto [line, column] = LineAndColumn(text, parser.ErrorPosition().value_or(text.size()));
+    throw FormFileError(Printable(sourceName) + ": line " + std::to_string(line) + ", column " +
+                        std::to_string(column) + ": " + Printable(ParseProblem(parser.Problem())));
+  }
+  FormBudget own{std::string(sourceName)};
+  return FormReader(sourceName, warnings, budget ? *budget : own).Read(root);
+}
+
+void SaveForm(const std::string& path, const FormFile& form, const OutputOptions& options,
+              std::ostream* standardOutput) {
+  try {
+    const std::string text = FormToJson(form);
+    WriteOutputFile(
+        path, [&](std::FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); },
+        standardOutput ? *standardOutput : std::cout, options);
+  } catch (const std::runtime_error& e) {
+    throw FormFileError(Printable("cannot save the form as '" + path + "': ") + e.what());
+  }
+}
+
+FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget) {
   std::string text;
   try {
-    text = FormToJson(form);
-  } catch (const FormFileError& e) {
-    throw FormFileError("cannot save the form as '" + path + "': " + e.what());
+    text = ReadInputFile(path, "form");
+  } catch (const HostFileError& e) {
+    throw FormFileError(e.what());
   }
-  try {
-    WriteFileReplacing(path, text);
-  } catch (const FormFileError& e) {
-    throw FormFileError("cannot save the form as '" + path + "': " + e.what());
-  }
-}
-
-FormFile LoadForm(const std::string& path, std::ostream& warnings) {
-  return FormFromJson(ReadWholeFile(path), path, warnings);
+  return FormFromJson(text, path == kStandardStream ? "standard input" : path, warnings, budget);
 }
 
 const FormControl* FindFirstControl(const FormFile& form, std::string_view className) {

@@ -54,7 +54,10 @@
 // of that one property fails; a property the control's class does not have,
 // a control of an unknown class (with the controls inside it), and a value
 // that cannot be made at all (an unknown tag, a corrupt picture) are left
-// out with a warning. What is not a form file at all is refused.
+// out of the running form with a warning, and kept as they were in the file
+// for a save. What is not a form file at all is refused, and so is a form
+// beyond the host's limits (form_limits.h), as it is read, before what
+// goes beyond them is made.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +69,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/host_files.h"
 #include "platform/base/color.h"
 #include "platform/runtime/property_bag.h"
 
@@ -80,6 +84,15 @@ struct FormControl {
   int32_t height = 0;
   runtime::PropertyBag properties;
   std::vector<FormControl> controls;  // placed inside this control
+  // What the reader could not make, kept as the JSON it was so that saving
+  // the form loses nothing: a control of an unknown class (with the
+  // controls inside it) is kept whole here, and is never made; it has no
+  // other fields.
+  std::string kept;
+  // Properties its class does not have and values that could not be made,
+  // as name and JSON text. A save writes them after the properties the
+  // control writes itself, unless it writes one of the same name.
+  std::vector<std::pair<std::string, std::string>> keptProperties;
 };
 
 struct FormFile {
@@ -128,16 +141,24 @@ class FormFileError : public std::runtime_error {
 // is not UTF-8; a value type the property bag does not store).
 std::string FormToJson(const FormFile& form);
 
+class FormBudget;
+
 // The form that the JSON text describes. sourceName names the text in
-// messages; warnings receives one line per thing left out.
-FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::ostream& warnings);
+// messages; warnings receives one line per thing left out. What the form
+// costs is charged to budget (form_limits.h), or to a budget of its own.
+// Throws FormFileError, or FormLimitError for a form beyond a limit.
+FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::ostream& warnings,
+                      FormBudget* budget = nullptr);
 
-// Writes the form under a temporary name in the target's folder, which must
-// exist, and renames it into place, so that a failed save leaves any
-// previous file as it was.
-void SaveForm(const std::string& path, const FormFile& form);
+// Writes the form file by the rules of host_files.h: a temporary file in
+// the target's folder, which must exist, renamed into place,
+// so that a failed save leaves any previous file as it was; "-" writes it
+// to standardOutput.
+void SaveForm(const std::string& path, const FormFile& form, const OutputOptions& options = {},
+              std::ostream* standardOutput = nullptr);
 
-FormFile LoadForm(const std::string& path, std::ostream& warnings);
+// Reads the form file ("-": standard input) by the rules of host_files.h.
+FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget = nullptr);
 
 // The first control of the class at the top level of the form, or null.
 const FormControl* FindFirstControl(const FormFile& form, std::string_view className);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/form_limits.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
 
@@ -77,14 +78,20 @@ Currency CurrencyFromText(std::string_view text) {
   const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
   const bool wellFormed = !whole.empty() && whole.size() <= 15 && fraction.size() <= 4 &&
                           (point == std::string_view::npos || !fraction.empty());
-  int64_t scaled = 0;
+  // Nineteen digits at most, which an unsigned 64-bit number holds.
+  uint64_t scaled = 0;
   for (const std::string_view digits : {whole, fraction})
     for (const char c : digits) {
       if (!wellFormed || c < '0' || c > '9') throw ValueProblem("a currency needs a decimal with up to four decimals");
-      scaled = scaled * 10 + (c - '0');
+      scaled = scaled * 10 + static_cast<uint64_t>(c - '0');
     }
   for (size_t i = fraction.size(); i < 4; ++i) scaled *= 10;
-  return Currency{negative ? -scaled : scaled};
+  // The range is one larger below zero: -922337203685477.5808 is the least.
+  constexpr uint64_t kLargest = std::numeric_limits<int64_t>::max();
+  if (scaled > kLargest + (negative ? 1 : 0)) throw ValueProblem("the number is beyond the currency range");
+  if (negative)
+    return Currency{scaled == kLargest + 1 ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(scaled)};
+  return Currency{static_cast<int64_t>(scaled)};
 }
 
 Currency CurrencyFromJson(const Json& j) {
@@ -152,7 +159,7 @@ Json PictureToJson(const Picture& picture) {
   throw ValueProblem("the picture was made in memory, not loaded from a BMP or ICO file, so there is no file to embed");
 }
 
-Ref<Picture> PictureFromJson(const Json& j) {
+Ref<Picture> PictureFromJson(const Json& j, PictureStore* pictures) {
   if (const auto empty = j.find("empty"); empty != j.end() && *empty == true) return LoadPicture();
   const auto format = j.find("format");
   const auto data = j.find("data");
@@ -163,7 +170,7 @@ Ref<Picture> PictureFromJson(const Json& j) {
   if (data == j.end() || !data->is_string()) throw ValueProblem("a picture needs its file as a \"data\" string");
   const std::optional<std::vector<uint8_t>> bytes = DecodeBase64(data->get<std::string>());
   if (!bytes) throw ValueProblem("the picture's \"data\" is not base64");
-  Ref<Picture> picture = LoadPicture(*bytes);
+  Ref<Picture> picture = pictures ? pictures->Load(*bytes) : LoadPicture(*bytes);
   if (picture->Type() != chosen->type)
     throw ValueProblem("the picture's data is not a " + std::string(chosen->name) + " file");
   return picture;
@@ -179,40 +186,40 @@ const Json& TaggedValue(const Json& j) {
   return *value;
 }
 
-using TaggedReader = Variant (*)(const Json& j);
+using TaggedReader = Variant (*)(const Json& j, PictureStore* pictures);
 
 constexpr std::pair<std::string_view, TaggedReader> kTaggedReaders[] = {
     {"integer",
-     [](const Json& j) {
+     [](const Json& j, PictureStore*) {
        return Variant(static_cast<int16_t>(WholeInRange(TaggedValue(j), INT16_MIN, INT16_MAX, "integer")));
      }},
     {"long",
-     [](const Json& j) {
+     [](const Json& j, PictureStore*) {
        return Variant(static_cast<int32_t>(WholeInRange(TaggedValue(j), INT32_MIN, INT32_MAX, "long")));
      }},
-    {"single", [](const Json& j) { return Variant(SingleFromJson(TaggedValue(j))); }},
-    {"double", [](const Json& j) { return Variant(FloatingFromJson(TaggedValue(j))); }},
-    {"currency", [](const Json& j) { return Variant(CurrencyFromJson(TaggedValue(j))); }},
+    {"single", [](const Json& j, PictureStore*) { return Variant(SingleFromJson(TaggedValue(j))); }},
+    {"double", [](const Json& j, PictureStore*) { return Variant(FloatingFromJson(TaggedValue(j))); }},
+    {"currency", [](const Json& j, PictureStore*) { return Variant(CurrencyFromJson(TaggedValue(j))); }},
     {"boolean",
-     [](const Json& j) {
+     [](const Json& j, PictureStore*) {
        if (!TaggedValue(j).is_boolean()) throw ValueProblem("a boolean needs true or false");
        return Variant(TaggedValue(j).get<bool>());
      }},
     {"string",
-     [](const Json& j) {
+     [](const Json& j, PictureStore*) {
        if (!TaggedValue(j).is_string()) throw ValueProblem("a string needs a JSON string");
        return Variant(TaggedValue(j).get<std::string>());
      }},
-    {"empty", [](const Json&) { return Variant(); }},
-    {"font", [](const Json& j) { return Variant(FontFromJson(j)); }},
-    {"picture", [](const Json& j) { return Variant(PictureFromJson(j)); }},
+    {"empty", [](const Json&, PictureStore*) { return Variant(); }},
+    {"font", [](const Json& j, PictureStore*) { return Variant(FontFromJson(j)); }},
+    {"picture", [](const Json& j, PictureStore* pictures) { return Variant(PictureFromJson(j, pictures)); }},
 };
 
-Variant TaggedFromJson(const Json& j) {
+Variant TaggedFromJson(const Json& j, PictureStore* pictures) {
   const auto type = j.find("type");
   if (type == j.end() || !type->is_string()) throw ValueProblem("an object value needs a \"type\"");
   for (const auto& [name, read] : kTaggedReaders)
-    if (type->get<std::string>() == name) return read(j);
+    if (type->get<std::string>() == name) return read(j, pictures);
   throw ValueProblem("unknown value type \"" + type->get<std::string>() + "\"");
 }
 
@@ -252,14 +259,14 @@ Json ValueToJson(const Variant& value) {
   }
 }
 
-Variant ValueFromJson(const Json& json) {
+Variant ValueFromJson(const Json& json, PictureStore* pictures) {
   try {
     if (json.is_null()) return Variant(nullptr);
     if (json.is_boolean()) return Variant(json.get<bool>());
     if (json.is_string()) return Variant(json.get<std::string>());
     if (IsWhole(json) && FitsLong(json)) return Variant(json.get<int32_t>());
     if (json.is_number()) return Variant(json.get<double>());
-    if (json.is_object()) return TaggedFromJson(json);
+    if (json.is_object()) return TaggedFromJson(json, pictures);
     throw ValueProblem("a list is not a property value");
   } catch (const AutomationError& e) {
     // A picture that does not decode (481), a font the font object refuses

@@ -14,6 +14,10 @@
 
 #include "platform/ole/variant.h"
 
+namespace sf::app {
+class PictureStore;
+}
+
 namespace sf::app::form_json {
 
 // Ordered, so that a saved form keeps the order in which a control wrote
@@ -30,8 +34,10 @@ class ValueProblem : public std::runtime_error {
 // The JSON of a value that a property bag stores.
 Json ValueToJson(const Variant& value);
 
-// The value that the JSON describes. A font or picture is made anew.
-Variant ValueFromJson(const Json& json);
+// The value that the JSON describes. A font is made anew; a picture is
+// made by pictures, which decodes each once within the form's budget, or,
+// without it, anew.
+Variant ValueFromJson(const Json& json, PictureStore* pictures = nullptr);
 
 std::string EncodeBase64(std::span<const uint8_t> bytes);
 // The bytes of standard base64 with its padding (blanks and line breaks are

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/form_limits.h"
+#include "app/text_values.h"
 #include "platform/ole/font_object.h"
 #include "typelib/type_library.h"
 
@@ -30,34 +32,11 @@ class DeferredComposition {
 // Extents
 // ---------------------------------------------------------------------------
 
-// How messages name a control: the names of its containers and its own,
-// joined by dots ("Toolbar.Save"); a control without a name by its place
-// among the controls of its container ("Toolbar.[2]").
 std::string PathOf(const std::string& containerPath, const FormControl& control, size_t index) {
-  const std::string own = control.name.empty() ? '[' + std::to_string(index) + ']' : control.name;
-  return containerPath.empty() ? own : containerPath + '.' + own;
+  return ControlPath(containerPath, control.name, index);
 }
 
-std::string Describe(const std::string& path) { return "control '" + path + "'"; }
-
-void CheckControlExtents(const std::vector<FormControl>& controls, const std::string& containerPath,
-                         std::string_view sourceName) {
-  for (size_t i = 0; i < controls.size(); ++i) {
-    const FormControl& c = controls[i];
-    const std::string path = PathOf(containerPath, c, i);
-    const auto fail = [&](const std::string& why) {
-      throw FormFileError(std::string(sourceName) + ": " + Describe(path) + ' ' + why);
-    };
-    if (c.width > kMaxRenderSide || c.height > kMaxRenderSide)
-      fail("is " + std::to_string(c.width) + " x " + std::to_string(c.height) + " pixels; the host renders at most " +
-           std::to_string(kMaxRenderSide) + " pixels a side");
-    // Its edges must be positions too: a Rect holds them as 32-bit values.
-    constexpr int64_t kLast = std::numeric_limits<int32_t>::max();
-    if (int64_t{c.left} + c.width > kLast || int64_t{c.top} + c.height > kLast)
-      fail("reaches beyond the largest position a form can hold");
-    CheckControlExtents(c.controls, path, sourceName);
-  }
-}
+std::string Describe(const std::string& path) { return "control '" + Printable(path) + "'"; }
 
 const typelib::CoClassInfo* FindLibraryControl(std::string_view name) {
   for (const typelib::CoClassInfo& c : typelib::Library().classes)
@@ -69,30 +48,36 @@ Rect BoundsOf(const FormControl& control) {
   return Rect{control.left, control.top, control.left + control.width, control.top + control.height};
 }
 
-std::string ErrorText(const AutomationError& e) {
-  return "error " + std::to_string(e.Number()) + ": " + e.Description();
+// What to add to a failure to make a control when GDI has run out of
+// handles, the usual reason.
+std::string HandleTableState() {
+  const GdiObjectCounts counts = GdiLiveObjectCounts();
+  int live = 0;
+  for (const int n : counts) live += n;
+  return live + 64 >= kGdiHandleCapacity
+             ? "; the GDI handle table is full (it holds at most " + std::to_string(kGdiHandleCapacity) + " objects)"
+             : "";
 }
 
-// A name that can stand as a file name in the current folder.
-bool UsableFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == name.npos;
+std::string ErrorText(const AutomationError& e) {
+  return "error " + std::to_string(e.Number()) + ": " + e.Description();
 }
 
 }  // namespace
 
 void CheckRenderExtents(const FormFile& form, std::string_view sourceName) {
-  const auto side = [](int32_t v) { return v >= 1 && v <= kMaxRenderSide; };
-  if (!side(form.width) || !side(form.height))
-    throw FormFileError(std::string(sourceName) + ": the form is " + std::to_string(form.width) + " x " +
-                        std::to_string(form.height) + " pixels; the host renders forms of 1 to " +
-                        std::to_string(kMaxRenderSide) + " pixels a side");
-  CheckControlExtents(form.controls, "", sourceName);
+  // A picture of the form needs at least a pixel each way.
+  if (form.width < 1 || form.height < 1)
+    throw FormLimitError(Printable(sourceName) + ": the form is " + std::to_string(form.width) + " x " +
+                         std::to_string(form.height) + " pixels; the host renders forms of 1 to " +
+                         std::to_string(kMaxSide) + " pixels a side");
+  CheckFormLimits(form, sourceName);
 }
 
 std::string DefaultPicturePath(const FormFile& form, std::string_view formPath) {
-  if (UsableFileName(form.name)) return form.name + ".png";
-  const std::string stem = std::filesystem::path(formPath).stem().string();
-  return (UsableFileName(stem) ? stem : std::string("form")) + ".png";
+  std::string name = SafeFileName(form.name);
+  if (name.empty()) name = SafeFileName(std::filesystem::path(formPath).stem().string());
+  return (name.empty() ? std::string("form") : name) + ".png";
 }
 
 // ---------------------------------------------------------------------------
@@ -100,7 +85,7 @@ std::string DefaultPicturePath(const FormFile& form, std::string_view formPath) 
 // ---------------------------------------------------------------------------
 
 FormRendering::FormRendering(const FormFile& form, bool designMode, std::string_view sourceName, std::ostream& warnings)
-    : source_((CheckRenderExtents(form, sourceName), std::string(sourceName))), warnings_(warnings) {
+    : source_((CheckRenderExtents(form, sourceName), Printable(sourceName))), warnings_(warnings) {
   form_ = runtime::ContainerForm::Create(form.width, form.height);
   form_->SetUserMode(!designMode);
   try {
@@ -135,7 +120,7 @@ FormRendering::~FormRendering() {
 }
 
 void FormRendering::Warn(const std::string& where, std::string_view what) {
-  warnings_ << source_ << ": warning: " << where << ": " << what << '\n';
+  warnings_ << source_ << ": warning: " << where << ": " << Printable(what) << '\n';
   ++warningCount_;
 }
 
@@ -145,6 +130,8 @@ void FormRendering::PlaceAll(const std::vector<FormControl>& controls, ControlSi
                              const std::string& containerPath) {
   for (size_t i = 0; i < controls.size(); ++i) {
     const FormControl& control = controls[i];
+    // A control the reader kept unread was warned about there.
+    if (!control.kept.empty()) continue;
     const std::string path = PathOf(containerPath, control, i);
     if (control.className == kLabelClass)
       PlaceLabel(control, container, path);
@@ -163,14 +150,14 @@ void FormRendering::PlaceUserControl(const FormControl& control, ControlSite* co
     return;
   }
   ControlSite* site = nullptr;
+  // A control the server cannot make stops the rendering: what is left
+  // would not be the form.
   try {
     site = &form_->Site(server_.CreateInstance(*info), control.name, BoundsOf(control), container);
   } catch (const AutomationError& e) {
-    Warn(who, ErrorText(e) + ": left out, with any controls inside it");
-    return;
+    throw FormFileError(source_ + ": " + who + ": " + ErrorText(e) + HandleTableState());
   } catch (const std::runtime_error& e) {
-    Warn(who, std::string(e.what()) + ": left out, with any controls inside it");
-    return;
+    throw FormFileError(source_ + ": " + who + ": " + e.what() + HandleTableState());
   }
   userControls_.push_back({site, &control, who});
   PlaceAll(control.controls, site, path);

@@ -24,15 +24,9 @@
 
 namespace sf::app {
 
-// The largest form or control side that the host renders, in pixels: a
-// bigger one is refused before anything is made, rather than left to fail
-// as an allocation.
-inline constexpr int32_t kMaxRenderSide = 16384;
-
-// Throws FormFileError, naming the form or the control (by its name and
-// those of its containers), for a form side of 0 or beyond kMaxRenderSide, a
-// control side beyond it, or a control whose right or bottom edge lies
-// beyond the 32-bit range.
+// Throws FormLimitError, naming the form or the control (by its name and
+// those of its containers), for a form side of 0 and for anything beyond
+// the host's limits (form_limits.h).
 void CheckRenderExtents(const FormFile& form, std::string_view sourceName);
 
 // One form, rendered. Warnings (a control the server cannot make, a label
@@ -77,9 +71,10 @@ class FormRendering {
   std::vector<Placed> userControls_;
 };
 
-// The path a rendering writes to when no -o is given: the form's name with
-// ".png" in the current folder, or, for a name that cannot be a file name,
-// the form file's own name with ".png".
+// The path a rendering writes to when no -o is given: the form's name,
+// reduced to a safe file name (text_values.h), with ".png" in the current
+// folder, or, for a name of which nothing is left, the form file's own
+// name, or "form".
 std::string DefaultPicturePath(const FormFile& form, std::string_view formPath);
 
 }  // namespace sf::app

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "app/command_line.h"
+#include "app/form_limits.h"
 #include "app/nearest_name.h"
 #include "app/panel_values.h"
 #include "app/picture_output.h"
@@ -77,14 +78,14 @@ const typelib::MemberInfo* Find(std::string_view name, typelib::MemberKind kind)
   throw UsageError(std::string(option) + ": the panel has no member " + Quoted(name) + DidYouMean(name, names));
 }
 
-PanelAction ParseSet(std::string_view text) {
+PanelAction ParseSet(std::string_view text, PictureStore& pictures) {
   const size_t equals = text.find('=');
   if (equals == std::string_view::npos || equals == 0) throw UsageError("--set takes Name=Value, not " + Quoted(text));
   const std::string_view name = text.substr(0, equals);
   const typelib::MemberInfo* put = Find(name, typelib::MemberKind::PropertyPut);
   if (!put) put = Find(name, typelib::MemberKind::PropertyPutRef);
   if (!put) RefuseMember("--set", name);
-  return PanelAction{PanelAction::Kind::Set, put, ParseMemberValue(*put, text.substr(equals + 1))};
+  return PanelAction{PanelAction::Kind::Set, put, ParseMemberValue(*put, text.substr(equals + 1), &pictures)};
 }
 
 PanelAction ParseCall(std::string_view name) {
@@ -129,7 +130,8 @@ void Declare(CommandLine& line, GivenOptions& g, PanelOptions& o) {
                   &g.contained)
       .Flag("--events", "print every PropertyChanged and every event as it happens", &o.events)
       .Flag("--props", "print every property, in interface order, after the actions", &o.props)
-      .Option("--save", "FILE", "write the form file after the actions", &g.save);
+      .Option("--save", "FILE", "write the form file after the actions (- writes it to standard output)", &g.save)
+      .Flag("--force", "replace a --save or -o file that is read-only", &o.output.force);
   AddPictureOption(line, "the panel as its container shows it, as an RGBA picture, after the actions", &g.output);
   line.Section("actions, run in command-line order", "ACTION")
       .Repeatable("--set", "Name=Value", "put a property by name; the value is read by the property's type", nullptr)
@@ -149,8 +151,10 @@ std::vector<std::string_view> ActionNames() {
   return names;
 }
 
-PanelAction ParseAction(const CommandLine::Occurrence& given) {
-  if (given.option == "--set") return ParseSet(given.value);
+// pictures: decodes the pictures of --set, each once, within a form's
+// budget.
+PanelAction ParseAction(const CommandLine::Occurrence& given, PictureStore& pictures) {
+  if (given.option == "--set") return ParseSet(given.value, pictures);
   if (given.option == "--call") return ParseCall(given.value);
   if (given.option == "--get") return ParseGet(given.value);
   return PanelAction{PanelAction::Kind::Input, nullptr, Variant(), ParsePanelInputAction(given.option, given.value)};
@@ -171,9 +175,13 @@ bool ParsePanelArguments(Arguments args, std::ostream& out, PanelOptions* o) {
   if (given.scaleMode) ParseScaleMode(*given.scaleMode, *o);
   o->loadPath = given.load.value_or("");
   for (const std::string& box : given.contained) ParseContained(box, *o);
+  FormBudget budget("the command line");
+  PictureStore pictures(budget);
   for (const CommandLine::Occurrence& action : line.Occurrences(ActionNames()))
-    o->actions.push_back(ParseAction(action));
+    o->actions.push_back(ParseAction(action, pictures));
   o->savePath = given.save.value_or("");
+  if (const std::string problem = OutputNameProblem(o->savePath); given.save && !problem.empty())
+    throw UsageError(problem);
   o->outputPath = PicturePath(given.output, "");
   return true;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/host_files.h"
 #include "app/panel_input_actions.h"
 #include "platform/base/geometry.h"
 #include "platform/ole/variant.h"
@@ -55,6 +56,7 @@ struct PanelOptions {
   bool props = false;
   std::string savePath;
   std::string outputPath;  // a PNG of the panel's surface
+  OutputOptions output;    // --force
 };
 
 // Reads the command line into o. Throws UsageError for anything it cannot

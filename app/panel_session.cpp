@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/form_file.h"
+#include "app/form_limits.h"
 #include "app/panel_server.h"
 #include "app/panel_values.h"
 #include "app/picture_output.h"
+#include "app/text_values.h"
 #include "panel/panel_properties.h"
 #include "platform/ole/connection_point.h"
 #include "platform/ole/late_bound.h"
@@ -25,6 +27,9 @@ namespace {
 
 constexpr std::string_view kPanelClass = "Sheenframe";
 constexpr std::string_view kPanelName = "Sheenframe1";
+// The size a new panel gives itself: 1230 x 510 twips.
+constexpr int32_t kNewPanelWidth = 82;
+constexpr int32_t kNewPanelHeight = 34;
 
 constexpr std::string_view kCommand = "panel";
 
@@ -96,6 +101,7 @@ class PanelSession {
   PanelSession& operator=(const PanelSession&) = delete;
 
   int Run() {
+    CheckLimits();
     CreateForm();
     PlacePanel();
     PlaceContainedBoxes();
@@ -122,16 +128,52 @@ class PanelSession {
 
   const FormControl* LoadedPanel() const { return loaded_ ? FindFirstControl(*loaded_, kPanelClass) : nullptr; }
 
+  // What the session will make, the loaded form or a form of the panel's
+  // size, with the size of --size and the pictures of --set, measured
+  // against the host's limits before the server is loaded.
+  void CheckLimits() const {
+    FormFile plan = loaded_ ? *loaded_ : FormFile{};
+    if (!loaded_) {
+      plan.width = o_.width.value_or(kNewPanelWidth);
+      plan.height = o_.height.value_or(kNewPanelHeight);
+      plan.controls.push_back(FormControl{
+          std::string(kPanelClass), std::string(kPanelName), 0, 0, plan.width, plan.height, {}, {}, {}, {}});
+    }
+    FormControl& panel = *FindFirstControl(plan, kPanelClass);
+    if (o_.width) {
+      panel.width = *o_.width;
+      panel.height = *o_.height;
+    }
+    for (size_t i = 0; i < o_.actions.size(); ++i)
+      if (o_.actions[i].kind == PanelAction::Kind::Set && o_.actions[i].value.Type() == VarType::Object)
+        panel.properties.Store("--set " + std::to_string(i), o_.actions[i].value);
+    CheckFormLimits(plan, loaded_ ? o_.loadPath : std::string("the panel"));
+  }
+
   void CreateForm() {
     form_ = loaded_ ? runtime::ContainerForm::Create(std::max(loaded_->width, 1), std::max(loaded_->height, 1))
                     : runtime::ContainerForm::Create(o_.width.value_or(1), o_.height.value_or(1));
     form_->SetUserMode(!o_.design);
-    if (loaded_) form_->put_BackColor(loaded_->backColor);
+    // A loaded form's colour and scale mode may be ones the form does not
+    // take; they are warned about, as render warns about them.
+    if (loaded_) Tolerate("backColor", "the button face is used", [&] { form_->put_BackColor(loaded_->backColor); });
     const std::optional<int16_t> scaleMode = o_.scaleModeGiven || !loaded_ ? o_.scaleMode : loaded_->scaleMode;
-    if (scaleMode)
-      form_->SetScaleMode(*scaleMode);
-    else
-      form_->RemoveScaleModeMember();
+    Tolerate("scaleMode", "twips are used", [&] {
+      if (scaleMode)
+        form_->SetScaleMode(*scaleMode);
+      else
+        form_->RemoveScaleModeMember();
+    });
+  }
+
+  template <class Apply>
+  void Tolerate(std::string_view field, std::string_view fallback, Apply apply) {
+    try {
+      apply();
+    } catch (const AutomationError& e) {
+      err_ << Printable(o_.loadPath) << ": warning: the form's " << field << ": error " << e.Number() << ": "
+           << e.Description() << "; " << fallback << '\n';
+    }
   }
 
   // Initialize, then InitProperties or ReadProperties, then the extent: the
@@ -282,9 +324,9 @@ void PanelSession::Save() {
   entry.properties.Clear();
   form_->Save(*site_, entry.properties);
   try {
-    SaveForm(o_.savePath, file);
+    SaveForm(o_.savePath, file, o_.output, &out_);
   } catch (const FormFileError& e) {
-    ErrorMessage(err_, kCommand) << e.what() << '\n';
+    ErrorMessage(err_, kCommand) << Printable(e.what()) << '\n';
     status_ = kExitFailure;
   }
 }
@@ -295,7 +337,7 @@ void PanelSession::Save() {
 void PanelSession::WriteSurface() {
   const runtime::AlphaPicture picture = form_->ComposeWithAlpha(*site_);
   try {
-    WritePicture(o_.outputPath, picture.bitmap.get(), out_, picture.alpha.data());
+    WritePicture(o_.outputPath, picture.bitmap.get(), out_, o_.output, picture.alpha.data());
   } catch (const std::runtime_error& e) {
     ErrorMessage(err_, kCommand) << e.what() << '\n';
     status_ = kExitFailure;

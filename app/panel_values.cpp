@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/form_limits.h"
+#include "app/host_files.h"
 #include "app/text_values.h"
 #include "platform/base/numerics.h"
 #include "platform/ole/font_object.h"
@@ -79,14 +81,18 @@ T ParseFloating(const typelib::MemberInfo& member, std::string_view text) {
   return v;
 }
 
-Ref<Picture> ParsePicture(const typelib::MemberInfo& member, std::string_view text) {
+Ref<Picture> ParsePicture(const typelib::MemberInfo& member, std::string_view text, PictureStore* pictures) {
   if (SameNoCase(text, "Nothing")) return nullptr;
   if (SameNoCase(text, "empty")) return LoadPicture();
   if (text.empty()) Refuse(member, "a BMP or ICO file, empty or Nothing", text);
   try {
-    return LoadPictureFile(std::string(text));
+    const std::string bytes = ReadInputFile(std::string(text), "picture");
+    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return pictures ? pictures->Load(data) : LoadPicture(data);
   } catch (const AutomationError& e) {
     throw UsageError(std::string(member.name) + ": cannot load the picture " + Quoted(text) + ": " + e.Description());
+  } catch (const HostFileError& e) {
+    throw UsageError(std::string(member.name) + ": cannot load the picture " + Quoted(text) + ": " + e.Reason());
   }
 }
 
@@ -207,7 +213,7 @@ std::string DescribeEvent(DISPID id, std::span<const Variant> args) {
 std::string FormatNumber(double value) { return ShortestDecimal(value); }
 std::string FormatNumber(float value) { return ShortestDecimal(value); }
 
-Variant ParseMemberValue(const typelib::MemberInfo& member, std::string_view text) {
+Variant ParseMemberValue(const typelib::MemberInfo& member, std::string_view text, PictureStore* pictures) {
   switch (member.type.vt) {
     case typelib::Vt::Bool: return Variant(ParseBoolean(member, text));
     case typelib::Vt::I2: return Variant(ParseInteger<int16_t>(member, text));
@@ -217,7 +223,7 @@ Variant ParseMemberValue(const typelib::MemberInfo& member, std::string_view tex
     case typelib::Vt::R8: return Variant(ParseFloating<double>(member, text));
     case typelib::Vt::Str: return Variant(text);
     case typelib::Vt::OleColor: return Variant(ParseColor(member, text));
-    case typelib::Vt::Picture: return Variant(ParsePicture(member, text));
+    case typelib::Vt::Picture: return Variant(ParsePicture(member, text, pictures));
     case typelib::Vt::Font: return Variant(ParseFont(member, text));
     default: throw UsageError(std::string(member.name) + " cannot be set from the command line");
   }

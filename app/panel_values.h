@@ -34,8 +34,12 @@
 
 namespace sf::app {
 
-// The value for a put of the member (whose name the messages give).
-Variant ParseMemberValue(const typelib::MemberInfo& member, std::string_view text);
+class PictureStore;
+
+// The value for a put of the member (whose name the messages give). A
+// picture file is read by the rules of host_files.h and decoded by
+// pictures, within its form's budget, when given.
+Variant ParseMemberValue(const typelib::MemberInfo& member, std::string_view text, PictureStore* pictures = nullptr);
 
 // The value as the member's type prints it. Fonts and pictures are read
 // through their dispatch interfaces, as a script host reads them.

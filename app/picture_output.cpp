@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/text_values.h"
 #include "platform/base/text_compare.h"
 #include "platform/gdi/png_writer.h"
 
@@ -32,15 +33,25 @@ void AddPictureOption(CommandLine& line, std::string_view help, std::optional<st
 
 std::string PicturePath(const std::optional<std::string>& given, std::string_view fallback) {
   if (!given) return std::string(fallback);
-  if (!HasPngExtension(*given)) throw UsageError("the output file '" + *given + "' must end in .png");
+  if (*given == kStandardStream) return *given;
+  if (const std::string problem = OutputNameProblem(*given); !problem.empty()) throw UsageError(problem);
+  const std::string name = std::filesystem::path(*given).filename().string();
+  if (name.size() == 4 && HasPngExtension("x" + name))
+    throw UsageError("the output file " + Quoted(*given) + " has no name before its .png");
+  if (!HasPngExtension(*given)) throw UsageError("the output file " + Quoted(*given) + " must end in .png");
   CheckFolder(*given);
   return *given;
 }
 
+void WritePicture(const std::string& path, HBITMAP bitmap, std::ostream& out, const OutputOptions& options,
+                  const uint8_t* alpha) {
+  WriteOutputFile(
+      path, [&](std::FILE* file) { return WritePngToFile(file, bitmap, alpha); }, out, options);
+  if (path != kStandardStream) out << Printable(path) << '\n';
+}
+
 void WritePicture(const std::string& path, HBITMAP bitmap, std::ostream& out, const uint8_t* alpha) {
-  CheckFolder(path);
-  if (!WritePng(path, bitmap, alpha)) throw std::runtime_error("cannot write '" + path + "'");
-  out << path << '\n';
+  WritePicture(path, bitmap, out, OutputOptions{}, alpha);
 }
 
 }  // namespace sf::app

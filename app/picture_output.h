@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "app/host_files.h"
 #include "platform/gdi/gdi.h"
 
 namespace sf::app {
@@ -17,17 +18,21 @@ namespace sf::app {
 // Declares "-o, --output FILE.png".
 void AddPictureOption(CommandLine& line, std::string_view help, std::optional<std::string>* path);
 
-// The path the picture goes to: the given one, or fallback without one.
-// Throws UsageError for a name that does not end in ".png", and
+// The path the picture goes to: the given one ("-": standard output), or
+// fallback without one. Throws UsageError for a name that does not end in
+// ".png" or has nothing before it or names a folder, and
 // std::runtime_error for a folder that does not exist: no command makes
 // folders, so that a mistyped path fails instead of leaving a picture
 // where nobody looks.
 std::string PicturePath(const std::optional<std::string>& given, std::string_view fallback);
 
 // Writes the bitmap as a PNG file at path (RGBA with alpha, one byte per
-// pixel, as WritePng takes it) and prints the path on a line of its own
-// on out, as every command that writes a picture does. Throws
-// std::runtime_error, naming the path, when that fails.
+// pixel, as WritePng takes it) by the rules of host_files.h, and prints the
+// path on a line of its own on out, as every command that writes a picture
+// does; "-" writes the picture itself to out instead. Throws
+// std::runtime_error (HostFileError), naming the path, when that fails.
+void WritePicture(const std::string& path, HBITMAP bitmap, std::ostream& out, const OutputOptions& options,
+                  const uint8_t* alpha = nullptr);
 void WritePicture(const std::string& path, HBITMAP bitmap, std::ostream& out, const uint8_t* alpha = nullptr);
 
 }  // namespace sf::app

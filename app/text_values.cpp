@@ -8,6 +8,77 @@ namespace sf::app {
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
+namespace {
+
+// The length of the UTF-8 sequence at text[i] that is a character outside
+// the C1 controls, or 0.
+size_t Utf8CharacterAt(std::string_view text, size_t i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  const size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  uint32_t code = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) code = code << 6 | (byte(i + k) & 0x3F);
+  constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool valid = code >= kSmallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+  return valid && !(code >= 0x80 && code <= 0x9F) ? length : 0;
+}
+
+constexpr size_t kMaxSafeNameBytes = 200;
+
+}  // namespace
+
+std::string Printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? (c >= 0x20 && c != 0x7F ? 1 : 0) : Utf8CharacterAt(text, i);
+    if (length == 0) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+std::string PrintableLines(std::string_view text) {
+  std::string out;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    out += Printable(text.substr(start, end - start));
+    if (end < text.size()) out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string SafeFileName(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size() && out.size() < kMaxSafeNameBytes;) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t length = c >= 0x80 ? Utf8CharacterAt(text, i) : 1;
+    const bool plain = std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == ' ';
+    if (c < 0x80 ? plain : length > 0) {
+      if (out.size() + std::max<size_t>(length, 1) > kMaxSafeNameBytes) break;
+      out.append(text.substr(i, std::max<size_t>(length, 1)));
+    } else {
+      out += '_';
+    }
+    i += std::max<size_t>(length, 1);
+  }
+  if (!out.empty() && (out.front() == '.' || out.front() == '-')) out.front() = '_';
+  if (out.find_first_not_of("_. ") == std::string::npos) return "";
+  return out;
+}
+
 std::optional<OleColor> ParseColorText(std::string_view text) {
   uint32_t v = 0;
   if (text.size() == 7 && text[0] == '#' && ParseWhole(text.substr(1), &v, 16))

@@ -18,6 +18,22 @@ namespace sf::app {
 // The text in single quotes, for messages.
 std::string Quoted(std::string_view s);
 
+// The text as it may be printed to a terminal: control characters (C0, DEL
+// and the C1 range), which could move the cursor or start an escape
+// sequence, and bytes that are not UTF-8 are written as \xNN; a backslash
+// stays itself. Text from files (names, classes, paths) goes through it
+// before it is printed.
+std::string Printable(std::string_view text);
+// The same for a message of several lines: its line breaks stay.
+std::string PrintableLines(std::string_view text);
+
+// The text reduced to a name that is safe as a file name in the current
+// folder: letters, digits, '-', '_', '.', ' ' and UTF-8 beyond ASCII are
+// kept, anything else becomes '_'; a leading '.' or '-' (a hidden file, an
+// option) becomes '_' too, and the name is cut to 200 bytes. Empty when
+// nothing of it is left.
+std::string SafeFileName(std::string_view text);
+
 // The whole text as a number; from_chars takes no '+', no blanks and, for
 // unsigned types, no sign.
 template <class T>

@@ -66,6 +66,9 @@ using HWND = TypedHandle<ObjectKind::Window>;
 // Live objects per kind, for leak checks. Stock objects are not counted.
 using GdiObjectCounts = std::array<int, kObjectKindCount>;
 GdiObjectCounts GdiLiveObjectCounts();
+// How many objects the handle table holds at once (every kind together, as
+// a session's GDI handles on Windows): creating one more fails.
+inline constexpr int kGdiHandleCapacity = 0xFFFF;
 int GdiLiveObjectCount(ObjectKind kind);
 
 // ---------------------------------------------------------------------------

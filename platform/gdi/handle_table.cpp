@@ -5,7 +5,7 @@
 namespace sf::gdi {
 
 namespace {
-constexpr uint32_t kMaxSlots = 0xFFFF;  // slot indices 1 .. 65535
+constexpr auto kMaxSlots = static_cast<uint32_t>(kGdiHandleCapacity);  // slot indices 1 .. 65535
 constexpr uint32_t SlotOf(uint32_t handle) { return handle & 0xFFFF; }
 constexpr uint16_t GenerationOf(uint32_t handle) { return static_cast<uint16_t>(handle >> 16); }
 }  // namespace

@@ -71,6 +71,14 @@ bool WritePng(const std::string& path, HBITMAP bitmap, const uint8_t* alpha) {
   return b && WriteBitmapPng(path, *b, alpha);
 }
 
+bool WritePngToFile(std::FILE* file, HBITMAP bitmap, const uint8_t* alpha) {
+  const gdi::Bitmap* b = gdi::FindBitmap(bitmap);
+  if (!b || !file) return false;
+  const std::vector<uint8_t> bytes = PackedBytes(*b, alpha);
+  png_image image = DescribeImage(b->width, b->height, alpha != nullptr);
+  return png_image_write_to_stdio(&image, file, 0, bytes.data(), 0, nullptr) != 0;
+}
+
 bool WriteDcPng(const std::string& path, HDC hdc) {
   const gdi::DeviceContext* dc = gdi::FindDC(hdc);
   const gdi::Bitmap* b = dc ? gdi::SurfaceOf(*dc) : nullptr;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace sf {
 // written under a temporary name in the same folder and then renamed.
 // False for a handle that is not a bitmap or a file that cannot be written.
 bool WritePng(const std::string& path, HBITMAP bitmap, const uint8_t* alpha = nullptr);
+
+// Writes the bitmap as WritePng does, into an open file (which stays open),
+// for a caller that decides itself where and how the file is put.
+bool WritePngToFile(std::FILE* file, HBITMAP bitmap, const uint8_t* alpha = nullptr);
 
 // Writes the bitmap selected into (or backing) the DC, as WritePng does.
 bool WriteDcPng(const std::string& path, HDC hdc);

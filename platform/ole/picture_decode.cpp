@@ -577,6 +577,30 @@ LoadedPicture LoadPictureData(std::span<const uint8_t> data) {
   InvalidPicture();
 }
 
+PictureExtent PeekPictureExtent(std::span<const uint8_t> data) {
+  if (data.empty()) return {};
+  const ByteReader r(data);
+  if (r.Has(0, 2) && r.U16(0) == image::kBmpSignature) {
+    const DibLayout dib = ReadDibLayout(r, image::kFileHeaderSize, false);
+    return {dib.width, dib.height};
+  }
+  if (r.Has(0, 4) && r.U16(0) == 0 && r.U16(2) == image::kIconResourceType) {
+    const std::vector<IconEntry> entries = ReadIconDirectory(r);
+    const IconEntry& chosen = ChooseIconEntry(entries);
+    const auto bytes = r.Bytes(chosen.offset, chosen.size);
+    if (!IsPng(bytes)) {
+      const DibLayout dib = ReadDibLayout(ByteReader(bytes), 0, true);
+      return {dib.width, dib.height};
+    }
+    // libpng reads no further than the header here.
+    PngRead png;
+    if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) InvalidPicture();
+    if (!IsSizeInRange(png.image.width, png.image.height)) InvalidPicture();
+    return {static_cast<int32_t>(png.image.width), static_cast<int32_t>(png.image.height)};
+  }
+  InvalidPicture();
+}
+
 void DeleteLoadedPicture(const LoadedPicture& picture) {
   if (picture.type == LoadedPicture::kBitmap) DeleteObject(HBITMAP{picture.handle});
   if (picture.type == LoadedPicture::kIcon) DestroyIcon(HICON{picture.handle});

@@ -83,6 +83,17 @@ struct LoadedPicture {
 // BMP or ICO, raises 481.
 LoadedPicture LoadPictureData(std::span<const uint8_t> data);
 
+// The size in pixels that LoadPictureData would give the data, read from
+// its headers alone: what a host checks against its limits before it lets
+// a picture be decoded. Empty data gives 0 x 0; data whose headers
+// LoadPictureData would refuse raises 481. Pixel data is not looked at, so
+// a picture that passes here may still be refused when it is decoded.
+struct PictureExtent {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+PictureExtent PeekPictureExtent(std::span<const uint8_t> data);
+
 // Deletes the bitmap or destroys the icon of a loaded picture.
 void DeleteLoadedPicture(const LoadedPicture& picture);
 

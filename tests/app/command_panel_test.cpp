@@ -397,8 +397,10 @@ TEST(PanelCommand, LoadingPlacesTheFirstPanelAndKeepsTheRestOfTheForm) {
   EXPECT_EQ(back.name, "Main");
   EXPECT_EQ(back.scaleMode, std::optional<int16_t>(3));
   EXPECT_EQ(back.backColor, OleColor(255));
-  ASSERT_EQ(back.controls.size(), 1u);
-  const FormControl& outer = back.controls[0];
+  // The control of an unknown class comes back as it was.
+  ASSERT_EQ(back.controls.size(), 2u);
+  EXPECT_EQ(back.controls[0].className, "CommandButton");
+  const FormControl& outer = back.controls[1];
   EXPECT_EQ(outer.name, "Outer");
   EXPECT_EQ((std::vector<int32_t>{outer.left, outer.top, outer.width, outer.height}),
             (std::vector<int32_t>{10, 20, 90, 40}));

@@ -47,7 +47,10 @@ TEST(Host, RefusesBadCommandLinesWithStatusTwoAndOneWordingForEachMistake) {
       {{"primitives", "-o", "picture.bmp"},
        "sheenframe primitives: error: the output file 'picture.bmp' must end in "
        ".png"},
-      {{"primitives", "-o", ".png"}, "sheenframe primitives: error: the output file '.png' must end in .png"},
+      {{"primitives", "-o", ".png"},
+       "sheenframe primitives: error: the output file '.png' has no name before its .png"},
+      {{"primitives", "-o", "out/"}, "sheenframe primitives: error: 'out/' names a folder, not a file"},
+      {{"primitives", "-o", "."}, "sheenframe primitives: error: '.' names a folder, not a file"},
       {{"typelib", "--idl=yes"}, "sheenframe typelib: error: --idl takes no value"},
       {{"typelib", "--idl", "--idl"}, "sheenframe typelib: error: --idl is given twice"},
       {{"typelib", "--json"}, "sheenframe typelib: error: unknown option '--json'"},

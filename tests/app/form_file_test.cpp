@@ -429,8 +429,11 @@ TEST(FormFile, WrongTypesAreKeptAndTheUnknownIsLeftOutWithAWarning) {
   const FormFile form = FormFromJson(kMixedForm, "mixed.json", warnings);
   EXPECT_EQ(form.scaleMode, std::optional<int16_t>(3));
   EXPECT_EQ(form.backColor, OleColor(0x8000000F));
-  ASSERT_EQ(form.controls.size(), 1u);
-  const runtime::PropertyBag& bag = form.controls[0].properties;
+  // The unknown control is kept for a save, unmade.
+  ASSERT_EQ(form.controls.size(), 2u);
+  EXPECT_EQ(form.controls[0].className, "CommandButton");
+  EXPECT_FALSE(form.controls[0].kept.empty());
+  const runtime::PropertyBag& bag = form.controls[1].properties;
   EXPECT_EQ(bag.ReadProperty("Alignment"), Variant("not a number"));
   EXPECT_EQ(bag.ReadProperty("Font"), Variant(int32_t{5}));
   EXPECT_EQ(bag.ReadProperty("BevelWidth"), Variant(int32_t{9}));
@@ -451,7 +454,7 @@ TEST(FormFile, WrongTypesAreKeptAndTheUnknownIsLeftOutWithAWarning) {
 
 TEST(FormFile, FindsTheFirstControlOfAClassAtTheTopLevel) {
   FormFile form = OneControlForm({});
-  form.controls.insert(form.controls.begin(), FormControl{"Other", "X", 0, 0, 1, 1, {}, {}});
+  form.controls.insert(form.controls.begin(), FormControl{"Other", "X", 0, 0, 1, 1, {}, {}, {}, {}});
   ASSERT_NE(FindFirstControl(form, "Sheenframe"), nullptr);
   EXPECT_EQ(FindFirstControl(form, "Sheenframe")->name, "Sheenframe1");
   EXPECT_EQ(FindFirstControl(std::as_const(form), "Gradient"), nullptr);

@@ -253,7 +253,8 @@ TEST(RenderRobustness, SidesBeyond16384PixelsAreRefusedAndNothingIsWritten) {
       {"tall form", MakeForm(10, 100000), "the form is 10 x 100000 pixels"},
       {"empty form", MakeForm(0, 10), "the form is 0 x 10 pixels"},
       {"wide control", MakeForm(10, 10, {MakePanel("Wide", 0, 0, 16385, 10)}),
-       "control 'Wide' is 16385 x 10 pixels; the host renders at most 16384 pixels a side"},
+       "control 'Wide' is 16385 x 10 pixels; the host takes at most 16384 pixels a side and 67108864 (2^26) pixels "
+       "in all"},
       {"nested tall control", MakeForm(10, 10, {nested}), "control 'Outer.Inner' is 5 x 20000 pixels"},
       {"unnamed control", MakeForm(10, 10, {MakePanel("", 0, 0, 16385, 1)}), "control '[0]' is 16385 x 1 pixels"},
       {"control past the last position", MakeForm(10, 10, {MakePanel("Far", 2147483000, 0, 1000, 10)}),
@@ -395,7 +396,8 @@ TEST(RenderRobustness, WithoutOutputTheFormsNameNamesThePicture) {
     const char* expected;
   } cases[] = {
       {"Probe", "Probe.png"},
-      {"../Escape", "named.png"},  // not a file name: the form file's name
+      {"../Escape", "_._Escape.png"},  // reduced to a name in the current folder
+      {"/", "named.png"},              // nothing left of it: the form file's name
       {"", "named.png"},
   };
   const fs::path folder = Folder("default-output");
