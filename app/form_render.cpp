@@ -48,17 +48,6 @@ Rect BoundsOf(const FormControl& control) {
   return Rect{control.left, control.top, control.left + control.width, control.top + control.height};
 }
 
-// What to add to a failure to make a control when GDI has run out of
-// handles, the usual reason.
-std::string HandleTableState() {
-  const GdiObjectCounts counts = GdiLiveObjectCounts();
-  int live = 0;
-  for (const int n : counts) live += n;
-  return live + 64 >= kGdiHandleCapacity
-             ? "; the GDI handle table is full (it holds at most " + std::to_string(kGdiHandleCapacity) + " objects)"
-             : "";
-}
-
 std::string ErrorText(const AutomationError& e) {
   return "error " + std::to_string(e.Number()) + ": " + e.Description();
 }
@@ -155,9 +144,9 @@ void FormRendering::PlaceUserControl(const FormControl& control, ControlSite* co
   try {
     site = &form_->Site(server_.CreateInstance(*info), control.name, BoundsOf(control), container);
   } catch (const AutomationError& e) {
-    throw FormFileError(source_ + ": " + who + ": " + ErrorText(e) + HandleTableState());
+    throw FormFileError(source_ + ": " + who + ": " + ErrorText(e));
   } catch (const std::runtime_error& e) {
-    throw FormFileError(source_ + ": " + who + ": " + e.what() + HandleTableState());
+    throw FormFileError(source_ + ": " + who + ": " + e.what());
   }
   userControls_.push_back({site, &control, who});
   PlaceAll(control.controls, site, path);

@@ -204,9 +204,11 @@ void WriteOutputFile(const std::string& path, const OutputWriter& write, std::os
                      const OutputOptions& options) {
   if (const std::string problem = OutputNameProblem(path); !problem.empty()) Fail(problem);
   if (path == kStandardStream) return WriteToStream(write, standardOutput);
-  const fs::path target = FollowLinks(path);
+  // What the name ends at decides (stat follows links); the file replaced
+  // is then the one the links name.
   struct stat st {};
-  const bool exists = stat(target.c_str(), &st) == 0;
+  const bool exists = stat(path.c_str(), &st) == 0;
+  const fs::path target = exists && !S_ISREG(st.st_mode) ? fs::path(path) : FollowLinks(path);
   if (exists && S_ISDIR(st.st_mode)) Fail("'" + path + "' is a folder, not a file");
   if (exists && !S_ISREG(st.st_mode))
     Fail("'" + path + "' is not a regular file (a device, a pipe or a socket): nothing is written to it; '-' " +
