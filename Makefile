@@ -6,7 +6,7 @@
 #   make test    plain and AddressSanitizer+UBSan builds, every test of both
 #   make build   the plain build only (build/)
 #   make bench   Release build with the benchmarks, run against their baselines
-#   make fuzz    clang build of the libFuzzer targets (build-fuzz/)
+#   make fuzz    clang build of the three libFuzzer targets (build-fuzz/)
 #   make clean   remove the build directories and out/
 
 SHELL := /bin/bash
@@ -63,8 +63,9 @@ fuzz:
 	@scripts/install-deps --fuzz
 	CC=clang CXX=clang++ $(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSHEENFRAME_SANITIZE=OFF -DSHEENFRAME_BENCH=OFF -DSHEENFRAME_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS) --target picture_fuzz
-	@echo "fuzz: run it with build-fuzz/bin/picture_fuzz -max_total_time=60 fuzz/corpus"
+	cmake --build build-fuzz -j $(JOBS) --target picture_fuzz form_fuzz property_fuzz
+	@echo "fuzz: run each with build-fuzz/bin/TARGET_fuzz -max_total_time=60 fuzz/corpus/TARGET"
+	@echo "      (TARGET: picture, form, property; give a scratch folder first to keep what it finds)"
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz out
