@@ -40,14 +40,17 @@ void RoundTrip(const std::string& text) {
   }
   const FormFile again = FormFromJson(saved, "saved", warnings);
   if (FormToJson(again) != saved) std::abort();
-  if (budget.Used() <= kMaxRenderedPixels && CountControls(form.controls) <= 64 && form.width > 0 &&
-      form.height > 0) {
+  if (budget.Used() <= kMaxRenderedPixels && CountControls(form.controls) <= 64 && form.width > 0 && form.height > 0) {
     const FormRendering rendering(form, false, "fuzz", warnings);
     (void)rendering.Image();
   }
 }
 
 }  // namespace
+
+// fontconfig keeps a configuration it allocates once, on the first font
+// matched, until the process ends; that is no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SHEENFRAME_SERVER", SHEEN_SERVER_PATH, 0);

@@ -33,8 +33,8 @@ void Put(const sf::Ref<sf::DispatchObject>& panel, std::string_view line) {
   if (equals == std::string_view::npos) return;
   const std::string_view name = line.substr(0, equals);
   const std::string_view text = line.substr(equals + 1);
-  const typelib::MemberInfo* put = typelib::FindMember(typelib::SheenframeInterface(), name,
-                                                       typelib::MemberKind::PropertyPut);
+  const typelib::MemberInfo* put =
+      typelib::FindMember(typelib::SheenframeInterface(), name, typelib::MemberKind::PropertyPut);
   const bool byRef = !put;
   if (!put) put = typelib::FindMember(typelib::SheenframeInterface(), name, typelib::MemberKind::PropertyPutRef);
   if (!put || (put->type.vt == typelib::Vt::Picture && NamesAFolder(text))) return;
@@ -70,6 +70,10 @@ void Run(const sf::app::ServerLibrary& server, std::string_view input) {
 }
 
 }  // namespace
+
+// fontconfig keeps a configuration it allocates once, on the first font
+// matched, until the process ends; that is no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SHEENFRAME_SERVER", SHEEN_SERVER_PATH, 0);
