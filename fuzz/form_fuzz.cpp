@@ -13,6 +13,7 @@
 #include "app/form_file.h"
 #include "app/form_limits.h"
 #include "app/form_render.h"
+#include "fuzz/server_fuzz_setup.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -47,15 +48,6 @@ void RoundTrip(const std::string& text) {
 }
 
 }  // namespace
-
-// fontconfig keeps a configuration it allocates once, on the first font
-// matched, until the process ends; that is no leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SHEENFRAME_SERVER", SHEEN_SERVER_PATH, 0);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;

@@ -13,6 +13,7 @@
 #include "app/command.h"
 #include "app/panel_server.h"
 #include "app/panel_values.h"
+#include "fuzz/server_fuzz_setup.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ole/late_bound.h"
 #include "platform/runtime/container_form.h"
@@ -70,15 +71,6 @@ void Run(const sf::app::ServerLibrary& server, std::string_view input) {
 }
 
 }  // namespace
-
-// fontconfig keeps a configuration it allocates once, on the first font
-// matched, until the process ends; that is no leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SHEENFRAME_SERVER", SHEEN_SERVER_PATH, 0);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
