@@ -19,6 +19,7 @@
 #include "app/command_line.h"
 #include "app/panel_server.h"
 #include "app/picture_output.h"
+#include "app/property_values.h"
 #include "app/text_values.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/late_bound.h"
@@ -47,8 +48,11 @@ struct GradientOptions {
 };
 
 OleColor ParseColor(std::string_view option, std::string_view text) {
-  if (const std::optional<OleColor> color = ParseColorText(text)) return *color;
-  throw UsageError(std::string(option) + " takes " + std::string(kColorSpellings) + ", not " + Quoted(text));
+  try {
+    return ParseValue({typelib::Vt::OleColor}, text).ToOleColor();
+  } catch (const ValueError& e) {
+    throw UsageError(std::string(option) + ": " + e.what());
+  }
 }
 
 double ParseNumber(std::string_view option, std::string_view text) {
@@ -57,21 +61,22 @@ double ParseNumber(std::string_view option, std::string_view text) {
   return v;
 }
 
-// A member of the enumeration by its name without the prefix ("elliptical"
-// for gtElliptical), or any whole number, which the property stores as it
-// is.
+// A member of the enumeration by its name (gtElliptical), or, as this
+// command's shorthand, without the prefix (elliptical); or any whole number,
+// which the property stores as it is.
 int32_t ParseEnumValue(std::string_view option, std::string_view text, std::string_view enumName,
                        std::string_view prefix) {
-  int32_t v = 0;
-  if (ParseWhole(text, &v)) return v;
+  const typelib::EnumInfo& enumeration = *typelib::FindEnum(enumName);
+  if (const std::optional<int32_t> v = ParseEnumSpelling(enumeration, text)) return *v;
   std::string names;
-  for (const typelib::EnumMember& m : typelib::FindEnum(enumName)->members) {
+  for (const typelib::EnumMember& m : enumeration.members) {
     const std::string_view name = m.name.substr(prefix.size());
     if (SameNoCase(name, text)) return m.value;
     names += LowerCased(name);
     names += '|';
   }
-  throw UsageError(std::string(option) + " takes " + names + "N, not " + Quoted(text));
+  throw UsageError(std::string(option) + ": " + Quoted(text) + " is not a " + std::string(enumName) +
+                   " member or a whole number (" + names + "N)");
 }
 
 using OptionSetter = void (*)(std::string_view option, std::string_view value, GradientOptions* o);
@@ -89,7 +94,7 @@ constexpr std::array kOptions = {
               [](std::string_view n, std::string_view v, GradientOptions* o) { o->size = ParsePictureSize(n, v); },
               true},
     OptionRow{
-        "--color1", "C", "Color1, an OLE_COLOR: 0x and hex (0x00BBGGRR) or #RRGGBB",
+        "--color1", "C", "Color1: #RRGGBB, 0x00BBGGRR (an OLE_COLOR) or system:Name",
         [](std::string_view n, std::string_view v, GradientOptions* o) { o->color1 = ParseColor(n, v).AsLong(); }},
     OptionRow{
         "--color2", "C", "Color2, as --color1",

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "app/command.h"
-#include "app/form_limits.h"
-#include "app/host_files.h"
+#include "app/property_values.h"
 #include "app/text_values.h"
 #include "platform/base/numerics.h"
 #include "platform/ole/font_object.h"
@@ -22,124 +21,6 @@
 namespace sf::app {
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// Reading
-// ---------------------------------------------------------------------------
-
-[[noreturn]] void Refuse(const typelib::MemberInfo& member, std::string_view takes, std::string_view text) {
-  throw UsageError(std::string(member.name) + " takes " + std::string(takes) + ", not " + Quoted(text));
-}
-
-template <class T>
-T ParseInteger(const typelib::MemberInfo& member, std::string_view text) {
-  T v{};
-  if (!ParseWhole(text, &v))
-    Refuse(member,
-           "a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
-               std::to_string(std::numeric_limits<T>::max()),
-           text);
-  return v;
-}
-
-int32_t ParseEnumeration(const typelib::MemberInfo& member, std::string_view text) {
-  int32_t v = 0;
-  if (ParseWhole(text, &v)) return v;
-  const typelib::EnumInfo* info = typelib::FindEnum(member.type.name);
-  if (!info) Refuse(member, "a whole number", text);
-  std::string names;
-  for (const typelib::EnumMember& m : info->members) {
-    if (SameNoCase(m.name, text)) return m.value;
-    names += (names.empty() ? "" : ", ") + std::string(m.name);
-  }
-  Refuse(member, "a whole number or a member of " + std::string(info->name) + " (" + names + ")", text);
-}
-
-OleColor ParseColor(const typelib::MemberInfo& member, std::string_view text) {
-  if (const std::optional<OleColor> color = ParseColorText(text)) return *color;
-  Refuse(member, kColorSpellings, text);
-}
-
-bool ParseBoolean(const typelib::MemberInfo& member, std::string_view text) {
-  if (SameNoCase(text, "True")) return true;
-  if (SameNoCase(text, "False")) return false;
-  Refuse(member, "True or False", text);
-}
-
-constexpr std::array<std::pair<std::string_view, double>, 3> kNonFinite = {{
-    {"NaN", std::numeric_limits<double>::quiet_NaN()},
-    {"Inf", std::numeric_limits<double>::infinity()},
-    {"-Inf", -std::numeric_limits<double>::infinity()},
-}};
-
-template <class T>
-T ParseFloating(const typelib::MemberInfo& member, std::string_view text) {
-  for (const auto& [name, value] : kNonFinite)
-    if (SameNoCase(text, name)) return static_cast<T>(value);
-  T v{};
-  if (!ParseWhole(text, &v)) Refuse(member, "a number (or NaN, Inf, -Inf)", text);
-  return v;
-}
-
-Ref<Picture> ParsePicture(const typelib::MemberInfo& member, std::string_view text, PictureStore* pictures) {
-  if (SameNoCase(text, "Nothing")) return nullptr;
-  if (SameNoCase(text, "empty")) return LoadPicture();
-  if (text.empty()) Refuse(member, "a BMP or ICO file, empty or Nothing", text);
-  try {
-    const std::string bytes = ReadInputFile(std::string(text), "picture");
-    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return pictures ? pictures->Load(data) : LoadPicture(data);
-  } catch (const AutomationError& e) {
-    throw UsageError(std::string(member.name) + ": cannot load the picture " + Quoted(text) + ": " + e.Description());
-  } catch (const HostFileError& e) {
-    throw UsageError(std::string(member.name) + ": cannot load the picture " + Quoted(text) + ": " + e.Reason());
-  }
-}
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-std::vector<std::string_view> SplitAtCommas(std::string_view text) {
-  std::vector<std::string_view> parts;
-  for (size_t start = 0;;) {
-    const size_t comma = text.find(',', start);
-    parts.push_back(Trimmed(text.substr(start, comma - start)));
-    if (comma == std::string_view::npos) return parts;
-    start = comma + 1;
-  }
-}
-
-using FontAttributePut = void (FontObject::*)(VARIANT_BOOL);
-constexpr std::array<std::pair<std::string_view, FontAttributePut>, 4> kFontAttributes = {{
-    {"bold", &FontObject::put_Bold},
-    {"italic", &FontObject::put_Italic},
-    {"underline", &FontObject::put_Underline},
-    {"strikethrough", &FontObject::put_Strikethrough},
-}};
-
-Ref<FontObject> ParseFont(const typelib::MemberInfo& member, std::string_view text) {
-  constexpr std::string_view kTakes = "Name,Size[,bold][,italic][,underline][,strikethrough] with a size above 0";
-  const std::vector<std::string_view> parts = SplitAtCommas(text);
-  double size = 0;
-  if (parts.size() < 2 || parts[0].empty() || !ParseWhole(parts[1], &size) || !(size > 0)) Refuse(member, kTakes, text);
-  const Ref<FontObject> font = MakeRef<FontObject>();
-  try {
-    font->put_Name(std::string(parts[0]));
-    font->put_Size(Variant(size).ToCurrency());
-  } catch (const AutomationError&) {
-    Refuse(member, kTakes, text);
-  }
-  for (size_t i = 2; i < parts.size(); ++i) {
-    const auto* it = std::find_if(kFontAttributes.begin(), kFontAttributes.end(),
-                                  [&](const auto& a) { return SameNoCase(a.first, parts[i]); });
-    if (it == kFontAttributes.end()) Refuse(member, kTakes, text);
-    (font.get()->*(it->second))(VARIANT_TRUE);
-  }
-  return font;
-}
 
 // ---------------------------------------------------------------------------
 // Printing
@@ -214,18 +95,10 @@ std::string FormatNumber(double value) { return ShortestDecimal(value); }
 std::string FormatNumber(float value) { return ShortestDecimal(value); }
 
 Variant ParseMemberValue(const typelib::MemberInfo& member, std::string_view text, PictureStore* pictures) {
-  switch (member.type.vt) {
-    case typelib::Vt::Bool: return Variant(ParseBoolean(member, text));
-    case typelib::Vt::I2: return Variant(ParseInteger<int16_t>(member, text));
-    case typelib::Vt::I4: return Variant(ParseInteger<int32_t>(member, text));
-    case typelib::Vt::Enum: return Variant(ParseEnumeration(member, text));
-    case typelib::Vt::R4: return Variant(ParseFloating<float>(member, text));
-    case typelib::Vt::R8: return Variant(ParseFloating<double>(member, text));
-    case typelib::Vt::Str: return Variant(text);
-    case typelib::Vt::OleColor: return Variant(ParseColor(member, text));
-    case typelib::Vt::Picture: return Variant(ParsePicture(member, text, pictures));
-    case typelib::Vt::Font: return Variant(ParseFont(member, text));
-    default: throw UsageError(std::string(member.name) + " cannot be set from the command line");
+  try {
+    return ParseValue(SpellingOf(member.type), text, PictureSource{{}, pictures});
+  } catch (const ValueError& e) {
+    throw UsageError(std::string(member.name) + ": " + e.what());
   }
 }
 

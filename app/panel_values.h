@@ -2,18 +2,8 @@
 // by the member's type in the type library, and printed for --get, --props
 // and --events.
 //
-// Read (a malformed value throws UsageError, naming the member):
-//   long, integer             decimal ("-12")
-//   enumeration               decimal, or a member's name ("sfsGradient")
-//   OLE_COLOR                 "0x" and up to eight hex digits (0x00BBGGRR, or
-//                             0x800000NN for a system colour), or "#RRGGBB"
-//   boolean                   True or False
-//   single, double            decimal ("1.5", "1e3"), NaN, Inf or -Inf
-//   string                    the text as it is, empty included
-//   picture                   a BMP or ICO file, "empty" (the empty picture)
-//                             or "Nothing"
-//   font                      "Name,Size[,bold][,italic][,underline]
-//                             [,strikethrough]": a new font object
+// Read by the member's type, as property_values.h spells values; a value
+// that does not fit throws UsageError naming the member.
 // Printed:
 //   numbers                   shortest round-trip decimal ("45", "1.5", "-1")
 //   OLE_COLOR                 "0x" and eight upper-case hex digits

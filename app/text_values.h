@@ -1,6 +1,6 @@
-// The spellings the host's command lines give values in, shared by every
-// command: whole numbers and decimals, colours, and names that match
-// without regard to case.
+// The pieces of text the host's command lines share: whole numbers and
+// decimals, quoted text in messages, and picture sizes. Property values
+// have their own spellings (property_values.h).
 #pragma once
 
 #include <charconv>
@@ -47,14 +47,6 @@ bool ParseWhole(std::string_view text, T* value, int base = 10) {
     r = std::from_chars(text.data(), end, *value, base);
   return r.ec == std::errc() && r.ptr == end;
 }
-
-// "0x" and one to eight hex digits, an OLE_COLOR as the interfaces take it
-// (0x00BBGGRR, 0x800000NN for a system colour), or "#RRGGBB"; nothing for
-// any other text.
-std::optional<OleColor> ParseColorText(std::string_view text);
-
-// How the messages name what a colour may be.
-inline constexpr std::string_view kColorSpellings = "0x and up to 8 hex digits, or #RRGGBB";
 
 // The largest picture a command line may ask for: each side 1 to 16384
 // pixels and at most 2^26 pixels in all, as for decoded pictures: enough for
