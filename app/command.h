@@ -71,6 +71,7 @@ int RunTypelib(Arguments args, std::ostream& out, std::ostream& err);
 int RunRender(Arguments args, std::ostream& out, std::ostream& err);
 int RunGallery(Arguments args, std::ostream& out, std::ostream& err);
 int RunAbout(Arguments args, std::ostream& out, std::ostream& err);
+int RunProps(Arguments args, std::ostream& out, std::ostream& err);
 
 // What render and gallery share: renders the form (user mode, or the
 // designer's with design), writes it as a PNG file at path and prints the

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/nearest_name.h"
+#include "app/text_values.h"
 
 namespace sf::app {
 
@@ -41,7 +42,6 @@ struct HelpSection {
 
 // The help's columns: option names in the first, descriptions from here.
 constexpr size_t kDescriptionColumn = 28;
-constexpr size_t kLineWidth = 79;
 
 // The long name of "-o,--output", or the only one.
 std::string LongNameOf(std::string_view names) {
@@ -58,33 +58,6 @@ std::string DisplayOf(std::string_view names) {
   for (size_t comma = display.find(','); comma != std::string::npos; comma = display.find(',', comma + 2))
     display.replace(comma, 1, ", ");
   return display;
-}
-
-// The words wrapped at kLineWidth, every line after the first starting
-// with indent; the first continues a line that is already firstColumn
-// long.
-std::string Wrapped(const std::vector<std::string>& words, size_t indent, size_t firstColumn) {
-  std::string out;
-  size_t column = firstColumn;
-  for (const std::string& word : words) {
-    if (!out.empty() && column + 1 + word.size() > kLineWidth) {
-      out += '\n' + std::string(indent, ' ');
-      column = indent;
-    } else if (!out.empty()) {
-      out += ' ';
-      ++column;
-    }
-    out += word;
-    column += word.size();
-  }
-  return out;
-}
-
-std::string Wrapped(std::string_view text, size_t indent, size_t firstColumn) {
-  std::vector<std::string> words;
-  std::istringstream in{std::string(text)};
-  for (std::string word; in >> word;) words.push_back(word);
-  return Wrapped(words, indent, firstColumn);
 }
 
 bool LooksLikeOption(std::string_view arg) { return arg.size() > 1 && arg[0] == '-'; }

@@ -118,6 +118,8 @@ inline constexpr std::string_view kLabelClass = "Label";
 inline constexpr std::string_view kBoxClass = "Box";
 inline constexpr std::string_view kLabelProperties[] = {"Caption", "ForeColor", "BackColor", "BackStyle", "Font"};
 inline constexpr std::string_view kBoxProperties[] = {"FillColor"};
+// A box without a FillColor is black.
+inline constexpr uint32_t kBoxFillColor = 0x00000000;
 inline constexpr ContainerControlClass kContainerControlClasses[] = {{kLabelClass, kLabelProperties},
                                                                      {kBoxClass, kBoxProperties}};
 

@@ -189,7 +189,7 @@ void FormRendering::PlaceLabel(const FormControl& control, ControlSite* containe
 
 void FormRendering::PlaceBox(const FormControl& control, ControlSite* container, const std::string& path) {
   const std::string who = Describe(path);
-  OleColor fill{0x00000000};
+  OleColor fill{kBoxFillColor};
   try {
     if (control.properties.Contains("FillColor")) fill = control.properties.ReadProperty("FillColor").ToOleColor();
   } catch (const AutomationError& e) {

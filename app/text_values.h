@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/base/color.h"
 #include "platform/base/text_compare.h"
@@ -17,6 +18,15 @@ namespace sf::app {
 
 // The text in single quotes, for messages.
 std::string Quoted(std::string_view s);
+
+// Text for a terminal is wrapped at this width.
+inline constexpr size_t kLineWidth = 79;
+
+// The words wrapped at kLineWidth, every line after the first starting
+// with indent spaces; the first continues a line that is already
+// firstColumn long.
+std::string Wrapped(const std::vector<std::string>& words, size_t indent, size_t firstColumn);
+std::string Wrapped(std::string_view text, size_t indent, size_t firstColumn);
 
 // The text as it may be printed to a terminal: control characters (C0, DEL
 // and the C1 range), which could move the cursor or start an escape

@@ -7,13 +7,10 @@
 
 namespace sf::typelib {
 
-namespace {
-
 // ---------------------------------------------------------------------------
 // Type names
 // ---------------------------------------------------------------------------
 
-// The name a host's language uses for the type (Basic's As clause).
 std::string BasicTypeName(const TypeRef& t) {
   switch (t.vt) {
     case Vt::Void: return "";
@@ -32,6 +29,8 @@ std::string BasicTypeName(const TypeRef& t) {
   }
   return "?";
 }
+
+namespace {
 
 std::string IdlTypeName(const TypeRef& t) {
   switch (t.vt) {

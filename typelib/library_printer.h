@@ -2,8 +2,15 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
+
+#include "typelib/type_library.h"
 
 namespace sf::typelib {
+
+// The name a host's language uses for the type (Basic's As clause):
+// "Boolean", "Long", "OLE_COLOR", an enumeration's own name.
+std::string BasicTypeName(const TypeRef& type);
 
 // The whole library as a readable listing: enumerations, interfaces with
 // every member (dispatch id, kind, signature, category, description) and the

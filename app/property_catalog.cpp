@@ -1,0 +1,298 @@
+#include "app/property_catalog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/form_file.h"
+#include "app/panel_values.h"
+#include "gradient/rasterizer.h"
+#include "panel/panel_properties.h"
+#include "platform/base/text_compare.h"
+#include "platform/runtime/back_style.h"
+#include "platform/runtime/control_site.h"
+#include "typelib/library_printer.h"
+
+namespace sf::app {
+
+namespace {
+
+using typelib::Vt;
+
+constexpr std::string_view kReadOnly = "nothing: it is read-only";
+
+// What a put that refuses nothing takes.
+std::string AnyValueOf(const ValueSpelling& s) {
+  if (s.enumeration) return "any whole number: its members, or another number, which it keeps";
+  switch (s.vt) {
+    case Vt::Bool: return "True or False";
+    case Vt::I2:
+    case Vt::I4:
+    case Vt::Enum: return "any whole number";
+    case Vt::R4:
+    case Vt::R8: return "any number";
+    case Vt::Str: return "any text";
+    case Vt::OleColor: return "any colour";
+    case Vt::Font: return "any font";
+    case Vt::Picture: return "a bitmap or an icon, the empty picture, or Nothing";
+    default: return "any value";
+  }
+}
+
+std::string RangeText(double low, double high) {
+  const auto number = [](double v) { return FormatNumber(v); };
+  if (std::isinf(high)) return "at least " + number(low);
+  if (std::isinf(low)) return "at most " + number(high);
+  return "from " + number(low) + " to " + number(high);
+}
+
+PropertyFacts Facts(std::string_view name, const typelib::TypeRef& type, std::string_view category,
+                    std::string_view description) {
+  PropertyFacts f;
+  f.name = name;
+  f.type = type;
+  f.spelling = SpellingOf(type);
+  f.typeName = typelib::BasicTypeName(type);
+  f.category = category;
+  f.description = description;
+  return f;
+}
+
+// ---------------------------------------------------------------------------
+// The panel: its property table joined with the type library
+// ---------------------------------------------------------------------------
+
+DefaultValue NewPanelValue(const panel::Property& p, const DefaultValue& fileDefault) {
+  switch (p.New()) {
+    case panel::NewValue::BagDefault:
+    case panel::NewValue::PlatformDefault: return fileDefault;
+    case panel::NewValue::AmbientDisplayName: return {{}, "the control's name on its form (Sheenframe1)"};
+    case panel::NewValue::None: break;
+  }
+  return {{}, p.PutMember() ? "the font's" : "the control's own"};
+}
+
+std::string PanelAccepts(const panel::Property& p, const PropertyFacts& f) {
+  if (!p.PutMember()) return std::string(kReadOnly);
+  const panel::Check& check = p.Accepted();
+  if (check.kind == panel::CheckKind::None) return AnyValueOf(f.spelling);
+  const std::string range = RangeText(check.low, check.high);
+  if (check.kind == panel::CheckKind::EnumRange) return range + ", its members; others are refused";
+  return range + "; others are refused";
+}
+
+PropertyFacts PanelFacts(const panel::Property& p) {
+  PropertyFacts f = Facts(p.Name(), p.Type(), p.Category(), p.Description());
+  f.readOnly = p.PutMember() == nullptr;
+  f.browsable = p.Browsable();
+  f.persisted = p.Persisted();
+  if (f.persisted)
+    f.fileDefault = p.BagDefault() ? DefaultValue{p.BagDefault(), {}} : DefaultValue{{}, "the container's font"};
+  f.newValue = NewPanelValue(p, f.fileDefault);
+  f.accepts = PanelAccepts(p, f);
+  if (p.Accepted().kind != panel::CheckKind::None) {
+    if (!std::isinf(p.Accepted().low)) f.low = p.Accepted().low;
+    if (!std::isinf(p.Accepted().high)) f.high = p.Accepted().high;
+  }
+  return f;
+}
+
+ClassFacts PanelClass() {
+  ClassFacts c{typelib::SheenframeClass().name, typelib::SheenframeClass().help, true, {}};
+  for (const panel::Property& p : panel::Properties()) c.properties.push_back(PanelFacts(p));
+  return c;
+}
+
+// ---------------------------------------------------------------------------
+// The Gradient: the type library, and the values a new one starts with
+// ---------------------------------------------------------------------------
+
+// Where a new Gradient's value of each property is.
+struct GradientStart {
+  std::string_view name;
+  Variant (*value)(const GradientFields& fields);
+};
+constexpr GradientStart kGradientStarts[] = {
+    {"Color1", [](const GradientFields& f) { return Variant(f.Color1); }},
+    {"Color2", [](const GradientFields& f) { return Variant(f.Color2); }},
+    {"Angle", [](const GradientFields& f) { return Variant(f.Angle); }},
+    {"Repetitions", [](const GradientFields& f) { return Variant(f.Repetitions); }},
+    {"GradientType", [](const GradientFields& f) { return Variant(f.GradientType); }},
+    {"BlendMode", [](const GradientFields& f) { return Variant(f.BlendMode); }},
+};
+
+ClassFacts GradientClassFacts() {
+  ClassFacts c{typelib::GradientClass().name, typelib::GradientClass().help, false, {}};
+  const GradientFields fresh;
+  for (const typelib::MemberInfo& m : typelib::GradientInterface().members) {
+    if (m.kind != typelib::MemberKind::PropertyGet) continue;
+    PropertyFacts f = Facts(m.name, m.type, m.category, m.help);
+    for (const GradientStart& start : kGradientStarts)
+      if (start.name == m.name) f.newValue = {start.value(fresh), {}};
+    f.accepts = AnyValueOf(f.spelling) + ", which the put stores as it describes";
+    c.properties.push_back(std::move(f));
+  }
+  return c;
+}
+
+// ---------------------------------------------------------------------------
+// The container's own controls
+// ---------------------------------------------------------------------------
+
+constexpr typelib::EnumMember kBackStyleMembers[] = {{"vbTransparent", runtime::vbTransparent},
+                                                     {"vbOpaque", runtime::vbOpaque}};
+constexpr typelib::EnumInfo kBackStyle{"BackStyle", "Whether the label paints its background", kBackStyleMembers};
+
+PropertyFacts ContainerFacts(std::string_view name, const typelib::TypeRef& type, std::string_view category,
+                             std::string_view description, DefaultValue value) {
+  PropertyFacts f = Facts(name, type, category, description);
+  f.persisted = true;
+  f.fileDefault = value;
+  f.newValue = value;
+  f.accepts = AnyValueOf(f.spelling);
+  return f;
+}
+
+ClassFacts LabelClass() {
+  const runtime::LabelStyle fresh;
+  ClassFacts c{kLabelClass, "A label of the container: a caption in a font and colour, on its back colour.", true, {}};
+  c.properties.push_back(
+      ContainerFacts("Caption", {Vt::Str}, "Appearance", "The text of the label.", {Variant(fresh.caption), {}}));
+  c.properties.push_back(ContainerFacts("ForeColor", {Vt::OleColor}, "Appearance", "The colour of the text.",
+                                        {Variant(fresh.foreColor), {}}));
+  c.properties.push_back(ContainerFacts("BackColor", {Vt::OleColor}, "Appearance", "The colour behind the text.",
+                                        {Variant(fresh.backColor), {}}));
+  PropertyFacts backStyle =
+      ContainerFacts("BackStyle", {Vt::I2}, "Appearance",
+                     "vbOpaque paints the back colour; vbTransparent shows "
+                     "what lies beneath the label.",
+                     {Variant(int16_t{fresh.opaque ? runtime::vbOpaque : runtime::vbTransparent}), {}});
+  backStyle.spelling.enumeration = &kBackStyle;
+  backStyle.typeName = kBackStyle.name;
+  c.properties.push_back(std::move(backStyle));
+  c.properties.push_back(
+      ContainerFacts("Font", {Vt::Font}, "Font", "The font of the text.", {{}, "the container's font"}));
+  return c;
+}
+
+ClassFacts BoxClass() {
+  ClassFacts c{kBoxClass, "A box of the container: a rectangle filled with one colour.", true, {}};
+  c.properties.push_back(ContainerFacts("FillColor", {Vt::OleColor}, "Appearance", "The colour of the rectangle.",
+                                        {Variant(OleColor(kBoxFillColor)), {}}));
+  return c;
+}
+
+const std::vector<ClassFacts>& AllClasses() {
+  static const std::vector<ClassFacts> classes = {PanelClass(), GradientClassFacts(), LabelClass(), BoxClass()};
+  return classes;
+}
+
+// ---------------------------------------------------------------------------
+// JSON
+// ---------------------------------------------------------------------------
+
+std::string_view KindName(const ValueSpelling& s) {
+  if (s.enumeration) return "enumeration";
+  switch (s.vt) {
+    case Vt::Bool: return "boolean";
+    case Vt::I2:
+    case Vt::I4:
+    case Vt::Enum: return "integer";
+    case Vt::R4:
+    case Vt::R8: return "number";
+    case Vt::Str: return "string";
+    case Vt::OleColor: return "color";
+    case Vt::Font: return "font";
+    case Vt::Picture: return "picture";
+    default: return "object";
+  }
+}
+
+nlohmann::json ValueToJson(const Variant& v) {
+  switch (v.Type()) {
+    case VarType::Boolean: return v.ToBool();
+    case VarType::Integer:
+    case VarType::Long: return v.ToLong();
+    case VarType::Single:
+    case VarType::Double: {
+      const double d = v.ToDouble();
+      return std::isfinite(d) ? nlohmann::json(d) : nlohmann::json(FormatNumber(d));
+    }
+    case VarType::String: return *v.Get<std::string>();
+    default: return nullptr;
+  }
+}
+
+nlohmann::json DefaultToJson(const PropertyFacts& p, const DefaultValue& d) {
+  nlohmann::json j = nlohmann::json::object();
+  if (d.value) {
+    j["value"] = ValueToJson(*d.value);
+    j["text"] = DescribeValue(p, d);
+  } else {
+    j["note"] = d.note;
+  }
+  return j;
+}
+
+nlohmann::json PropertyToJson(const PropertyFacts& p) {
+  nlohmann::json j = {{"name", p.name},           {"type", p.typeName},           {"kind", KindName(p.spelling)},
+                      {"category", p.category},   {"description", p.description}, {"readOnly", p.readOnly},
+                      {"browsable", p.browsable}, {"persisted", p.persisted},     {"accepts", p.accepts}};
+  if (p.spelling.enumeration) {
+    nlohmann::json members = nlohmann::json::array();
+    for (const typelib::EnumMember& m : p.spelling.enumeration->members)
+      members.push_back({{"name", m.name}, {"value", m.value}});
+    j["members"] = members;
+  }
+  if (p.persisted) j["fileDefault"] = DefaultToJson(p, p.fileDefault);
+  if (!p.readOnly) j["newValue"] = DefaultToJson(p, p.newValue);
+  if (p.low) j["minimum"] = *p.low;
+  if (p.high) j["maximum"] = *p.high;
+  return j;
+}
+
+}  // namespace
+
+std::span<const ClassFacts> Classes() { return AllClasses(); }
+
+const ClassFacts* FindClass(std::string_view name) {
+  for (const ClassFacts& c : AllClasses())
+    if (SameNoCase(c.name, name)) return &c;
+  return nullptr;
+}
+
+const PropertyFacts* FindProperty(const ClassFacts& facts, std::string_view name) {
+  for (const PropertyFacts& p : facts.properties)
+    if (SameNoCase(p.name, name)) return &p;
+  return nullptr;
+}
+
+std::vector<std::string_view> PersistedNames(const ClassFacts& facts) {
+  std::vector<std::string_view> names;
+  for (const PropertyFacts& p : facts.properties)
+    if (p.persisted) names.push_back(p.name);
+  return names;
+}
+
+std::string DescribeValue(const PropertyFacts& property, const DefaultValue& value) {
+  if (!value.value) return std::string(value.note);
+  const Variant& v = *value.value;
+  if (property.spelling.enumeration && (v.Type() == VarType::Long || v.Type() == VarType::Integer)) {
+    const std::optional<std::string_view> name = EnumMemberName(*property.spelling.enumeration, v.ToLong());
+    return name ? std::string(*name) + " (" + std::to_string(v.ToLong()) + ")" : std::to_string(v.ToLong());
+  }
+  if (property.spelling.vt == Vt::OleColor && (v.Type() == VarType::Long || v.Type() == VarType::Integer))
+    return ColorSpelling(v.ToOleColor());
+  if (v.Type() == VarType::Empty || (v.Type() == VarType::Object && !v.ToObject())) return "Nothing";
+  return FormatMemberValue(property.type, v);
+}
+
+nlohmann::json ClassToJson(const ClassFacts& facts) {
+  nlohmann::json properties = nlohmann::json::array();
+  for (const PropertyFacts& p : facts.properties) properties.push_back(PropertyToJson(p));
+  return {
+      {"name", facts.name}, {"description", facts.description}, {"control", facts.control}, {"properties", properties}};
+}
+
+}  // namespace sf::app

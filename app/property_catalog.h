@@ -1,0 +1,76 @@
+// What the host knows of the properties of every class it can make: the
+// library's Sheenframe panel and Gradient renderer (from the type library
+// and the panel's property table) and the container's own Label and Box.
+// `sheenframe props`, the form files' reading and their JSON Schema, and the
+// designer's property browser all read it here.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/property_values.h"
+#include "platform/ole/variant.h"
+#include "typelib/type_library.h"
+
+namespace sf::app {
+
+// A value with, where it has no value of its own, what it is instead ("the
+// container's font", "the control's name").
+struct DefaultValue {
+  std::optional<Variant> value;
+  std::string_view note;
+};
+
+struct PropertyFacts {
+  std::string_view name;
+  typelib::TypeRef type;   // as the type library names it
+  ValueSpelling spelling;  // how its values are written
+  std::string typeName;    // "Long", "OLE_COLOR", "sfStyle"
+  std::string_view category;
+  std::string_view description;
+  bool readOnly = false;
+  bool browsable = true;
+  // Whether form files keep it, and what a file that leaves it out means.
+  bool persisted = false;
+  DefaultValue fileDefault;
+  // The value of a control that is placed new.
+  DefaultValue newValue;
+  // What the put takes, in words: "any whole number", "from 1 to 45".
+  std::string accepts;
+  // The put's range, for those that refuse values outside it.
+  std::optional<double> low, high;
+};
+
+struct ClassFacts {
+  std::string_view name;
+  std::string_view description;
+  bool control = false;  // placed on forms (the Gradient is not)
+  std::vector<PropertyFacts> properties;
+};
+
+// Sheenframe, Gradient, Label and Box, in that order.
+std::span<const ClassFacts> Classes();
+// The class of that name (any case), or null.
+const ClassFacts* FindClass(std::string_view name);
+// The property of that name (any case), or null.
+const PropertyFacts* FindProperty(const ClassFacts& facts, std::string_view name);
+// The names of the class's properties that form files keep, for
+// suggestions.
+std::vector<std::string_view> PersistedNames(const ClassFacts& facts);
+
+// A value as a person reads it, by the property's spelling: enumeration
+// members by name ("sfaCenterMiddle (7)" with the number), colours as
+// ColorSpelling writes them, True and False, strings in double quotes.
+std::string DescribeValue(const PropertyFacts& property, const DefaultValue& value);
+
+// The class's facts as JSON: its name and description, and each property
+// with its type, category, description, members, defaults and what it
+// accepts.
+nlohmann::json ClassToJson(const ClassFacts& facts);
+
+}  // namespace sf::app
