@@ -15,11 +15,11 @@
 #include "app/picture_output.h"
 #include "app/text_values.h"
 #include "panel/panel_properties.h"
+#include "platform/base/scale_mode.h"
 #include "platform/ole/connection_point.h"
 #include "platform/ole/late_bound.h"
 #include "platform/runtime/composition.h"
 #include "platform/runtime/container_form.h"
-#include "platform/runtime/scale_mode.h"
 
 namespace sf::app {
 
@@ -217,8 +217,7 @@ class PanelSession {
   void SetSize(int32_t width, int32_t height) {
     const int scale = site_->ContainerScaleMode();
     const auto length = [&](int32_t pixels, bool horizontal) {
-      return static_cast<float>(
-          runtime::ScaleConvert(runtime::PixelsToTwips(pixels), runtime::vbTwips, scale, horizontal));
+      return static_cast<float>(ScaleConvert(PixelsToTwips(pixels), vbTwips, scale, horizontal));
     };
     try {
       PutProperty(site_->Extender().get(), "Width", length(width, true));

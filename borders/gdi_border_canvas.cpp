@@ -10,25 +10,6 @@ namespace sf {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
-constexpr double kTwipsPerInch = 1440;
-constexpr double kHimetricPerInch = 2540;
-
-double TwipsPerUnit(int16_t scaleMode) {
-  switch (scaleMode) {
-    case vbUser:
-    case vbTwips: return 1;
-    case vbPixels: return kTwipsPerPixel;
-    case vbInches: return kTwipsPerInch;
-    case vbHimetric: return kTwipsPerInch / kHimetricPerInch;
-    default: throw AutomationError(kErrInvalidProcedureCall);
-  }
-}
-
-float Convert(float value, int16_t fromScale, int16_t toScale) {
-  return static_cast<float>(value * TwipsPerUnit(fromScale) / TwipsPerUnit(toScale));
-}
-
 // A scratch image holding a copy of the area while a line is drawn into it,
 // so that GDI clips the line at the area's edges; the copy goes back when
 // the drawing is done.
@@ -62,15 +43,14 @@ class ClippedArea {
 
 AreaScale::AreaScale(int32_t widthPixels, int32_t heightPixels, int16_t scaleMode)
     : scaleMode_(scaleMode),
-      scaleWidth_(Convert(static_cast<float>(widthPixels), vbPixels, scaleMode)),
-      scaleHeight_(Convert(static_cast<float>(heightPixels), vbPixels, scaleMode)) {}
+      scaleWidth_(sf::ScaleX(static_cast<float>(widthPixels), vbPixels, scaleMode)),
+      scaleHeight_(sf::ScaleY(static_cast<float>(heightPixels), vbPixels, scaleMode)) {}
 
-// Twips are square, so both axes convert alike.
 float AreaScale::ScaleX(float value, int16_t fromScale, int16_t toScale) const {
-  return Convert(value, fromScale, toScale);
+  return sf::ScaleX(value, fromScale, toScale);
 }
 float AreaScale::ScaleY(float value, int16_t fromScale, int16_t toScale) const {
-  return Convert(value, fromScale, toScale);
+  return sf::ScaleY(value, fromScale, toScale);
 }
 
 int32_t AreaScale::PixelX(float v) const { return RoundHalfEven(ScaleX(v, scaleMode_, vbPixels)); }

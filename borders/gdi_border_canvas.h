@@ -12,8 +12,8 @@
 namespace sf {
 
 // The run time's units at 15 twips per pixel (1440 twips or 2540 HiMetric to
-// the inch). The user scale (0) of such an area is left at its twips scale.
-// Any other scale mode raises error 5.
+// the inch), converted as the run time converts them. The user scale (0) of
+// such an area is left at its twips scale.
 class AreaScale : public ScaleSpace {
  public:
   AreaScale(int32_t widthPixels, int32_t heightPixels, int16_t scaleMode = vbTwips);

@@ -5,14 +5,9 @@
 
 #include <cstdint>
 
-namespace sf {
+#include "platform/base/scale_mode.h"
 
-// Scale modes of the run time.
-inline constexpr int16_t vbUser = 0;
-inline constexpr int16_t vbTwips = 1;
-inline constexpr int16_t vbPixels = 3;
-inline constexpr int16_t vbInches = 5;
-inline constexpr int16_t vbHimetric = 8;
+namespace sf {
 
 class ScaleSpace {
  public:

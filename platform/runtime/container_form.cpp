@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/base/automation_error.h"
+#include "platform/base/scale_mode.h"
 #include "platform/base/text_compare.h"
 #include "platform/runtime/resolve_color.h"
-#include "platform/runtime/scale_mode.h"
 
 namespace sf::runtime {
 

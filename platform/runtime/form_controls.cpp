@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "platform/base/automation_error.h"
+#include "platform/base/scale_mode.h"
 #include "platform/gdi/font.h"
 #include "platform/runtime/form_classic_paint.h"
 #include "platform/runtime/memory_canvas.h"
 #include "platform/runtime/resolve_color.h"
-#include "platform/runtime/scale_mode.h"
 #include "platform/user/user.h"
 #include "platform/user/user_owners.h"
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/base/scale_mode.h"
 #include "platform/base/text_compare.h"
 #include "platform/runtime/form_classic_paint.h"
 #include "platform/runtime/resolve_color.h"
-#include "platform/runtime/scale_mode.h"
 #include "platform/user/user.h"
 
 namespace sf::runtime {

@@ -40,12 +40,12 @@
 
 #include "platform/base/automation_error.h"
 #include "platform/base/color.h"
+#include "platform/base/scale_mode.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ole/picture.h"
 #include "platform/runtime/form_controls.h"
 #include "platform/runtime/input_queue.h"
 #include "platform/runtime/memory_canvas.h"
-#include "platform/runtime/scale_mode.h"
 #include "platform/user/user_owners.h"
 
 namespace sf::runtime {

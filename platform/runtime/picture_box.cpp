@@ -168,12 +168,8 @@ void PictureBox::put_Width(float twips) { Resize(CheckedPixels(twips), PixelHeig
 
 void PictureBox::put_Height(float twips) { Resize(PixelWidth(), CheckedPixels(twips)); }
 
-float PictureBox::ScaleX(float value, int fromMode, int toMode) const {
-  return runtime::ScaleX(value, fromMode, toMode);
-}
+float PictureBox::ScaleX(float value, int fromMode, int toMode) const { return sf::ScaleX(value, fromMode, toMode); }
 
-float PictureBox::ScaleY(float value, int fromMode, int toMode) const {
-  return runtime::ScaleY(value, fromMode, toMode);
-}
+float PictureBox::ScaleY(float value, int fromMode, int toMode) const { return sf::ScaleY(value, fromMode, toMode); }
 
 }  // namespace sf::runtime

@@ -36,12 +36,12 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/base/scale_mode.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
 #include "platform/runtime/memory_canvas.h"
-#include "platform/runtime/scale_mode.h"
 
 namespace sf::runtime {
 

@@ -72,13 +72,9 @@ int32_t UserControl::PixelHeight() const {
   return GetClientRect(window_.get(), &rc) ? rc.bottom : 0;
 }
 
-float UserControl::ScaleX(float value, int fromMode, int toMode) const {
-  return runtime::ScaleX(value, fromMode, toMode);
-}
+float UserControl::ScaleX(float value, int fromMode, int toMode) const { return sf::ScaleX(value, fromMode, toMode); }
 
-float UserControl::ScaleY(float value, int fromMode, int toMode) const {
-  return runtime::ScaleY(value, fromMode, toMode);
-}
+float UserControl::ScaleY(float value, int fromMode, int toMode) const { return sf::ScaleY(value, fromMode, toMode); }
 
 void UserControl::FillSurface(const Rect& area) {
   if (area.IsEmpty()) return;

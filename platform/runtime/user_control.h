@@ -38,13 +38,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/scale_mode.h"
 #include "platform/ole/dispatch_object.h"
 #include "platform/ole/picture.h"
 #include "platform/runtime/ambient_properties.h"
 #include "platform/runtime/back_style.h"
 #include "platform/runtime/data_object.h"
 #include "platform/runtime/memory_canvas.h"
-#include "platform/runtime/scale_mode.h"
 
 namespace sf::runtime {
 

@@ -13,25 +13,17 @@
 #include "about/about_box.h"
 #include "panel/host/logo_icon.h"
 #include "tests/about/about_test_support.h"
+#include "tests/support/error_number.h"
 #include "tests/support/pixel_assert.h"
 
 namespace sf {
 namespace {
 
+using test::ErrorOf;
 using test::InspectThen;
 using test::PixelIs;
 using test::PressOK;
 using test::ScopedIdleHook;
-
-template <class F>
-int32_t ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 // The captions as a dialog shows them.
 struct Captions {

@@ -11,14 +11,17 @@
 
 #include "events/coordinate_conversion.h"
 #include "events/event_ids.h"
+#include "platform/base/scale_mode.h"
 #include "platform/ole/connection_point.h"
 #include "platform/runtime/container_form.h"
 #include "platform/runtime/drag_drop.h"
-#include "platform/runtime/scale_mode.h"
+#include "tests/support/error_number.h"
 #include "typelib/type_library.h"
 
 namespace sf::events {
 namespace {
+
+using test::ErrorOf;
 
 // A surface in twips whose own ScaleMode read can be made to fail, which
 // counts its reads and raises its events to one recording sink.
@@ -27,13 +30,13 @@ class TestSurface final : public EventSurface {
   int16_t ScaleMode() const override {
     ++scaleModeReads;
     if (scaleModeError) throw AutomationError(*scaleModeError);
-    return runtime::vbTwips;
+    return vbTwips;
   }
   float ScaleX(float value, int16_t fromScale, int16_t toScale) const override {
-    return runtime::ScaleX(value, fromScale, toScale);
+    return sf::ScaleX(value, fromScale, toScale);
   }
   float ScaleY(float value, int16_t fromScale, int16_t toScale) const override {
-    return runtime::ScaleY(value, fromScale, toScale);
+    return sf::ScaleY(value, fromScale, toScale);
   }
   Ref<DispatchObject> Parent() const override { return parent; }
   void RaiseEvent(DISPID id, std::span<Variant> args) override { connection.Fire(id, args); }
@@ -78,16 +81,6 @@ class HostEventsTest : public ::testing::Test {
   std::function<void(std::span<Variant> args)> onEvent;
 };
 
-template <class F>
-int32_t ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
-
 TEST(HostEventIds, AreTheTypeLibrarysIds) {
   static const struct {
     HostEvent event;
@@ -115,15 +108,15 @@ TEST_F(HostEventsTest, MouseCoordinatesInTheContainersScaleOrInTwips) {
     bool blnParentScale;
     float x, y;
   } cases[] = {
-      {"twips container", runtime::vbTwips, true, 150, 60},
-      {"pixels container", runtime::vbPixels, true, 10, 4},
-      {"inches container", runtime::vbInches, true, static_cast<float>(150.0 / 1440), static_cast<float>(60.0 / 1440)},
-      {"points container", runtime::vbPoints, true, 7.5f, 3},
+      {"twips container", vbTwips, true, 150, 60},
+      {"pixels container", vbPixels, true, 10, 4},
+      {"inches container", vbInches, true, static_cast<float>(150.0 / 1440), static_cast<float>(60.0 / 1440)},
+      {"points container", vbPoints, true, 7.5f, 3},
       // The flag is false for a container without a ScaleMode and for one
       // whose ScaleMode was 0 at load: twips, whatever the container says.
       {"no ScaleMode", std::nullopt, false, 150, 60},
-      {"pixels, flag not set", runtime::vbPixels, false, 150, 60},
-      {"user-defined now, flag not set", runtime::vbUser, false, 150, 60},
+      {"pixels, flag not set", vbPixels, false, 150, 60},
+      {"user-defined now, flag not set", vbUser, false, 150, 60},
   };
   for (const auto& c : cases) {
     SetContainerScaleMode(c.containerMode);
@@ -158,15 +151,15 @@ TEST_F(HostEventsTest, EveryConvertingEventReadsBothScaleModesForEachCoordinate)
   };
   for (const auto& c : cases) {
     // A change of the container's scale shows at the very next event.
-    for (const int16_t mode : {runtime::vbTwips, runtime::vbPixels}) {
+    for (const int16_t mode : {vbTwips, vbPixels}) {
       SetContainerScaleMode(mode);
       events.clear();
       surface.scaleModeReads = 0;
       c.raise();
       ASSERT_EQ(events.size(), 1u) << c.name;
       EXPECT_EQ(surface.scaleModeReads, 2) << c.name;
-      const float expectedX = mode == runtime::vbTwips ? 30.0f : 2.0f;
-      const float expectedY = mode == runtime::vbTwips ? 45.0f : 3.0f;
+      const float expectedX = mode == vbTwips ? 30.0f : 2.0f;
+      const float expectedY = mode == vbTwips ? 45.0f : 3.0f;
       EXPECT_EQ(events[0].args[c.xArg].ToSingle(), expectedX) << c.name << " mode " << mode;
       EXPECT_EQ(events[0].args[c.xArg + 1].ToSingle(), expectedY) << c.name << " mode " << mode;
     }
@@ -174,7 +167,7 @@ TEST_F(HostEventsTest, EveryConvertingEventReadsBothScaleModesForEachCoordinate)
 }
 
 TEST_F(HostEventsTest, CoordinatesAreNotRounded) {
-  SetContainerScaleMode(runtime::vbPixels);
+  SetContainerScaleMode(vbPixels);
   int16_t button = 0, shift = 0;
   RaiseMouseMove(surface, true, button, shift, 7, 22);
   ASSERT_EQ(events.size(), 1u);
@@ -212,7 +205,7 @@ TEST_F(HostEventsTest, AScaleModeReadErrorEndsTheHandlerBeforeItsEvent) {
       {"panel's ScaleMode fails, twips", false, false, false, kErrInvalidPropertyValue, kErrInvalidPropertyValue},
   };
   for (const auto& c : cases) {
-    SetContainerScaleMode(runtime::vbTwips);
+    SetContainerScaleMode(vbTwips);
     if (c.removeContainerScaleMode) form->RemoveScaleModeMember();
     surface.parent = c.noContainer ? nullptr : Ref<DispatchObject>(form);
     surface.scaleModeError = c.panelError;
@@ -288,7 +281,7 @@ TEST_F(HostEventsTest, EventsWithoutCoordinatesReadNoScaleMode) {
 // ---------------------------------------------------------------------------
 
 TEST_F(HostEventsTest, ButtonAndShiftReachTheHostUnchanged) {
-  SetContainerScaleMode(runtime::vbPixels);
+  SetContainerScaleMode(vbPixels);
   for (int16_t button : {0, 1, 2, 4, 7})
     for (int16_t shift : {0, 1, 2, 4, 7}) {
       events.clear();
@@ -368,7 +361,7 @@ TEST_F(HostEventsTest, AnAssignedValueComesBackInTheArgumentsType) {
 }
 
 TEST_F(HostEventsTest, CoordinatesTheHostAssignsStayWithTheHost) {
-  SetContainerScaleMode(runtime::vbTwips);
+  SetContainerScaleMode(vbTwips);
   // The first sink moves the point; a second sink sees what the first left
   // in the copies, but nothing of it reaches the run time's arguments.
   onEvent = [](std::span<Variant> args) {

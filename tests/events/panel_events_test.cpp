@@ -9,14 +9,17 @@
 #include <vector>
 
 #include "panel/sheenframe.h"
+#include "platform/base/scale_mode.h"
 #include "platform/ole/connection_point.h"
 #include "platform/ole/late_bound.h"
 #include "platform/runtime/container_form.h"
 #include "platform/runtime/drag_drop.h"
-#include "platform/runtime/scale_mode.h"
+#include "tests/support/error_number.h"
 
 namespace sf {
 namespace {
+
+using test::ErrorOf;
 
 constexpr DISPID kClick = -600, kDblClick = -601, kMouseDown = -605, kMouseMove = 1, kMouseUp = 2;
 constexpr DISPID kOLEStartDrag = 3, kOLESetData = 4, kOLEGiveFeedback = 5, kOLEDragOver = 6, kOLEDragDrop = 7,
@@ -27,16 +30,6 @@ struct Seen {
   DISPID id;
   std::vector<Variant> args;
 };
-
-template <class F>
-int32_t ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 class PanelEventsTest : public ::testing::Test {
  protected:
@@ -92,11 +85,11 @@ TEST_F(PanelEventsTest, APressTenRightAndFourDownInTheContainersUnits) {
     std::optional<int16_t> formScaleMode;  // at load; nullopt: no ScaleMode at all
     float x, y;
   } cases[] = {
-      {"twips", runtime::vbTwips, 150, 60},
-      {"pixels", runtime::vbPixels, 10, 4},
-      {"inches", runtime::vbInches, static_cast<float>(150.0 / 1440), static_cast<float>(60.0 / 1440)},
+      {"twips", vbTwips, 150, 60},
+      {"pixels", vbPixels, 10, 4},
+      {"inches", vbInches, static_cast<float>(150.0 / 1440), static_cast<float>(60.0 / 1440)},
       {"no ScaleMode", std::nullopt, 150, 60},
-      {"user-defined at load", runtime::vbUser, 150, 60},
+      {"user-defined at load", vbUser, 150, 60},
   };
   for (const auto& c : cases) {
     if (c.formScaleMode)
@@ -123,10 +116,10 @@ TEST_F(PanelEventsTest, TheContainersScaleIsReadAgainAtEveryEvent) {
   Place("Panel");
   Take();
   sites[0]->MouseMove(0, 0, 10, 4);
-  form->SetScaleMode(runtime::vbPixels);
+  form->SetScaleMode(vbPixels);
   sites[0]->MouseMove(0, 0, 10, 4);
   // Once twips at load, always twips: the flag is not decided per event.
-  form->SetScaleMode(runtime::vbUser);
+  form->SetScaleMode(vbUser);
   sites[0]->MouseUp(1, 0, 10, 4);
   const std::vector<Seen> seen = Take();
   ASSERT_EQ(seen.size(), 3u);
@@ -266,7 +259,7 @@ std::vector<std::string> Describe(const std::vector<Seen>& seen) {
 }
 
 TEST_F(PanelEventsTest, AFromOutsideDropWithTheTargetsEffectGoingBack) {
-  form->SetScaleMode(runtime::vbPixels);
+  form->SetScaleMode(vbPixels);
   Sheenframe& panel = Place("Target");
   PutProperty(&panel, "OLEDropMode", int16_t{runtime::vbOLEDropManual});
   Take();

@@ -13,9 +13,12 @@
 
 #include "platform/base/automation_error.h"
 #include "platform/ole/late_bound.h"
+#include "tests/support/error_number.h"
 
 namespace sf {
 namespace {
+
+using test::ErrorOf;
 
 enum class Shade : int32_t { Light = 0, Dark = 1 };
 
@@ -349,15 +352,6 @@ TEST(DispatchTableCheck, TheSampleTableIsWhole) {
 // Late binding
 // ---------------------------------------------------------------------------
 
-int32_t ErrorNumberOf(auto call) {
-  try {
-    call();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
-
 TEST(LateBound, ReadsWritesAndCallsByName) {
   const Ref<Sample> s = MakeRef<Sample>();
   PutProperty(s.get(), "count", "41");
@@ -392,7 +386,7 @@ TEST(LateBound, FailuresRaiseTheirErrorNumbers) {
       {"callee's own", [](DispatchObject* o) { CallMethod(o, "Fail", 1001); }, false, 1001},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ErrorNumberOf([&] { c.call(c.nullObject ? nullptr : s.get()); }), c.expected) << c.what;
+    EXPECT_EQ(ErrorOf([&] { c.call(c.nullObject ? nullptr : s.get()); }), c.expected) << c.what;
   try {
     CallMethod(s.get(), "Fail", 1001);
   } catch (const AutomationError& e) {

@@ -11,18 +11,12 @@
 #include "platform/base/automation_error.h"
 #include "platform/gdi/objects.h"
 #include "platform/ole/late_bound.h"
+#include "tests/support/error_number.h"
 
 namespace sf {
 namespace {
 
-int32_t ErrorNumberOf(auto call) {
-  try {
-    call();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using test::ErrorOf;
 
 TEST(FontObject, StartsAsTheStandardAmbientFont) {
   const Ref<FontObject> f = MakeRef<FontObject>();
@@ -87,7 +81,7 @@ TEST(FontObject, RefusedValuesChangeNothingAndNotifyNoOne) {
     const Ref<FontObject> f = MakeRef<FontObject>();
     int told = 0;
     f->AddObserver([&](std::string_view) { ++told; });
-    EXPECT_EQ(ErrorNumberOf([&] { PutProperty(f.get(), c.property, c.put); }), c.error) << c.property;
+    EXPECT_EQ(ErrorOf([&] { PutProperty(f.get(), c.property, c.put); }), c.error) << c.property;
     EXPECT_EQ(told, 0) << c.property;
     EXPECT_TRUE(f->SameAttributes(FontObject())) << c.property;
   }

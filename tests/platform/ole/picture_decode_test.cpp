@@ -14,10 +14,13 @@
 
 #include "platform/base/automation_error.h"
 #include "tests/platform/gdi/canvas.h"
+#include "tests/support/error_number.h"
 #include "tests/support/pixel_assert.h"
 
 namespace sf {
 namespace {
+
+using test::ErrorOf;
 
 // ---------------------------------------------------------------------------
 // A small builder of BMP and ICO files
@@ -202,17 +205,6 @@ std::vector<uint8_t> Flatten(const Rows& rows) {
   for (const auto& row : rows)
     for (uint32_t v : row) out.push_back(static_cast<uint8_t>(v));
   return out;
-}
-
-// The error number a call raised, 0 when it succeeded.
-template <class F>
-int32_t ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
 }
 
 // Loads and releases; 0 on success, else the error number.

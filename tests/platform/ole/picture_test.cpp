@@ -13,10 +13,13 @@
 #include "platform/base/automation_error.h"
 #include "platform/ole/late_bound.h"
 #include "tests/platform/gdi/canvas.h"
+#include "tests/support/error_number.h"
 #include "tests/support/pixel_assert.h"
 
 namespace sf {
 namespace {
+
+using test::ErrorOf;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -59,15 +62,6 @@ Bytes Bmp24(int width, int height) {
 }
 
 int Live(ObjectKind kind) { return GdiLiveObjectCount(kind); }
-
-int32_t ErrorNumberOf(auto call) {
-  try {
-    call();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 TEST(PixelsToHiMetric, ScalesAt96PixelsPerInchHalvesToEven) {
   static const struct {
@@ -113,7 +107,7 @@ TEST(LoadPicture, RefusesWhatIsNoPicture) {
   Bytes truncated = Bmp24(4, 4);
   truncated.resize(30);
   for (const Bytes& data : {Bytes{'G', 'I', 'F', '8'}, truncated, Bytes{0}}) {
-    EXPECT_EQ(ErrorNumberOf([&] { LoadPicture(data); }), kErrInvalidPicture);
+    EXPECT_EQ(ErrorOf([&] { LoadPicture(data); }), kErrInvalidPicture);
   }
 }
 
@@ -129,7 +123,7 @@ TEST(LoadPictureFile, ReadsAFileAndReportsAMissingOne) {
     EXPECT_EQ(picture->FileData().size(), file.size());
   }
   std::remove(path.c_str());
-  EXPECT_EQ(ErrorNumberOf([&] { LoadPictureFile(path); }), 53);
+  EXPECT_EQ(ErrorOf([&] { LoadPictureFile(path); }), 53);
 }
 
 TEST(CreatePictureFromBitmap, FreesTheBitmapOnlyWhenItOwnsIt) {
@@ -175,9 +169,9 @@ TEST(CreatePictureFromIcon, MakesAnIconPicture) {
 TEST(CreatePictureFromHandle, RefusesDeadHandles) {
   const HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, nullptr);
   DeleteObject(bitmap);
-  EXPECT_EQ(ErrorNumberOf([&] { CreatePictureFromBitmap(bitmap, true); }), kErrInvalidPicture);
-  EXPECT_EQ(ErrorNumberOf([&] { CreatePictureFromIcon(HICON{bitmap.value}, true); }), kErrInvalidPicture);
-  EXPECT_EQ(ErrorNumberOf([&] { CreatePictureFromBitmap(HBITMAP{}, false); }), kErrInvalidPicture);
+  EXPECT_EQ(ErrorOf([&] { CreatePictureFromBitmap(bitmap, true); }), kErrInvalidPicture);
+  EXPECT_EQ(ErrorOf([&] { CreatePictureFromIcon(HICON{bitmap.value}, true); }), kErrInvalidPicture);
+  EXPECT_EQ(ErrorOf([&] { CreatePictureFromBitmap(HBITMAP{}, false); }), kErrInvalidPicture);
 }
 
 TEST(CreateMetafilePicture, IsAPlaceholderWithASize) {
@@ -190,7 +184,7 @@ TEST(CreateMetafilePicture, IsAPlaceholderWithASize) {
     EXPECT_EQ(p->Icon(), HICON{});
   }
   for (const int type : {0, 1, 3, 5})
-    EXPECT_EQ(ErrorNumberOf([&] { CreateMetafilePicture(type); }), kErrInvalidProcedureCall) << type;
+    EXPECT_EQ(ErrorOf([&] { CreateMetafilePicture(type); }), kErrInvalidProcedureCall) << type;
 }
 
 TEST(PictureDispatch, ReadsItsMembersByNameAndId) {
@@ -205,8 +199,8 @@ TEST(PictureDispatch, ReadsItsMembersByNameAndId) {
   Variant handle;
   ASSERT_EQ(p->Invoke(DISPID_VALUE, InvokeKind::PropertyGet, {}, &handle, nullptr), S_OK);
   EXPECT_EQ(handle, Variant(p->get_Handle()));
-  EXPECT_EQ(ErrorNumberOf([&] { PutProperty(p.get(), "Width", 1); }), kErrMemberNotFound);
-  EXPECT_EQ(ErrorNumberOf([&] { GetProperty(p.get(), "Render"); }), kErrMemberNotFound);
+  EXPECT_EQ(ErrorOf([&] { PutProperty(p.get(), "Width", 1); }), kErrMemberNotFound);
+  EXPECT_EQ(ErrorOf([&] { GetProperty(p.get(), "Render"); }), kErrMemberNotFound);
   // A picture converts to Ref<Picture> and to nothing else.
   const Variant asVariant(p);
   EXPECT_EQ(asVariant.ToObjectOf<Picture>(), p);

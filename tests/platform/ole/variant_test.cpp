@@ -11,9 +11,12 @@
 #include <string>
 
 #include "platform/base/automation_error.h"
+#include "tests/support/error_number.h"
 
 namespace sf {
 namespace {
+
+using test::ErrorOf;
 
 class Thing final : public DispatchObject {
  public:
@@ -27,17 +30,6 @@ class Thing final : public DispatchObject {
 };
 
 Variant AnObject() { return Variant(MakeRef<Thing>()); }
-
-// The error number a conversion raises, or 0.
-template <class F>
-int32_t ErrorOf(F convert) {
-  try {
-    convert();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 constexpr int32_t kOk = 0;
 

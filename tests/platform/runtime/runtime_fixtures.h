@@ -12,6 +12,7 @@
 #include "platform/runtime/property_bag.h"
 #include "platform/runtime/user_control.h"
 #include "platform/user/user.h"
+#include "tests/support/error_number.h"
 
 namespace sf::test {
 
@@ -120,16 +121,6 @@ inline HBITMAP BitmapOf(int w, int h, const std::function<Rgb(int x, int y)>& co
 }
 
 // The automation error number that f raises, or 0.
-template <class F>
-int32_t ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
-
 // Puts the classic colour scheme back.
 struct ScopedColorScheme {
   ScopedColorScheme() = default;

@@ -13,17 +13,18 @@
 
 #include <cstdint>
 
-namespace sf::runtime {
+namespace sf {
 
-inline constexpr int vbUser = 0;
-inline constexpr int vbTwips = 1;
-inline constexpr int vbPoints = 2;
-inline constexpr int vbPixels = 3;
-inline constexpr int vbCharacters = 4;
-inline constexpr int vbInches = 5;
-inline constexpr int vbMillimeters = 6;
-inline constexpr int vbCentimeters = 7;
-inline constexpr int vbHimetric = 8;
+// The scale modes, as the Integer property ScaleMode holds them.
+inline constexpr int16_t vbUser = 0;
+inline constexpr int16_t vbTwips = 1;
+inline constexpr int16_t vbPoints = 2;
+inline constexpr int16_t vbPixels = 3;
+inline constexpr int16_t vbCharacters = 4;
+inline constexpr int16_t vbInches = 5;
+inline constexpr int16_t vbMillimeters = 6;
+inline constexpr int16_t vbCentimeters = 7;
+inline constexpr int16_t vbHimetric = 8;
 
 inline constexpr int kTwipsPerPixel = 15;
 
@@ -45,4 +46,4 @@ int32_t TwipsToPixels(double twips);
 // Whole pixels as twips.
 constexpr float PixelsToTwips(int32_t pixels) { return static_cast<float>(pixels) * kTwipsPerPixel; }
 
-}  // namespace sf::runtime
+}  // namespace sf

@@ -1,4 +1,4 @@
-#include "platform/runtime/scale_mode.h"
+#include "platform/base/scale_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,12 @@
 #include <random>
 
 #include "platform/base/automation_error.h"
-#include "tests/platform/runtime/runtime_fixtures.h"
+#include "tests/support/error_number.h"
 
-namespace sf::runtime {
+namespace sf {
 namespace {
+
+using test::ErrorOf;
 
 TEST(ScaleConvert, TableOfLengths) {
   static const struct {
@@ -58,8 +60,8 @@ TEST(ScaleConvert, SinglesInAndOut) {
 
 TEST(ScaleConvert, ModesOutsideTheTableRaiseFive) {
   for (const int bad : {-1, 9, 100}) {
-    EXPECT_EQ(test::ErrorOf([&] { ScaleConvert(1, bad, vbTwips, true); }), kErrInvalidProcedureCall) << bad;
-    EXPECT_EQ(test::ErrorOf([&] { ScaleConvert(1, vbTwips, bad, false); }), kErrInvalidProcedureCall) << bad;
+    EXPECT_EQ(ErrorOf([&] { ScaleConvert(1, bad, vbTwips, true); }), kErrInvalidProcedureCall) << bad;
+    EXPECT_EQ(ErrorOf([&] { ScaleConvert(1, vbTwips, bad, false); }), kErrInvalidProcedureCall) << bad;
   }
 }
 
@@ -84,9 +86,9 @@ TEST(TwipsToPixels, RoundsHalvesToEven) {
     int32_t pixels;
   } cases[] = {{0, 0}, {7.5, 0}, {7.6, 1}, {22.5, 2}, {37.5, 2}, {1215, 81}, {1230 - 15, 81}, {-22.5, -2}};
   for (const auto& c : cases) EXPECT_EQ(TwipsToPixels(c.twips), c.pixels) << c.twips;
-  EXPECT_EQ(test::ErrorOf([] { TwipsToPixels(1e12); }), kErrOverflow);
-  EXPECT_EQ(test::ErrorOf([] { TwipsToPixels(std::nan("")); }), kErrOverflow);
+  EXPECT_EQ(ErrorOf([] { TwipsToPixels(1e12); }), kErrOverflow);
+  EXPECT_EQ(ErrorOf([] { TwipsToPixels(std::nan("")); }), kErrOverflow);
 }
 
 }  // namespace
-}  // namespace sf::runtime
+}  // namespace sf

@@ -1,11 +1,11 @@
-#include "platform/runtime/scale_mode.h"
+#include "platform/base/scale_mode.h"
 
 #include <array>
 
 #include "platform/base/automation_error.h"
 #include "platform/base/numerics.h"
 
-namespace sf::runtime {
+namespace sf {
 
 namespace {
 
@@ -65,4 +65,4 @@ float ScaleY(float value, int fromMode, int toMode) {
 
 int32_t TwipsToPixels(double twips) { return RoundHalfEven(twips / kTwipsPerPixel); }
 
-}  // namespace sf::runtime
+}  // namespace sf
