@@ -7,9 +7,9 @@
 
 #include "app/command.h"
 #include "app/command_line.h"
-#include "app/gdi_owners.h"
 #include "app/picture_output.h"
 #include "app/primitives_picture.h"
+#include "platform/user/user_owners.h"
 
 namespace sf::app {
 
@@ -23,7 +23,7 @@ int RunPrimitives(Arguments args, std::ostream& out, std::ostream& /*err*/) {
   AddPictureOption(line, "the picture (default: primitives.png in the current folder)", &output);
   if (!line.Parse(args, out)) return kExitOk;
   const std::string path = PicturePath(output, "primitives.png");
-  const Canvas canvas(kPrimitivesWidth, kPrimitivesHeight);
+  const MemoryCanvas canvas(kPrimitivesWidth, kPrimitivesHeight);
   if (!canvas.ok()) throw std::runtime_error("cannot create a 640 x 400 bitmap to draw in");
   PaintPrimitives(canvas.dc());
   WritePicture(path, canvas.bitmap(), out);

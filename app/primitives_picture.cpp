@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/gdi_owners.h"
 #include "platform/gdi/font.h"
 #include "platform/user/user.h"
+#include "platform/user/user_owners.h"
 
 namespace sf::app {
 
@@ -156,12 +156,12 @@ void PaintStripes(HDC dc, const Rect& rect) {
 // the sprite (DSna), cuts the sprite's shape out of the destination (SRCAND)
 // and the blacked-out copy is ORed into the hole (SRCPAINT).
 void PaintTransparentBlit(HDC dc, const Rect& area) {
-  const Canvas sprite(kSpriteSize, kSpriteSize);
+  const MemoryCanvas sprite(kSpriteSize, kSpriteSize);
   PaintSprite(sprite.dc());
-  const Canvas mask(kSpriteSize, kSpriteSize, 1);
+  const MemoryCanvas mask(kSpriteSize, kSpriteSize, 1);
   SetBkColor(sprite.dc(), kSpriteKey);
   BitBlt(mask.dc(), 0, 0, kSpriteSize, kSpriteSize, sprite.dc(), 0, 0, SRCCOPY);
-  const Canvas cut(kSpriteSize, kSpriteSize);
+  const MemoryCanvas cut(kSpriteSize, kSpriteSize);
   BitBlt(cut.dc(), 0, 0, kSpriteSize, kSpriteSize, sprite.dc(), 0, 0, SRCCOPY);
   SetBkColor(cut.dc(), kWhite);
   SetTextColor(cut.dc(), kBlack);
@@ -209,12 +209,12 @@ void PaintRings(HDC dc, int size) {
 void PaintStretch(HDC dc, const Rect& area) {
   constexpr int kSmall = 8;
   constexpr int kLarge = 64;
-  const Canvas tiles(kSmall, kSmall);
+  const MemoryCanvas tiles(kSmall, kSmall);
   PaintTiles(tiles.dc(), kSmall);
   BitBlt(dc, area.left + 8, area.top + 8, kSmall, kSmall, tiles.dc(), 0, 0, SRCCOPY);
   StretchBlt(dc, area.left + 24, area.top + 8, kLarge, kLarge, tiles.dc(), 0, 0, kSmall, kSmall, SRCCOPY);
 
-  const Canvas rings(kLarge, kLarge);
+  const MemoryCanvas rings(kLarge, kLarge);
   Fill(rings.dc(), {0, 0, kLarge, kLarge}, kWhite);
   PaintRings(rings.dc(), kLarge);
   BitBlt(dc, area.left + 8, area.top + 84, kLarge, kLarge, rings.dc(), 0, 0, SRCCOPY);

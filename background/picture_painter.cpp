@@ -8,140 +8,24 @@
 #include "platform/base/automation_error.h"
 #include "platform/ole/ole_color.h"
 #include "platform/ole/picture.h"
-#include "platform/user/user.h"
+#include "platform/user/user_owners.h"
 
 namespace sf {
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Owners and scoped selections
-//
-// Each one releases what it holds when it goes, so that no path leaks, and
-// can also release it early: the painters release everything explicitly, in
-// the order in which they clean up, and the destructors then find nothing
-// left to do. A selection is declared after the object it selects, so that
-// on an early exit it is undone before that object is deleted.
-// ---------------------------------------------------------------------------
-
-// Palettes are selected as background palettes: these memory DCs never
-// claim the system palette.
-constexpr BOOL kBackgroundPalette = 1;
-
-// The screen's DC, from GetDC(0) until ReleaseDC(0, ...).
-class ScreenDC {
- public:
-  ScreenDC() : dc_(GetDC(HWND{})) {}
-  ~ScreenDC() { Release(); }
-  ScreenDC(const ScreenDC&) = delete;
-  ScreenDC& operator=(const ScreenDC&) = delete;
-
-  HDC get() const { return dc_; }
-  void Release() {
-    if (dc_) ReleaseDC(HWND{}, std::exchange(dc_, HDC{}));
-  }
-
- private:
-  HDC dc_;
-};
+// The painters release everything explicitly, in the order in which they
+// clean up; the owners' destructors then find nothing left to do, and on an
+// early exit (an error) they still release what is left.
 
 // The palette of one call: the caller's, which is only borrowed, or a
 // halftone palette made from the screen's DC for a caller that gave none.
-class CallPalette {
- public:
-  CallPalette(HPALETTE given, HDC screen) : handle_(given ? given : CreateHalftonePalette(screen)), owned_(!given) {}
-  ~CallPalette() { DeleteIfCreated(); }
-  CallPalette(const CallPalette&) = delete;
-  CallPalette& operator=(const CallPalette&) = delete;
+struct CallPalette {
+  CallPalette(HPALETTE given, HDC screen)
+      : created(given ? HPALETTE{} : CreateHalftonePalette(screen)), palette(given ? given : created.get()) {}
 
-  HPALETTE get() const { return handle_; }
-  void DeleteIfCreated() {
-    if (owned_ && handle_) DeleteObject(handle_);
-    owned_ = false;
-  }
-
- private:
-  HPALETTE handle_;
-  bool owned_;
-};
-
-// A memory DC compatible with the screen.
-class MemoryDC {
- public:
-  explicit MemoryDC(HDC screen) : dc_(CreateCompatibleDC(screen)) {}
-  ~MemoryDC() { Delete(); }
-  MemoryDC(const MemoryDC&) = delete;
-  MemoryDC& operator=(const MemoryDC&) = delete;
-
-  HDC get() const { return dc_; }
-  void Delete() {
-    if (dc_) DeleteDC(std::exchange(dc_, HDC{}));
-  }
-
- private:
-  HDC dc_;
-};
-
-// A bitmap or brush that this call created.
-template <class Handle>
-class OwnedObject {
- public:
-  explicit OwnedObject(Handle handle) : handle_(handle) {}
-  ~OwnedObject() { Delete(); }
-  OwnedObject(const OwnedObject&) = delete;
-  OwnedObject& operator=(const OwnedObject&) = delete;
-
-  Handle get() const { return handle_; }
-  void Delete() {
-    if (handle_) DeleteObject(std::exchange(handle_, Handle{}));
-  }
-
- private:
-  Handle handle_;
-};
-
-using OwnedBitmap = OwnedObject<HBITMAP>;
-using OwnedBrush = OwnedObject<HBRUSH>;
-
-// A bitmap selected into a DC until the DC's previous bitmap goes back.
-class SelectedBitmap {
- public:
-  SelectedBitmap(HDC dc, HBITMAP bitmap) : dc_(dc), previous_(SelectObject(dc, bitmap)) {}
-  ~SelectedBitmap() { Restore(); }
-  SelectedBitmap(const SelectedBitmap&) = delete;
-  SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-
-  void Restore() {
-    if (std::exchange(active_, false)) SelectObject(dc_, previous_);
-  }
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-  bool active_ = true;
-};
-
-// A palette selected into a DC and realised there, until the DC's previous
-// palette is selected back and realised.
-class SelectedPalette {
- public:
-  SelectedPalette(HDC dc, HPALETTE palette) : dc_(dc), previous_(SelectPalette(dc, palette, kBackgroundPalette)) {
-    RealizePalette(dc_);
-  }
-  ~SelectedPalette() { Restore(); }
-  SelectedPalette(const SelectedPalette&) = delete;
-  SelectedPalette& operator=(const SelectedPalette&) = delete;
-
-  void Restore() {
-    if (!std::exchange(active_, false)) return;
-    SelectPalette(dc_, previous_, kBackgroundPalette);
-    RealizePalette(dc_);
-  }
-
- private:
-  HDC dc_;
-  HPALETTE previous_;
-  bool active_ = true;
+  OwnedPalette created;
+  HPALETTE palette;
 };
 
 // ---------------------------------------------------------------------------
@@ -174,9 +58,8 @@ int16_t PaintableType(const Picture* picture) {
 uint32_t HandleOf(const Picture& picture) { return static_cast<uint32_t>(picture.get_Handle()); }
 
 void FillWithColor(HDC dc, const RECT& rect, COLORREF color) {
-  OwnedBrush brush(CreateSolidBrush(color));
+  const OwnedBrush brush(CreateSolidBrush(color));
   FillRect(dc, &rect, brush.get());
-  brush.Delete();
 }
 
 // The icon is drawn at the standard icon size at the scratch bitmap's
@@ -221,21 +104,21 @@ void CombineThroughMask(HDC M1, HDC M2, HDC M3, int32_t w, int32_t h, COLORREF k
 // ---------------------------------------------------------------------------
 
 void PaintBitmapKeyed(HDC D, int32_t x, int32_t y, int32_t w, int32_t h, HBITMAP bitmap, int32_t sx, int32_t sy,
-                      OLE_COLOR key, HPALETTE palette, MemoryDC& M) {
-  SelectedBitmap selectedBitmap(M.get(), bitmap);
-  SelectedPalette selectedPalette(M.get(), palette);
+                      OLE_COLOR key, HPALETTE palette, OwnedDC& M) {
+  ScopedSelect selectedBitmap(M.get(), bitmap);
+  ScopedPalette selectedPalette(M.get(), palette);
   TransparentBlit(D, x, y, w, h, M.get(), sx, sy, key, palette);
   // The picture's bitmap goes back to its owner undeleted.
   selectedBitmap.Restore();
   selectedPalette.Restore();
-  M.Delete();
+  M.TryFree();
 }
 
 void PaintIconKeyed(HDC D, int32_t x, int32_t y, int32_t w, int32_t h, HICON icon, OLE_COLOR key, HPALETTE palette,
-                    HDC screen, MemoryDC& M) {
+                    HDC screen, OwnedDC& M) {
   OwnedBitmap B(CreateCompatibleBitmap(screen, w, h));
-  SelectedBitmap selectedB(M.get(), B.get());
-  SelectedPalette selectedPalette(M.get(), palette);
+  ScopedSelect selectedB(M.get(), B.get());
+  ScopedPalette selectedPalette(M.get(), palette);
   const COLORREF keyRGB = TranslateKey(key, HPALETTE{});
   // On a background of the key colour the icon's transparent areas become
   // key pixels, which the keyed copy then leaves transparent.
@@ -243,107 +126,107 @@ void PaintIconKeyed(HDC D, int32_t x, int32_t y, int32_t w, int32_t h, HICON ico
   DrawIcon(M.get(), 0, 0, icon);
   TransparentBlit(D, x, y, w, h, M.get(), 0, 0, keyRGB, palette);
   selectedB.Restore();
-  B.Delete();
+  B.TryFree();
   selectedPalette.Restore();
-  M.Delete();
+  M.TryFree();
 }
 
-void StretchBitmap(HDC D, const BlitArea& to, HBITMAP bitmap, const BlitArea& from, HPALETTE palette, MemoryDC& M) {
-  SelectedBitmap selectedBitmap(M.get(), bitmap);
-  SelectedPalette selectedPalette(M.get(), palette);
+void StretchBitmap(HDC D, const BlitArea& to, HBITMAP bitmap, const BlitArea& from, HPALETTE palette, OwnedDC& M) {
+  ScopedSelect selectedBitmap(M.get(), bitmap);
+  ScopedPalette selectedPalette(M.get(), palette);
   // Opaque, in the destination's own stretch mode.
   StretchBlt(D, to.x, to.y, to.w, to.h, M.get(), from.x, from.y, from.w, from.h, SRCCOPY);
   selectedBitmap.Restore();
   selectedPalette.Restore();
-  M.Delete();
+  M.TryFree();
 }
 
 void StretchIcon(HDC D, const BlitArea& to, HICON icon, const BlitArea& from, OLE_COLOR key, HPALETTE palette,
-                 HDC screen, MemoryDC& M) {
+                 HDC screen, OwnedDC& M) {
   const SIZE scratchSize = StretchScratchSize(from);
   OwnedBitmap scratch(CreateCompatibleBitmap(screen, scratchSize.cx, scratchSize.cy));
-  SelectedBitmap selectedScratch(M.get(), scratch.get());
-  SelectedPalette selectedPalette(M.get(), palette);
+  ScopedSelect selectedScratch(M.get(), scratch.get());
+  ScopedPalette selectedPalette(M.get(), palette);
   FillWithColor(M.get(), RECT{0, 0, scratchSize.cx, scratchSize.cy}, TranslateKey(key, HPALETTE{}));
   DrawIcon(M.get(), 0, 0, icon);
   StretchBlt(D, to.x, to.y, to.w, to.h, M.get(), from.x, from.y, from.w, from.h, SRCCOPY);
   selectedScratch.Restore();
-  scratch.Delete();
+  scratch.TryFree();
   selectedPalette.Restore();
-  M.Delete();
+  M.TryFree();
 }
 
 }  // namespace
 
 void TransparentBlit(HDC D, int32_t x, int32_t y, int32_t w, int32_t h, HDC S, int32_t sx, int32_t sy, OLE_COLOR key,
                      HPALETTE palette) {
-  ScreenDC screen;
+  OwnedScreenDC screen(GetDC(HWND{}));
   CallPalette callPalette(palette, screen.get());
-  const COLORREF keyRGB = TranslateKey(key, callPalette.get());
+  const COLORREF keyRGB = TranslateKey(key, callPalette.palette);
   // The result buffer starts as the destination's current pixels.
   OwnedBitmap B1(CreateCompatibleBitmap(screen.get(), w, h));
-  MemoryDC M1(screen.get());
-  SelectedBitmap selectedB1(M1.get(), B1.get());
-  SelectedPalette selectedPalette1(M1.get(), callPalette.get());
+  OwnedDC M1(CreateCompatibleDC(screen.get()));
+  ScopedSelect selectedB1(M1.get(), B1.get());
+  ScopedPalette selectedPalette1(M1.get(), callPalette.palette);
   BitBlt(M1.get(), 0, 0, w, h, D, x, y, SRCCOPY);
   // The source buffer takes the source's colours, so that a monochrome
   // source keeps them in the copy.
   OwnedBitmap B2(CreateCompatibleBitmap(screen.get(), w, h));
   OwnedBitmap Bm(CreateBitmap(w, h, 1, 1, nullptr));
-  MemoryDC M2(screen.get());
-  SelectedBitmap selectedB2(M2.get(), B2.get());
-  SelectedPalette selectedPalette2(M2.get(), callPalette.get());
+  OwnedDC M2(CreateCompatibleDC(screen.get()));
+  ScopedSelect selectedB2(M2.get(), B2.get());
+  ScopedPalette selectedPalette2(M2.get(), callPalette.palette);
   SetBkColor(M2.get(), GetBkColor(S));
   SetTextColor(M2.get(), GetTextColor(S));
   BitBlt(M2.get(), 0, 0, w, h, S, sx, sy, SRCCOPY);
-  MemoryDC M3(screen.get());
-  SelectedBitmap selectedBm(M3.get(), Bm.get());
+  OwnedDC M3(CreateCompatibleDC(screen.get()));
+  ScopedSelect selectedBm(M3.get(), Bm.get());
   CombineThroughMask(M1.get(), M2.get(), M3.get(), w, h, keyRGB);
   BitBlt(D, x, y, w, h, M1.get(), 0, 0, SRCCOPY);
 
   selectedB2.Restore();
-  B2.Delete();
+  B2.TryFree();
   selectedPalette2.Restore();
-  M2.Delete();
+  M2.TryFree();
   selectedB1.Restore();
-  B1.Delete();
+  B1.TryFree();
   selectedPalette1.Restore();
-  M1.Delete();
+  M1.TryFree();
   selectedBm.Restore();
-  Bm.Delete();
-  M3.Delete();
-  screen.Release();
-  callPalette.DeleteIfCreated();
+  Bm.TryFree();
+  M3.TryFree();
+  screen.TryFree();
+  callPalette.created.TryFree();
 }
 
 void PaintPicture(HDC D, int32_t x, int32_t y, int32_t w, int32_t h, const Picture* picture, int32_t sx, int32_t sy,
                   OLE_COLOR key, HPALETTE palette) {
   const int16_t type = PaintableType(picture);
-  ScreenDC screen;
+  OwnedScreenDC screen(GetDC(HWND{}));
   CallPalette callPalette(palette, screen.get());
-  MemoryDC M(screen.get());
+  OwnedDC M(CreateCompatibleDC(screen.get()));
   if (type == PICTYPE_BITMAP)
-    PaintBitmapKeyed(D, x, y, w, h, HBITMAP{HandleOf(*picture)}, sx, sy, key, callPalette.get(), M);
+    PaintBitmapKeyed(D, x, y, w, h, HBITMAP{HandleOf(*picture)}, sx, sy, key, callPalette.palette, M);
   else
-    PaintIconKeyed(D, x, y, w, h, HICON{HandleOf(*picture)}, key, callPalette.get(), screen.get(), M);
-  screen.Release();
-  callPalette.DeleteIfCreated();
+    PaintIconKeyed(D, x, y, w, h, HICON{HandleOf(*picture)}, key, callPalette.palette, screen.get(), M);
+  screen.TryFree();
+  callPalette.created.TryFree();
 }
 
 void PaintPictureStretched(HDC D, int32_t dx, int32_t dy, int32_t dw, int32_t dh, const Picture* picture, int32_t sx,
                            int32_t sy, int32_t sw, int32_t sh, OLE_COLOR key, HPALETTE palette) {
   const int16_t type = PaintableType(picture);
-  ScreenDC screen;
+  OwnedScreenDC screen(GetDC(HWND{}));
   CallPalette callPalette(palette, screen.get());
-  MemoryDC M(screen.get());
+  OwnedDC M(CreateCompatibleDC(screen.get()));
   const BlitArea to{dx, dy, dw, dh};
   const BlitArea from{sx, sy, sw, sh};
   if (type == PICTYPE_BITMAP)
-    StretchBitmap(D, to, HBITMAP{HandleOf(*picture)}, from, callPalette.get(), M);
+    StretchBitmap(D, to, HBITMAP{HandleOf(*picture)}, from, callPalette.palette, M);
   else
-    StretchIcon(D, to, HICON{HandleOf(*picture)}, from, key, callPalette.get(), screen.get(), M);
-  screen.Release();
-  callPalette.DeleteIfCreated();
+    StretchIcon(D, to, HICON{HandleOf(*picture)}, from, key, callPalette.palette, screen.get(), M);
+  screen.TryFree();
+  callPalette.created.TryFree();
 }
 
 }  // namespace sf

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/gdi_owners.h"
+#include "platform/user/user_owners.h"
 
 namespace sf::bench {
 
@@ -16,7 +16,7 @@ inline constexpr int kFrameHeight = 1080;
 inline constexpr size_t kFramePixels = size_t{kFrameWidth} * kFrameHeight;
 
 // A full-frame memory DC holding a colour (or monochrome) bitmap.
-using GdiFrame = app::Canvas;
+using GdiFrame = MemoryCanvas;
 
 // A deterministic picture to copy: diagonal bands of two colours, so that
 // the colour-to-monochrome conversion sees both of its outcomes. Pixels in

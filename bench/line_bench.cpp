@@ -41,7 +41,7 @@ std::vector<Segment> DiagonalLines() {
 
 void DrawWithLineTo(benchmark::State& state, const std::vector<Segment>& lines) {
   const GdiFrame frame(kFrameWidth, kFrameHeight);
-  const app::SelectedPen pen(frame.dc(), Rgb{0x3060C0});
+  const SelectedPen pen(frame.dc(), Rgb{0x3060C0});
   for (auto _ : state) {
     for (const Segment& s : lines) {
       MoveToEx(frame.dc(), s.x0, s.y0, nullptr);

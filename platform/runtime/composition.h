@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
-#include "platform/runtime/memory_canvas.h"
+#include "platform/user/user_owners.h"
 
 namespace sf::runtime {
 

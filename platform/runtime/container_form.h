@@ -34,8 +34,8 @@
 #include "platform/ole/font_object.h"
 #include "platform/runtime/composition.h"
 #include "platform/runtime/control_site.h"
-#include "platform/runtime/memory_canvas.h"
 #include "platform/runtime/property_bag.h"
+#include "platform/user/user_owners.h"
 
 namespace sf::runtime {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/runtime/memory_canvas.h"
 #include "platform/user/user.h"
 #include "platform/user/user_owners.h"
 

@@ -8,7 +8,6 @@
 #include "platform/base/scale_mode.h"
 #include "platform/runtime/form_classic_paint.h"
 #include "platform/runtime/form_controls.h"
-#include "platform/runtime/memory_canvas.h"
 #include "platform/runtime/resolve_color.h"
 #include "platform/user/user_owners.h"
 

@@ -7,7 +7,6 @@
 #include "platform/gdi/font.h"
 #include "platform/runtime/form_classic_paint.h"
 #include "platform/runtime/form_controls.h"
-#include "platform/runtime/memory_canvas.h"
 #include "platform/runtime/resolve_color.h"
 #include "platform/user/user_owners.h"
 

@@ -45,7 +45,6 @@
 #include "platform/ole/picture.h"
 #include "platform/runtime/form_controls.h"
 #include "platform/runtime/input_queue.h"
-#include "platform/runtime/memory_canvas.h"
 #include "platform/user/user_owners.h"
 
 namespace sf::runtime {

@@ -41,7 +41,7 @@
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
-#include "platform/runtime/memory_canvas.h"
+#include "platform/user/user_owners.h"
 
 namespace sf::runtime {
 

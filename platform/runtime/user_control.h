@@ -44,7 +44,7 @@
 #include "platform/runtime/ambient_properties.h"
 #include "platform/runtime/back_style.h"
 #include "platform/runtime/data_object.h"
-#include "platform/runtime/memory_canvas.h"
+#include "platform/user/user_owners.h"
 
 namespace sf::runtime {
 

@@ -9,4 +9,8 @@ namespace sf {
 using OwnedIcon = Owned<HICON, &DestroyIcon>;
 using OwnedWindow = Owned<HWND, &DestroyWindow>;
 
+// A screen DC that GetDC(0) handed out, given back with ReleaseDC(0, ...).
+inline int ReleaseScreenDC(HDC dc) { return ReleaseDC(HWND{}, dc); }
+using OwnedScreenDC = Owned<HDC, &ReleaseScreenDC>;
+
 }  // namespace sf

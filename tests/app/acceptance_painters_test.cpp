@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/command.h"
-#include "platform/runtime/memory_canvas.h"
+#include "platform/user/user_owners.h"
 #include "tests/app/acceptance_support.h"
 
 namespace sf::app::acceptance {
@@ -25,7 +25,7 @@ namespace {
 TEST(Acceptance, ANewPanelShowsTheEtchedBorderAndItsNameCentred) {
   const std::filesystem::path folder = Folder("new");
   const Image panel = PanelImage(folder, "new", {});
-  const runtime::MemoryCanvas canvas(kNewWidth, kNewHeight);
+  const MemoryCanvas canvas(kNewWidth, kNewHeight);
   Fill(canvas.dc(), kNewWidth, kNewHeight, kFace);
   DrawEtched(canvas.dc(), kNewWidth, kNewHeight, kFace);
   DrawCaptionReference(canvas.dc(), kNewWidth, kNewHeight, {"Sheenframe1"});
@@ -90,7 +90,7 @@ TEST(Acceptance, RaisedAndInsetBevelsOnAGreyFace) {
     const Image panel = PanelImage(
         folder, c.appearance,
         {"--set", std::string("Appearance=") + c.appearance, "--set", "BackColor=0x808080", "--set", "Caption="});
-    const runtime::MemoryCanvas canvas(kNewWidth, kNewHeight);
+    const MemoryCanvas canvas(kNewWidth, kNewHeight);
     Fill(canvas.dc(), kNewWidth, kNewHeight, Rgb{0x808080});
     // The bevel's top-right corners belong to the top edge.
     for (int32_t d = 0; d < 4; ++d)
@@ -274,7 +274,7 @@ TEST(Acceptance, EachCaptionStyleDrawsItsCopiesAroundTheText) {
                                      "--set",  "Caption=Heavy", "--set", "CaptionStyle=" + std::to_string(c.style)};
     if (*c.fore) args.insert(args.end(), {"--set", std::string("ForeColor=") + c.fore});
     const Image panel = PanelImage(folder, name, args);
-    const runtime::MemoryCanvas canvas(100, 40);
+    const MemoryCanvas canvas(100, 40);
     Fill(canvas.dc(), 100, 40, kFace);
     DrawCaptionReference(canvas.dc(), 100, 40, {"Heavy", 7, 3, c.style, c.foreRgb});
     EXPECT_TRUE(SameImage(CanvasImage(canvas, 100, 40, folder / (name + "_expected.png")), panel));
@@ -297,7 +297,7 @@ TEST(Acceptance, CaptionsArePlacedByTheNineAlignmentsAndTheCushion) {
         folder, name,
         {"--size", "91x42", "--set", "Appearance=0", "--set", "Caption=Placed", "--set",
          "Alignment=" + std::to_string(c.alignment), "--set", "AlignmentCushion=" + std::to_string(c.cushion)});
-    const runtime::MemoryCanvas canvas(91, 42);
+    const MemoryCanvas canvas(91, 42);
     Fill(canvas.dc(), 91, 42, kFace);
     DrawCaptionReference(canvas.dc(), 91, 42, {"Placed", c.alignment, c.cushion});
     EXPECT_TRUE(SameImage(CanvasImage(canvas, 91, 42, folder / (name + "_expected.png")), panel));

@@ -68,8 +68,7 @@ Image PanelImage(const std::filesystem::path& folder, const std::string& name, s
   return *image;
 }
 
-Image CanvasImage(const runtime::MemoryCanvas& canvas, int32_t width, int32_t height,
-                  const std::filesystem::path& path) {
+Image CanvasImage(const MemoryCanvas& canvas, int32_t width, int32_t height, const std::filesystem::path& path) {
   std::vector<uint32_t> words(static_cast<size_t>(width) * height);
   const auto bytes = static_cast<LONG>(words.size() * sizeof(uint32_t));
   EXPECT_EQ(GetBitmapBits(canvas.bitmap(), bytes, words.data()), bytes);

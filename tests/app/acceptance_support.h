@@ -15,7 +15,7 @@
 
 #include "platform/base/color.h"
 #include "platform/gdi/gdi.h"
-#include "platform/runtime/memory_canvas.h"
+#include "platform/user/user_owners.h"
 #include "tests/app/host_test_support.h"
 
 namespace sf::app::acceptance {
@@ -66,8 +66,7 @@ Image PanelImage(const std::filesystem::path& folder, const std::string& name, s
 
 // A reference drawn on a canvas, opaque. A mismatch saves it as path,
 // beside the picture it was compared with.
-Image CanvasImage(const runtime::MemoryCanvas& canvas, int32_t width, int32_t height,
-                  const std::filesystem::path& path);
+Image CanvasImage(const MemoryCanvas& canvas, int32_t width, int32_t height, const std::filesystem::path& path);
 
 // Same size, colours and alpha (the colour of a see-through pixel aside);
 // a failure lists the first differences.

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/gdi_owners.h"
 #include "platform/user/user.h"
+#include "platform/user/user_owners.h"
 #include "tests/support/pixel_assert.h"
 
 namespace sf::app {
@@ -24,7 +24,7 @@ class PrimitivesPicture : public ::testing::Test {
     return PixelIs(canvas_.dc(), area.left + x, area.top + y, expected);
   }
 
-  Canvas canvas_{kPrimitivesWidth, kPrimitivesHeight};
+  MemoryCanvas canvas_{kPrimitivesWidth, kPrimitivesHeight};
 };
 
 TEST_F(PrimitivesPicture, PanelsAreFramedOnTheButtonFace) {
@@ -111,7 +111,7 @@ TEST_F(PrimitivesPicture, TitlesAreWrittenInTheCaptionStrips) {
 TEST(PrimitivesPictureRuns, AreIdentical) {
   std::vector<uint32_t> first, second;
   for (std::vector<uint32_t>* pixels : {&first, &second}) {
-    const Canvas canvas(kPrimitivesWidth, kPrimitivesHeight);
+    const MemoryCanvas canvas(kPrimitivesWidth, kPrimitivesHeight);
     PaintPrimitives(canvas.dc());
     pixels->resize(size_t{kPrimitivesWidth} * kPrimitivesHeight);
     GetBitmapBits(canvas.bitmap(), static_cast<LONG>(pixels->size() * 4), pixels->data());

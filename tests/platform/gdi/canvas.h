@@ -18,22 +18,15 @@ class Canvas {
  public:
   // bitsPerPixel 32 or 1; every pixel starts as `background`.
   Canvas(int width, int height, int bitsPerPixel = 32, Rgb background = Rgb{0xFFFFFF})
-      : width_(width), height_(height), mono_(bitsPerPixel == 1) {
-    dc_ = CreateCompatibleDC(HDC{});
-    bitmap_ = CreateBitmap(width, height, 1, static_cast<UINT>(bitsPerPixel), nullptr);
-    previous_ = SelectObject(dc_, bitmap_);
+      : width_(width),
+        height_(height),
+        mono_(bitsPerPixel == 1),
+        canvas_(width, height, static_cast<UINT>(bitsPerPixel)) {
     Clear(background);
   }
-  ~Canvas() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
 
-  HDC dc() const { return dc_; }
-  HBITMAP bitmap() const { return bitmap_; }
+  HDC dc() const { return canvas_.dc(); }
+  HBITMAP bitmap() const { return canvas_.bitmap(); }
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -42,15 +35,15 @@ class Canvas {
     if (mono_) {
       const bool white = color.Red() * 30 + color.Green() * 59 + color.Blue() * 11 >= 12800;
       std::vector<uint8_t> bits(static_cast<size_t>((width_ + 15) / 16 * 2) * height_, white ? 0xFF : 0x00);
-      SetBitmapBits(bitmap_, static_cast<DWORD>(bits.size()), bits.data());
+      SetBitmapBits(bitmap(), static_cast<DWORD>(bits.size()), bits.data());
       return;
     }
     // Memory words are 0x00RRGGBB.
     const uint32_t word = (color.Red() << 16) | (color.Green() << 8) | color.Blue();
     std::vector<uint32_t> pixels(static_cast<size_t>(width_) * height_, word);
-    SetBitmapBits(bitmap_, static_cast<DWORD>(pixels.size() * 4), pixels.data());
+    SetBitmapBits(bitmap(), static_cast<DWORD>(pixels.size() * 4), pixels.data());
   }
-  Rgb At(int x, int y) const { return GetPixel(dc_, x, y); }
+  Rgb At(int x, int y) const { return GetPixel(dc(), x, y); }
   // Every pixel, row by row, as COLORREF values.
   std::vector<uint32_t> Pixels() const { return Window(0, 0, width_, height_); }
   // The pixels of the w x h window at (x, y), row by row.
@@ -58,7 +51,7 @@ class Canvas {
     std::vector<uint32_t> out;
     out.reserve(static_cast<size_t>(w) * h);
     for (int j = 0; j < h; ++j)
-      for (int i = 0; i < w; ++i) out.push_back(GetPixel(dc_, x + i, y + j).value);
+      for (int i = 0; i < w; ++i) out.push_back(GetPixel(dc(), x + i, y + j).value);
     return out;
   }
   // One character per pixel: `legend` maps colours to characters, anything
@@ -81,9 +74,7 @@ class Canvas {
   int width_;
   int height_;
   bool mono_;
-  HDC dc_{};
-  HBITMAP bitmap_{};
-  HGDIOBJ previous_{};
+  MemoryCanvas canvas_;
 };
 
 // Selects an object for its own lifetime and deletes it afterwards.
@@ -105,15 +96,7 @@ class ScopedObject {
 
 // A memory DC with a bitmap the test does not own selected into it, for
 // reading or drawing on that bitmap; the bitmap is selected out on exit.
-class BitmapDC {
- public:
-  explicit BitmapDC(HBITMAP bitmap) : dc_(CreateCompatibleDC(HDC{})), select_(dc_.get(), bitmap) {}
-  HDC dc() const { return dc_.get(); }
-
- private:
-  OwnedDC dc_;
-  ScopedSelect select_;
-};
+using BitmapDC = MemoryCanvas;
 
 inline HGDIOBJ SolidPen(Rgb color) { return CreatePen(PS_SOLID, 1, color); }
 inline HGDIOBJ NullPen() { return CreatePen(PS_NULL, 1, Rgb{0}); }

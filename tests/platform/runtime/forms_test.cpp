@@ -12,7 +12,6 @@
 #include "platform/ole/picture.h"
 #include "platform/runtime/form_classic_paint.h"
 #include "platform/runtime/forms.h"
-#include "platform/runtime/memory_canvas.h"
 #include "platform/user/user.h"
 #include "platform/user/user_owners.h"
 #include "tests/platform/user/user_fixtures.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ole/late_bound.h"
-#include "platform/runtime/memory_canvas.h"
+#include "platform/user/user_owners.h"
 #include "tests/platform/runtime/runtime_fixtures.h"
 #include "tests/support/pixel_assert.h"
 
