@@ -39,10 +39,10 @@ class TableWriter {
 
   int64_t LastIndex() const { return static_cast<int64_t>(table_.size()) - 1; }
   void Put(int64_t index, int32_t color) {
-    if (index >= 0 && index <= LastIndex()) table_[static_cast<size_t>(index)] = color;
+    if (index >= 0 && index <= LastIndex()) table_[static_cast<size_t>(index)] = PackedColor(color);
   }
   int32_t Get(int64_t index) const {
-    return index >= 0 && index <= LastIndex() ? table_[static_cast<size_t>(index)] : 0;
+    return index >= 0 && index <= LastIndex() ? table_[static_cast<size_t>(index)].packed : 0;
   }
 
  private:
@@ -201,7 +201,7 @@ int32_t HUEtoRGB(double& FA, double& FB, double H) {
 
 ColorTable BuildColorTable(int32_t c1, int32_t c2, int32_t s, double p, int32_t mode) {
   if (s < 2) s = 2;
-  ColorTable table(static_cast<size_t>(s) * 2 + 1, 0);
+  ColorTable table(static_cast<size_t>(s) * 2 + 1);
   TableWriter T(table);
   const double q = s / p;
   const int32_t N = FloorToLong(q);  // the steps of one run from c1 to c2

@@ -12,7 +12,10 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
+
+#include "platform/base/color.h"
 
 namespace sf {
 
@@ -45,8 +48,23 @@ int32_t HSLtoRGB(HSLColor& h);
 // member passes them, and are left unchanged.
 int32_t HUEtoRGB(double& FA, double& FB, double H);
 
+// One entry of the colour table: a packed colour as the blend computes it,
+// a signed 32-bit 0x00BBGGRR. The entries copied from c1 and c2 keep those
+// values as the caller gave them, top byte included, and 0 is also the value
+// of an entry no run wrote. It becomes a pen's colour only through ToRgb.
+struct PackedColor {
+  constexpr PackedColor() = default;
+  constexpr explicit PackedColor(int32_t value) : packed(value) {}
+
+  constexpr Rgb ToRgb() const { return Rgb{static_cast<uint32_t>(packed)}; }
+  friend constexpr bool operator==(PackedColor, PackedColor) = default;
+  friend std::ostream& operator<<(std::ostream& out, PackedColor c) { return out << c.packed; }
+
+  int32_t packed = 0;
+};
+
 // The colour table: packed colours at indices 0 .. 2 * s.
-using ColorTable = std::vector<int32_t>;
+using ColorTable = std::vector<PackedColor>;
 
 // The table for s steps (raised to 2 when smaller), repetition count p and
 // blend mode `mode` (GradBlendMode; any other value leaves every entry 0).

@@ -224,14 +224,14 @@ std::vector<PointL> BuildLineList(int32_t W, int32_t H, double Angle) {
 
 int32_t TableExtent(const ColorTable& T) {
   for (size_t index = T.size(); index-- > 0;)
-    if (T[index] != 0) return static_cast<int32_t>(index) - 1;
+    if (T[index] != PackedColor{}) return static_cast<int32_t>(index) - 1;
   return -1;
 }
 
 Rgb TableEntry(const ColorTable& T, int64_t index) {
   if (T.empty()) return Rgb{0};
   const int64_t last = static_cast<int64_t>(T.size()) - 1;
-  return Rgb{static_cast<uint32_t>(T[static_cast<size_t>(std::clamp<int64_t>(index, 0, last))])};
+  return T[static_cast<size_t>(std::clamp<int64_t>(index, 0, last))].ToRgb();
 }
 
 std::array<Rect, 5> RingBoxes(int32_t i, int32_t r, int32_t W, int32_t H) {

@@ -26,6 +26,13 @@ constexpr Rgb kUntouched{0x00FF00};  // a colour no white-to-black table holds
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kBlack = 0;
 
+// A colour table of the given packed colours.
+ColorTable Table(const std::vector<int32_t>& values) {
+  ColorTable table;
+  for (const int32_t v : values) table.emplace_back(v);
+  return table;
+}
+
 GradientFields Fields(int32_t type = gtNormal, double angle = 0) {
   GradientFields f;
   f.Angle = angle;
@@ -139,7 +146,7 @@ TEST(RenderGradient, NormalWhiteToBlackRunsLeftToRight) {
   // Step count 102, q = 102: column x has T[x] = rnd(255 - 2.5 x).
   const ColorTable T = BuildColorTable(kWhite, kBlack, 102, 1, gbmRGB);
   for (int x = 0; x < 100; ++x)
-    for (int y : {0, 25, 49}) ASSERT_TRUE(PixelIs(canvas.dc(), x, y, Rgb{static_cast<uint32_t>(T[x])}));
+    for (int y : {0, 25, 49}) ASSERT_TRUE(PixelIs(canvas.dc(), x, y, T[x].ToRgb()));
   EXPECT_TRUE(PixelIs(canvas.dc(), 0, 0, Gray(0xFF)));
   EXPECT_TRUE(PixelIs(canvas.dc(), 1, 10, Gray(252)));  // rnd(252.5)
   EXPECT_TRUE(PixelIs(canvas.dc(), 3, 20, Gray(248)));  // rnd(247.5)
@@ -166,8 +173,7 @@ TEST(RenderGradient, NormalSmallestArea) {
     EXPECT_TRUE(PixelIs(canvas.dc(), 1, y, Rgb{0xBFBFBF}));
   }
   const ColorTable T = BuildColorTable(kWhite, kBlack, 4, 1, gbmRGB);
-  EXPECT_EQ((std::vector<int32_t>(T.begin(), T.begin() + 4)),
-            (std::vector<int32_t>{0xFFFFFF, 0xBFBFBF, 0x808080, 0x404040}));
+  EXPECT_EQ((ColorTable(T.begin(), T.begin() + 4)), Table({0xFFFFFF, 0xBFBFBF, 0x808080, 0x404040}));
 }
 
 TEST(RenderGradient, NormalAt90RunsBottomToTop) {
@@ -175,7 +181,7 @@ TEST(RenderGradient, NormalAt90RunsBottomToTop) {
   EXPECT_EQ(RenderGradient(canvas.dc(), 100, 50, Fields(gtNormal, 90)), 104);
   // Line i lies on y = 50 - i; row y gets T[50 - y] of the 52-step table.
   const ColorTable T = BuildColorTable(kWhite, kBlack, 52, 1, gbmRGB);
-  for (int y = 0; y < 50; ++y) ASSERT_TRUE(PixelIs(canvas.dc(), 37, y, Rgb{static_cast<uint32_t>(T[50 - y])}));
+  for (int y = 0; y < 50; ++y) ASSERT_TRUE(PixelIs(canvas.dc(), 37, y, T[50 - y].ToRgb()));
   EXPECT_TRUE(PixelIs(canvas.dc(), 0, 49, Gray(250)));  // rnd(255 - 255 / 52)
 }
 
@@ -191,10 +197,10 @@ TEST(RenderGradient, NormalAt45FollowsTheDiagonals) {
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < 100; x += 7) {
       const int line = x + m(76 - y);
-      ASSERT_TRUE(PixelIs(canvas.dc(), x, y, Rgb{static_cast<uint32_t>(T[line])})) << "line " << line;
+      ASSERT_TRUE(PixelIs(canvas.dc(), x, y, T[line].ToRgb())) << "line " << line;
     }
-  EXPECT_TRUE(PixelIs(canvas.dc(), 0, 49, Rgb{static_cast<uint32_t>(T[27])}));   // m(27) = 27
-  EXPECT_TRUE(PixelIs(canvas.dc(), 99, 0, Rgb{static_cast<uint32_t>(T[174])}));  // m(76) = 75
+  EXPECT_TRUE(PixelIs(canvas.dc(), 0, 49, T[27].ToRgb()));   // m(27) = 27
+  EXPECT_TRUE(PixelIs(canvas.dc(), 99, 0, T[174].ToRgb()));  // m(76) = 75
 }
 
 TEST(RenderGradient, NormalHSLGoesThroughMagenta) {
@@ -255,16 +261,16 @@ TEST(RenderGradient, RepetitionsAlternateAcrossTheArea) {
 
 TEST(TableExtent, IndexBeforeTheLastNonZeroEntry) {
   static const struct {
-    ColorTable T;
+    std::vector<int32_t> T;
     int32_t j;
   } cases[] = {
       {{1, 2, 3, 4, 5}, 3}, {{1, 2, 3, 0, 0}, 1}, {{0, 0, 0, 0, 0}, -1}, {{7, 0, 0, 0, 0}, -1}, {{0, 0, 0, 0, 9}, 3},
   };
-  for (const auto& c : cases) EXPECT_EQ(TableExtent(c.T), c.j);
+  for (const auto& c : cases) EXPECT_EQ(TableExtent(Table(c.T)), c.j);
 }
 
 TEST(TableEntry, IndicesAreClampedToTheTable) {
-  const ColorTable T = {10, 20, 30};
+  const ColorTable T = Table({10, 20, 30});
   static const struct {
     int64_t index;
     uint32_t value;
@@ -309,7 +315,7 @@ TEST(RenderGradient, RectangularInsetRectangles) {
   // (100 - i, 50 - i) takes T[8 i], 26 of them.
   const ColorTable T = BuildColorTable(kWhite, kBlack, 102, 1, gbmRGB);
   for (int i = 0; i <= 24; ++i) {
-    const Rgb color{static_cast<uint32_t>(T[8 * i])};
+    const Rgb color = T[8 * i].ToRgb();
     ASSERT_TRUE(PixelIs(canvas.dc(), i, 25, color)) << "rectangle " << i;
     ASSERT_TRUE(PixelIs(canvas.dc(), 99 - i, 25, color)) << "rectangle " << i;
     ASSERT_TRUE(PixelIs(canvas.dc(), 50, i, color)) << "rectangle " << i;
@@ -347,8 +353,8 @@ TEST(RenderGradient, OddRectangularSideReadsTheLastEntry) {
   f.Color2 = 0x0000FF;
   EXPECT_GT(RenderGradient(canvas.dc(), 3, 3, f), 0);
   // Rectangle 2 is the reversed box (2, 2)-(1, 1): the centre pixel.
-  EXPECT_TRUE(PixelIs(canvas.dc(), 1, 1, Rgb{static_cast<uint32_t>(T.back())}));
-  EXPECT_TRUE(PixelIs(canvas.dc(), 0, 0, Rgb{static_cast<uint32_t>(T[0])}));
+  EXPECT_TRUE(PixelIs(canvas.dc(), 1, 1, T.back().ToRgb()));
+  EXPECT_TRUE(PixelIs(canvas.dc(), 0, 0, T[0].ToRgb()));
 }
 
 TEST(RenderGradient, AllBlackTablesDrawEveryRingBlack) {
