@@ -19,7 +19,7 @@ int Inset(int i) { return i % kShrinkSteps; }
 void EllipsesWithGdi(benchmark::State& state) {
   const GdiFrame frame(kFrameWidth, kFrameHeight);
   const SelectedPen pen(frame.dc(), Rgb{0x3060C0});
-  const app::ScopedSelect hollow(frame.dc(), GetStockObject(NULL_BRUSH));
+  const ScopedSelect hollow(frame.dc(), GetStockObject(NULL_BRUSH));
   for (auto _ : state) {
     for (int i = 0; i < kEllipseCount; ++i) {
       const int k = Inset(i);
