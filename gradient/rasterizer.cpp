@@ -16,11 +16,6 @@ namespace sf {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Pens: each line, ring and rectangle gets its own, created, selected, used,
-// selected out and deleted, also when a step fails half-way.
-// ---------------------------------------------------------------------------
-
-// ---------------------------------------------------------------------------
 // 32-bit integer arithmetic: a result outside the range is the overflow
 // error, as it is for every conversion to a 32-bit value.
 // ---------------------------------------------------------------------------
@@ -143,6 +138,9 @@ std::vector<PointL> SweepLines(const SweepSegment& seg, const PointD& offset, co
 // ---------------------------------------------------------------------------
 // Drawing by type
 // ---------------------------------------------------------------------------
+
+// Each line, ring and rectangle gets a pen of its own, created, selected,
+// used, selected out and deleted, also when a step fails half-way.
 
 // One line per pair of points, line i in T[i]; the result is the index at
 // which the loop stopped.

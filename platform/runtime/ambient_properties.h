@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -56,7 +55,6 @@ class ControlCollection final : public Dispatchable<ControlCollection> {
   int32_t get_Count() const { return static_cast<int32_t>(items_.size()); }
   Ref<DispatchObject> Item(int32_t index) const;
 
-  std::span<const Ref<DispatchObject>> Items() const { return items_; }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 

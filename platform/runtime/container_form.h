@@ -132,7 +132,6 @@ class ContainerForm final : public Dispatchable<ContainerForm> {
   // controls' repaints.
   void DeferComposition() { ++deferred_; }
   void ResumeComposition();
-  bool CompositionDeferred() const { return deferred_ > 0; }
   // The site with everything inside it, on nothing: alpha 255 where it
   // shows, 0 where it is see-through.
   AlphaPicture ComposeWithAlpha(const ControlSite& site) const;

@@ -133,7 +133,6 @@ class ControlSite final : public UserControlSite {
   // Hide, when it is shown.
   void DeliverHide();
   void DeliverTerminate();
-  bool Shown() const { return shown_; }
 
   // ---- Input, at pixel positions of the control, delivered in its twips.
   // A disabled control gets none, as a disabled window gets no input.
