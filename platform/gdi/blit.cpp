@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "platform/gdi/objects.h"
+#include "platform/gdi/raster.h"
 #include "platform/gdi/rop3.h"
 
 namespace sf::gdi {
@@ -84,11 +85,12 @@ struct AxisMap {
   }
 };
 
-// An axis clipped by the destination alone.
-AxisMap ClippedAxis(Extent dst, int32_t dstLimit) {
+// An axis clipped by the destination alone: to its drawable run of columns
+// or rows (the bitmap, cut to the DC's clip rectangle).
+AxisMap ClippedAxis(Extent dst, Run dstRun) {
   AxisMap map;
-  const int64_t lo = std::max<int64_t>(dst.start, 0);
-  const int64_t hi = std::min<int64_t>(dst.start + dst.length, dstLimit);
+  const int64_t lo = std::max<int64_t>(dst.start, dstRun.begin);
+  const int64_t hi = std::min<int64_t>(dst.start + dst.length, dstRun.end);
   if (hi > lo) {
     map.begin = static_cast<int32_t>(lo);
     map.end = static_cast<int32_t>(hi);
@@ -97,11 +99,11 @@ AxisMap ClippedAxis(Extent dst, int32_t dstLimit) {
 }
 
 // An axis read one to one from srcStart on, clipped by both bitmaps.
-AxisMap ShiftedAxis(Extent dst, int64_t srcStart, int32_t dstLimit, int32_t srcLimit) {
+AxisMap ShiftedAxis(Extent dst, int64_t srcStart, Run dstRun, int32_t srcLimit) {
   AxisMap map;
   map.offset = srcStart - dst.start;
-  const int64_t lo = std::max({dst.start, int64_t{0}, -map.offset});
-  const int64_t hi = std::min({dst.start + dst.length, int64_t{dstLimit}, srcLimit - map.offset});
+  const int64_t lo = std::max({dst.start, int64_t{dstRun.begin}, -map.offset});
+  const int64_t hi = std::min({dst.start + dst.length, int64_t{dstRun.end}, srcLimit - map.offset});
   if (hi > lo) {
     map.begin = static_cast<int32_t>(lo);
     map.end = static_cast<int32_t>(hi);
@@ -110,14 +112,14 @@ AxisMap ShiftedAxis(Extent dst, int64_t srcStart, int32_t dstLimit, int32_t srcL
 }
 
 // An axis scaled from src.length to dst.length pixels. Only destination
-// pixels inside the destination bitmap are visited, so a huge rectangle
+// pixels inside the destination's drawable run are visited, so a huge rectangle
 // costs no more than the bitmap. The source index never decreases along
 // the run (never increases when mirrored), so the pixels whose source lies
 // inside the source bitmap form one unbroken run.
-AxisMap ScaledAxis(Extent dst, Extent src, bool mirror, int32_t dstLimit, int32_t srcLimit) {
+AxisMap ScaledAxis(Extent dst, Extent src, bool mirror, Run dstRun, int32_t srcLimit) {
   AxisMap map;
-  const int64_t lo = std::max<int64_t>(dst.start, 0);
-  const int64_t hi = std::min<int64_t>(dst.start + dst.length, dstLimit);
+  const int64_t lo = std::max<int64_t>(dst.start, dstRun.begin);
+  const int64_t hi = std::min<int64_t>(dst.start + dst.length, dstRun.end);
   for (int64_t d = lo; d < hi; ++d) {
     const int64_t i = mirror ? dst.start + dst.length - 1 - d : d - dst.start;
     // Below 2^32 times below 2^31: fits in 64 bits.
@@ -130,9 +132,9 @@ AxisMap ScaledAxis(Extent dst, Extent src, bool mirror, int32_t dstLimit, int32_
   return map;
 }
 
-AxisMap MapAxis(Extent dst, Extent src, bool mirror, int32_t dstLimit, int32_t srcLimit) {
-  if (dst.length == src.length && !mirror) return ShiftedAxis(dst, src.start, dstLimit, srcLimit);
-  return ScaledAxis(dst, src, mirror, dstLimit, srcLimit);
+AxisMap MapAxis(Extent dst, Extent src, bool mirror, Run dstRun, int32_t srcLimit) {
+  if (dst.length == src.length && !mirror) return ShiftedAxis(dst, src.start, dstRun, srcLimit);
+  return ScaledAxis(dst, src, mirror, dstRun, srcLimit);
 }
 
 // ---------------------------------------------------------------------------
@@ -142,6 +144,8 @@ AxisMap MapAxis(Extent dst, Extent src, bool mirror, int32_t dstLimit, int32_t s
 // Everything one blit needs, found once.
 struct Blit {
   Bitmap* dst = nullptr;
+  Run dstColumns;  // the destination's drawable box
+  Run dstRows;
   const Bitmap* src = nullptr;  // null when the operation reads no source
   RopPlan plan;
   AxisMap xs;
@@ -383,6 +387,9 @@ bool PrepareBlit(HDC dst, HDC src, DWORD rop, Blit* b) {
   if (!dstDc) return false;
   b->dst = SurfaceOf(*dstDc);
   if (!b->dst) return false;
+  const Rect clip = DrawableBox(*dstDc, *b->dst);
+  b->dstColumns = {clip.left, clip.right};
+  b->dstRows = {clip.top, clip.bottom};
   b->plan = PlanRop(index, PatternWord(*dstDc, *b->dst));
   if (!RopUsesSource(index)) return true;
   const DeviceContext* srcDc = FindDC(src);
@@ -409,11 +416,11 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWOR
   const Extent dx = NormalizeExtent(x, cx);
   const Extent dy = NormalizeExtent(y, cy);
   if (b.src) {
-    b.xs = ShiftedAxis(dx, dx.start + (int64_t{x1} - x), b.dst->width, b.src->width);
-    b.ys = ShiftedAxis(dy, dy.start + (int64_t{y1} - y), b.dst->height, b.src->height);
+    b.xs = ShiftedAxis(dx, dx.start + (int64_t{x1} - x), b.dstColumns, b.src->width);
+    b.ys = ShiftedAxis(dy, dy.start + (int64_t{y1} - y), b.dstRows, b.src->height);
   } else {
-    b.xs = ClippedAxis(dx, b.dst->width);
-    b.ys = ClippedAxis(dy, b.dst->height);
+    b.xs = ClippedAxis(dx, b.dstColumns);
+    b.ys = ClippedAxis(dy, b.dstRows);
   }
   RunBlit(b);
   return 1;
@@ -426,16 +433,16 @@ BOOL StretchBlt(HDC dst, int xDst, int yDst, int wDst, int hDst, HDC src, int xS
   const Extent dx = NormalizeExtent(xDst, wDst);
   const Extent dy = NormalizeExtent(yDst, hDst);
   if (!b.src) {
-    b.xs = ClippedAxis(dx, b.dst->width);
-    b.ys = ClippedAxis(dy, b.dst->height);
+    b.xs = ClippedAxis(dx, b.dstColumns);
+    b.ys = ClippedAxis(dy, b.dstRows);
     RunBlit(b);
     return 1;
   }
   // An empty source rectangle has no pixel to pick from.
   if (wSrc == 0 || hSrc == 0) return 0;
   if (wDst == 0 || hDst == 0) return 1;
-  b.xs = MapAxis(dx, NormalizeExtent(xSrc, wSrc), (wDst < 0) != (wSrc < 0), b.dst->width, b.src->width);
-  b.ys = MapAxis(dy, NormalizeExtent(ySrc, hSrc), (hDst < 0) != (hSrc < 0), b.dst->height, b.src->height);
+  b.xs = MapAxis(dx, NormalizeExtent(xSrc, wSrc), (wDst < 0) != (wSrc < 0), b.dstColumns, b.src->width);
+  b.ys = MapAxis(dy, NormalizeExtent(ySrc, hSrc), (hDst < 0) != (hSrc < 0), b.dstRows, b.src->height);
   RunBlit(b);
   return 1;
 }

@@ -125,6 +125,7 @@ FontFace& RealizeFont(Font& font);
 struct DcText {
   FontFace* face = nullptr;
   Bitmap* surface = nullptr;
+  Rect drawable{};  // the box of surface that drawing through the DC may change
   Rgb color{};
   bool underline = false;
   bool strikeOut = false;

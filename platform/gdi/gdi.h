@@ -32,7 +32,7 @@ using SIZE = Size;
 
 // The kinds of object the handle table holds (USER's windows and icons live
 // in the same table, so that one count covers every leak).
-enum class ObjectKind : uint8_t { DC, Bitmap, Pen, Brush, Palette, Font, Icon, Window, Count };
+enum class ObjectKind : uint8_t { DC, Bitmap, Pen, Brush, Palette, Font, Icon, Window, Region, Count };
 inline constexpr size_t kObjectKindCount = static_cast<size_t>(ObjectKind::Count);
 
 struct HGDIOBJ {
@@ -62,6 +62,7 @@ using HPALETTE = TypedHandle<ObjectKind::Palette>;
 using HFONT = TypedHandle<ObjectKind::Font>;
 using HICON = TypedHandle<ObjectKind::Icon>;
 using HWND = TypedHandle<ObjectKind::Window>;
+using HRGN = TypedHandle<ObjectKind::Region>;
 
 // Live objects per kind, for leak checks. Stock objects are not counted.
 using GdiObjectCounts = std::array<int, kObjectKindCount>;
@@ -94,6 +95,7 @@ inline constexpr int OBJ_DC = 3;
 inline constexpr int OBJ_PAL = 5;
 inline constexpr int OBJ_FONT = 6;
 inline constexpr int OBJ_BITMAP = 7;
+inline constexpr int OBJ_REGION = 8;
 inline constexpr int OBJ_MEMDC = 10;
 
 inline constexpr int TRANSPARENT = 1;
@@ -207,9 +209,9 @@ UINT RealizePalette(HDC hdc);
 // Drawing
 // ---------------------------------------------------------------------------
 
-// CLR_INVALID outside the bitmap.
+// CLR_INVALID outside the bitmap or the clip rectangle.
 COLORREF GetPixel(HDC hdc, int x, int y);
-// No effect outside the bitmap.
+// No effect outside the bitmap or the clip rectangle.
 BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color);
 
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous);
@@ -231,7 +233,9 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
 // destination DC's background colour for 1 and its text colour for 0. Only
 // pixels inside both bitmaps change; a negative extent reaches back from
 // its origin. src is not read (and may be null) when the operation has no
-// source. Fails with 0, drawing nothing, for a DC that cannot be found.
+// source. Fails with 0, drawing nothing, for a DC that cannot be found. The
+// destination DC's clip rectangle limits what changes; the source DC's
+// does not limit what is read.
 BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop);
 // Nearest-neighbour stretch (COLORONCOLOR) with the same rules; opposite
 // signs of the two widths or heights mirror the image. Equal sizes give
@@ -239,5 +243,29 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWOR
 // reads the source.
 BOOL StretchBlt(HDC dst, int xDst, int yDst, int wDst, int hDst, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
                 DWORD rop);
+
+// ---------------------------------------------------------------------------
+// Clipping
+// ---------------------------------------------------------------------------
+
+// A DC with a clip rectangle draws only inside it: pixels, lines, shapes,
+// blits into the DC, text, FillRect and DrawIcon leave every pixel outside
+// as it was. A new DC has none. Regions are rectangles. The calls return the
+// clip's complexity: NULLREGION when it holds no pixel, SIMPLEREGION
+// otherwise, and ERROR (drawing nothing changed) for a handle that is not a
+// live DC or region.
+inline constexpr int ERROR = 0;
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
+
+// The rectangle left <= x < right, top <= y < bottom (given in either order)
+// as a region; DeleteObject frees it.
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+// Makes the clip a copy of the region (the caller keeps the region), or
+// removes the clip for a null region.
+int SelectClipRgn(HDC hdc, HRGN region);
+// Narrows the clip to its intersection with the rectangle (given in either
+// order); without a clip the rectangle becomes the clip.
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 
 }  // namespace sf

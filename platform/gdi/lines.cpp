@@ -17,7 +17,8 @@
 // leave no gaps between them.
 //
 // Clipping never changes that set. Both m(i) and the major coordinate are
-// monotonic in i, so the pixels inside the bitmap are one run of steps
+// monotonic in i, so the pixels inside the drawable box (the bitmap, cut
+// to the DC's clip rectangle) are one run of steps
 // i_first .. i_last, found in closed form; the walk starts there with the
 // error term it would have had, and costs nothing for the steps outside.
 #include <algorithm>
@@ -36,22 +37,23 @@ Int128 FloorDiv(Int128 a, Int128 b) {  // b > 0
 Int128 CeilDiv(Int128 a, Int128 b) { return -FloorDiv(-a, b); }
 
 // One axis of a line: pixel coordinate start + sign * k after k steps, inside
-// the bitmap while 0 <= coordinate < limit.
+// the drawable box while low <= coordinate < high.
 struct Axis {
   int64_t start;
   int sign;
-  int32_t limit;
+  int32_t low;
+  int32_t high;
 };
 
-// The steps k >= 0 whose coordinate lies inside the bitmap: [first, end).
+// The steps k >= 0 whose coordinate lies inside the box: [first, end).
 struct StepRange {
   Int128 first;
   Int128 end;
 };
 
 StepRange InsideSteps(const Axis& a) {
-  if (a.sign > 0) return {-Int128{a.start}, Int128{a.limit} - a.start};
-  return {Int128{a.start} - a.limit + 1, Int128{a.start} + 1};
+  if (a.sign > 0) return {Int128{a.low} - a.start, Int128{a.high} - a.start};
+  return {Int128{a.start} - a.high + 1, Int128{a.start} - a.low + 1};
 }
 
 // A general line in major and minor terms (see the rule above).
@@ -177,24 +179,24 @@ constexpr void StraightRun(int64_t start, int64_t end, int64_t* low, int64_t* hi
 }  // namespace
 
 // Draws the line's pixels from (x0, y0) towards (x1, y1), end left out.
-void DrawLine(Bitmap& bitmap, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Ink ink) {
+void DrawLine(Bitmap& bitmap, const Rect& clip, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Ink ink) {
   int64_t low = 0, high = 0;
   if (x0 == x1) {
     StraightRun(y0, y1, &low, &high);
-    FillColumnClipped(bitmap, x0, low, high, ink);
+    FillColumnClipped(bitmap, clip, x0, low, high, ink);
     return;
   }
   if (y0 == y1) {
     StraightRun(x0, x1, &low, &high);
-    FillRowClipped(bitmap, y0, low, high, ink);
+    FillRowClipped(bitmap, clip, y0, low, high, ink);
     return;
   }
   const int64_t dx = int64_t{x1} - x0;
   const int64_t dy = int64_t{y1} - y0;
   const int sx = dx > 0 ? 1 : -1;
   const int sy = dy > 0 ? 1 : -1;
-  const Axis xAxis{x0, sx, bitmap.width};
-  const Axis yAxis{y0, sy, bitmap.height};
+  const Axis xAxis{x0, sx, clip.left, clip.right};
+  const Axis yAxis{y0, sy, clip.top, clip.bottom};
   const int64_t adx = dx * sx;
   const int64_t ady = dy * sy;
   if (adx >= ady) {
@@ -224,7 +226,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
   const Point from = target.dc->position;
   target.dc->position = Point{x, y};
   Ink ink;
-  if (target.bitmap && PenInk(*target.dc, &ink)) DrawLine(*target.bitmap, from.x, from.y, x, y, ink);
+  if (target.bitmap && PenInk(*target.dc, &ink)) DrawLine(*target.bitmap, target.clip, from.x, from.y, x, y, ink);
   return 1;
 }
 

@@ -255,6 +255,7 @@ DWORD GetObjectType(HGDIOBJ obj) {
     case ObjectKind::Palette: return OBJ_PAL;
     case ObjectKind::Font: return OBJ_FONT;
     case ObjectKind::Bitmap: return OBJ_BITMAP;
+    case ObjectKind::Region: return OBJ_REGION;
     case ObjectKind::DC: return static_cast<const DeviceContext*>(o)->type == DcType::Memory ? OBJ_MEMDC : OBJ_DC;
     default: return 0;
   }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,12 @@ struct Brush final : GdiObject {
   Rgb color{};
 };
 
+// A rectangular region, right and bottom exclusive.
+struct Region final : GdiObject {
+  Region() : GdiObject(ObjectKind::Region) {}
+  Rect rect{};
+};
+
 struct Palette final : GdiObject {
   Palette() : GdiObject(ObjectKind::Palette) {}
   std::vector<Rgb> entries;
@@ -103,6 +110,8 @@ struct DeviceContext final : GdiObject {
   int bkMode = OPAQUE;
   Point position{};
   uint32_t window = 0;  // the HWND value of a window DC
+  // The clip rectangle in the DC's pixels; none draws on the whole surface.
+  std::optional<Rect> clip;
 };
 
 // An icon: a colour image and its AND mask (1 = keep the destination), both
@@ -155,6 +164,7 @@ inline Brush* FindBrush(HBRUSH h) { return Handles().Find<Brush>(h.value, Object
 inline Palette* FindPalette(HPALETTE h) { return Handles().Find<Palette>(h.value, ObjectKind::Palette); }
 inline Font* FindFont(HFONT h) { return Handles().Find<Font>(h.value, ObjectKind::Font); }
 inline Icon* FindIcon(HICON h) { return Handles().Find<Icon>(h.value, ObjectKind::Icon); }
+inline Region* FindRegion(HRGN h) { return Handles().Find<Region>(h.value, ObjectKind::Region); }
 
 // The bitmap a DC draws into (a memory DC's selected bitmap, a window's
 // backing store, the screen's frame), or nullptr.

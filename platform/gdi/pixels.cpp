@@ -51,7 +51,13 @@ void FillPixels(uint32_t* p, size_t n, uint32_t pixel) {
 DrawTarget FindTarget(HDC hdc) {
   DeviceContext* dc = FindDC(hdc);
   if (!dc) return {};
-  return {dc, SurfaceOf(*dc)};
+  Bitmap* bitmap = SurfaceOf(*dc);
+  return {dc, bitmap, bitmap ? DrawableBox(*dc, *bitmap) : Rect{}};
+}
+
+Rect DrawableBox(const DeviceContext& dc, const Bitmap& bitmap) {
+  const Rect bounds = bitmap.Bounds();
+  return dc.clip ? bounds.Intersect(*dc.clip) : bounds;
 }
 
 bool PenInk(const DeviceContext& dc, Ink* ink) {
@@ -90,21 +96,22 @@ void FillBox(Bitmap& bitmap, const Rect& box, Ink ink) {
   for (int32_t y = box.top; y < box.bottom; ++y) FillRow(bitmap, y, box.left, box.right, ink);
 }
 
-void FillRowClipped(Bitmap& bitmap, int64_t y, int64_t x0, int64_t x1, Ink ink) {
-  if (y < 0 || y >= bitmap.height) return;
-  const Run run = ClipRun(x0, x1, bitmap.width);
+void FillRowClipped(Bitmap& bitmap, const Rect& clip, int64_t y, int64_t x0, int64_t x1, Ink ink) {
+  if (y < clip.top || y >= clip.bottom) return;
+  const Run run = ClipRun(x0, x1, clip.left, clip.right);
   if (!run.IsEmpty()) FillRow(bitmap, static_cast<int32_t>(y), run.begin, run.end, ink);
 }
 
-void FillColumnClipped(Bitmap& bitmap, int64_t x, int64_t y0, int64_t y1, Ink ink) {
-  if (x < 0 || x >= bitmap.width) return;
-  const Run run = ClipRun(y0, y1, bitmap.height);
+void FillColumnClipped(Bitmap& bitmap, const Rect& clip, int64_t x, int64_t y0, int64_t y1, Ink ink) {
+  if (x < clip.left || x >= clip.right) return;
+  const Run run = ClipRun(y0, y1, clip.top, clip.bottom);
   if (!run.IsEmpty()) FillColumn(bitmap, static_cast<int32_t>(x), run.begin, run.end, ink);
 }
 
-void FillBoxClipped(Bitmap& bitmap, int64_t left, int64_t top, int64_t right, int64_t bottom, Ink ink) {
-  const Run columns = ClipRun(left, right, bitmap.width);
-  const Run rows = ClipRun(top, bottom, bitmap.height);
+void FillBoxClipped(Bitmap& bitmap, const Rect& clip, int64_t left, int64_t top, int64_t right, int64_t bottom,
+                    Ink ink) {
+  const Run columns = ClipRun(left, right, clip.left, clip.right);
+  const Run rows = ClipRun(top, bottom, clip.top, clip.bottom);
   if (columns.IsEmpty() || rows.IsEmpty()) return;
   FillBox(bitmap, Rect{columns.begin, rows.begin, columns.end, rows.end}, ink);
 }
@@ -117,7 +124,7 @@ using namespace gdi;
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
   const DrawTarget target = FindTarget(hdc);
-  if (!target.bitmap || !target.bitmap->Bounds().Contains(x, y)) return CLR_INVALID;
+  if (!target.bitmap || !target.clip.Contains(x, y)) return CLR_INVALID;
   const Bitmap& bitmap = *target.bitmap;
   if (bitmap.IsMono()) return bitmap.MonoBit(x, y) ? Rgb{0xFFFFFF} : Rgb{0x000000};
   // The top byte may hold an icon's alpha; it is not part of the colour.
@@ -126,7 +133,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
 
 BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) {
   const DrawTarget target = FindTarget(hdc);
-  if (!target.bitmap || !target.bitmap->Bounds().Contains(x, y)) return 0;
+  if (!target.bitmap || !target.clip.Contains(x, y)) return 0;
   PutPixel(*target.bitmap, x, y, Ink::For(Rgb{color.value & 0xFFFFFF}));
   return 1;
 }

@@ -2,9 +2,10 @@
 // platform/gdi).
 //
 // Every primitive reduces its shape to horizontal and vertical runs of one
-// solid colour, clips each run to the bitmap once, and hands the clipped run
-// to one of the fill routines below. The fill routines therefore trust their
-// arguments: a run they receive lies inside the bitmap and is not empty.
+// solid colour, clips each run once to the box it may draw in (the bitmap,
+// cut to the DC's clip rectangle), and hands the clipped run to one of the
+// fill routines below. The fill routines therefore trust their arguments: a
+// run they receive lies inside the bitmap and is not empty.
 #pragma once
 
 #include <algorithm>
@@ -28,14 +29,20 @@ struct Ink {
   static Ink For(Rgb color) { return Ink{ToPixel(color), ToMonoBit(color)}; }
 };
 
-// The DC a drawing call names and the bitmap it draws into; both null when
-// the handle is not a live DC, the bitmap alone null when the DC has no
-// surface (a window DC whose window has none).
+// The DC a drawing call names, the bitmap it draws into and the box of that
+// bitmap it may change; all null (and the box empty) when the handle is not
+// a live DC, the bitmap alone null when the DC has no surface (a window DC
+// whose window has none).
 struct DrawTarget {
   DeviceContext* dc = nullptr;
   Bitmap* bitmap = nullptr;
+  Rect clip{};
 };
 DrawTarget FindTarget(HDC hdc);
+
+// The box of bitmap that drawing through dc may change: the bitmap's bounds,
+// cut to the DC's clip rectangle when it has one.
+Rect DrawableBox(const DeviceContext& dc, const Bitmap& bitmap);
 
 // The pen's colour as ink, or false for a null pen (or none at all).
 bool PenInk(const DeviceContext& dc, Ink* ink);
@@ -49,11 +56,11 @@ struct Run {
   constexpr bool IsEmpty() const { return end <= begin; }
 };
 
-// [begin, end) intersected with [0, limit). Works for any 64-bit bounds, so
+// [begin, end) intersected with [low, high). Works for any 64-bit bounds, so
 // callers can pass coordinates computed from far-away shapes unchecked.
-constexpr Run ClipRun(int64_t begin, int64_t end, int32_t limit) {
-  const int64_t b = std::max<int64_t>(begin, 0);
-  const int64_t e = std::min<int64_t>(end, limit);
+constexpr Run ClipRun(int64_t begin, int64_t end, int32_t low, int32_t high) {
+  const int64_t b = std::max<int64_t>(begin, low);
+  const int64_t e = std::min<int64_t>(end, high);
   if (e <= b) return {};
   return {static_cast<int32_t>(b), static_cast<int32_t>(e)};
 }
@@ -65,14 +72,17 @@ void FillColumn(Bitmap& bitmap, int32_t x, int32_t y0, int32_t y1, Ink ink);
 // Sets every pixel of a box already clipped to the bitmap.
 void FillBox(Bitmap& bitmap, const Rect& box, Ink ink);
 
-// The same three with clipping: any 64-bit coordinates, empty runs ignored.
-void FillRowClipped(Bitmap& bitmap, int64_t y, int64_t x0, int64_t x1, Ink ink);
-void FillColumnClipped(Bitmap& bitmap, int64_t x, int64_t y0, int64_t y1, Ink ink);
-void FillBoxClipped(Bitmap& bitmap, int64_t left, int64_t top, int64_t right, int64_t bottom, Ink ink);
+// The same three clipped to clip, a box inside the bitmap: any 64-bit
+// coordinates, empty runs ignored.
+void FillRowClipped(Bitmap& bitmap, const Rect& clip, int64_t y, int64_t x0, int64_t x1, Ink ink);
+void FillColumnClipped(Bitmap& bitmap, const Rect& clip, int64_t x, int64_t y0, int64_t y1, Ink ink);
+void FillBoxClipped(Bitmap& bitmap, const Rect& clip, int64_t left, int64_t top, int64_t right, int64_t bottom,
+                    Ink ink);
 
 // A one-pixel line from (x0, y0) towards (x1, y1), the end point left out,
-// clipped to the bitmap (the rule for its pixels is in lines.cpp).
-void DrawLine(Bitmap& bitmap, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Ink ink);
+// clipped to clip, a box inside the bitmap (the rule for its pixels is in
+// lines.cpp).
+void DrawLine(Bitmap& bitmap, const Rect& clip, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Ink ink);
 
 // One pixel inside the bitmap.
 inline void PutPixel(Bitmap& bitmap, int32_t x, int32_t y, Ink ink) {

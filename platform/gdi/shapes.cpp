@@ -68,18 +68,18 @@ Paint PaintOf(const DeviceContext& dc) {
 // Rectangle
 // ---------------------------------------------------------------------------
 
-void DrawRectangle(Bitmap& bitmap, const Box& box, const Paint& paint) {
+void DrawRectangle(Bitmap& bitmap, const Rect& clip, const Box& box, const Paint& paint) {
   if (!paint.hasPen) {
-    if (paint.hasBrush) FillBoxClipped(bitmap, box.left, box.top, box.right, box.bottom, paint.brush);
+    if (paint.hasBrush) FillBoxClipped(bitmap, clip, box.left, box.top, box.right, box.bottom, paint.brush);
     return;
   }
   const int64_t lastX = box.right - 1;
   const int64_t lastY = box.bottom - 1;
-  FillRowClipped(bitmap, box.top, box.left, box.right, paint.pen);
-  if (lastY > box.top) FillRowClipped(bitmap, lastY, box.left, box.right, paint.pen);
-  FillColumnClipped(bitmap, box.left, box.top + 1, lastY, paint.pen);
-  if (lastX > box.left) FillColumnClipped(bitmap, lastX, box.top + 1, lastY, paint.pen);
-  if (paint.hasBrush) FillBoxClipped(bitmap, box.left + 1, box.top + 1, lastX, lastY, paint.brush);
+  FillRowClipped(bitmap, clip, box.top, box.left, box.right, paint.pen);
+  if (lastY > box.top) FillRowClipped(bitmap, clip, lastY, box.left, box.right, paint.pen);
+  FillColumnClipped(bitmap, clip, box.left, box.top + 1, lastY, paint.pen);
+  if (lastX > box.left) FillColumnClipped(bitmap, clip, lastX, box.top + 1, lastY, paint.pen);
+  if (paint.hasBrush) FillBoxClipped(bitmap, clip, box.left + 1, box.top + 1, lastX, lastY, paint.brush);
 }
 
 // ---------------------------------------------------------------------------
@@ -153,28 +153,29 @@ Span InteriorOf(const Span& above, const Span& row, const Span& below) {
   return {std::max({row.begin + 1, above.begin, below.begin}), std::min({row.end - 1, above.end, below.end})};
 }
 
-void PaintEllipseRow(Bitmap& bitmap, int64_t y, const Span& row, const Span& interior, const Paint& paint) {
+void PaintEllipseRow(Bitmap& bitmap, const Rect& clip, int64_t y, const Span& row, const Span& interior,
+                     const Paint& paint) {
   if (interior.IsEmpty()) {
-    if (paint.hasPen) FillRowClipped(bitmap, y, row.begin, row.end, paint.pen);
+    if (paint.hasPen) FillRowClipped(bitmap, clip, y, row.begin, row.end, paint.pen);
     return;
   }
   if (paint.hasPen) {
-    FillRowClipped(bitmap, y, row.begin, interior.begin, paint.pen);
-    FillRowClipped(bitmap, y, interior.end, row.end, paint.pen);
+    FillRowClipped(bitmap, clip, y, row.begin, interior.begin, paint.pen);
+    FillRowClipped(bitmap, clip, y, interior.end, row.end, paint.pen);
   }
-  if (paint.hasBrush) FillRowClipped(bitmap, y, interior.begin, interior.end, paint.brush);
+  if (paint.hasBrush) FillRowClipped(bitmap, clip, y, interior.begin, interior.end, paint.brush);
 }
 
 template <class Wide>
-void DrawEllipseRows(Bitmap& bitmap, const Box& box, const Paint& paint) {
+void DrawEllipseRows(Bitmap& bitmap, const Rect& clip, const Box& box, const Paint& paint) {
   const EllipseRows<Wide> rows(box);
-  const int64_t first = std::max<int64_t>(box.top, 0);
-  const int64_t end = std::min<int64_t>(box.bottom, bitmap.height);
+  const int64_t first = std::max<int64_t>(box.top, clip.top);
+  const int64_t end = std::min<int64_t>(box.bottom, clip.bottom);
   if (first >= end) return;
   if (!paint.hasPen) {
     for (int64_t y = first; y < end; ++y) {
       const Span row = rows.Row(y);
-      FillRowClipped(bitmap, y, row.begin, row.end, paint.brush);
+      FillRowClipped(bitmap, clip, y, row.begin, row.end, paint.brush);
     }
     return;
   }
@@ -182,17 +183,17 @@ void DrawEllipseRows(Bitmap& bitmap, const Box& box, const Paint& paint) {
   Span row = rows.Row(first);
   for (int64_t y = first; y < end; ++y) {
     const Span below = rows.Row(y + 1);
-    PaintEllipseRow(bitmap, y, row, InteriorOf(above, row, below), paint);
+    PaintEllipseRow(bitmap, clip, y, row, InteriorOf(above, row, below), paint);
     above = row;
     row = below;
   }
 }
 
-void DrawEllipse(Bitmap& bitmap, const Box& box, const Paint& paint) {
+void DrawEllipse(Bitmap& bitmap, const Rect& clip, const Box& box, const Paint& paint) {
   if (box.Width() < kNarrowLimit && box.Height() < kNarrowLimit) {
-    DrawEllipseRows<uint64_t>(bitmap, box, paint);
+    DrawEllipseRows<uint64_t>(bitmap, clip, box, paint);
   } else {
-    DrawEllipseRows<UInt128>(bitmap, box, paint);
+    DrawEllipseRows<UInt128>(bitmap, clip, box, paint);
   }
 }
 
@@ -210,7 +211,7 @@ BOOL DrawShape(HDC hdc, int left, int top, int right, int bottom, Draw draw) {
     --box.right;
     --box.bottom;
   }
-  if (!box.IsEmpty()) draw(*target.bitmap, box, paint);
+  if (!box.IsEmpty()) draw(*target.bitmap, target.clip, box, paint);
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/gdi/font_face.h"
+#include "platform/gdi/raster.h"
 
 namespace sf::gdi {
 
@@ -45,9 +46,11 @@ static_assert(BlendPixel(0x12345678, 0x00FFFFFF, 0) == 0x12345678);
 
 // Paints coverage (rows of width bytes; null for full coverage everywhere)
 // whose top-left pixel lands at (x, y).
-void PaintCoverage(Bitmap& bitmap, const Rect& clip, Rgb color, int64_t x, int64_t y, int32_t width, int32_t rows,
+void PaintCoverage(const DcText& text, const Rect& clip, int64_t x, int64_t y, int32_t width, int32_t rows,
                    const uint8_t* coverage) {
-  const Box box = Clipped(Clipped({x, y, x + width, y + rows}, clip), bitmap.Bounds());
+  Bitmap& bitmap = *text.surface;
+  const Rgb color = text.color;
+  const Box box = Clipped(Clipped({x, y, x + width, y + rows}, clip), text.drawable);
   if (box.right <= box.left || box.bottom <= box.top) return;
   const uint32_t pixel = ToPixel(color);
   const bool bit = ToMonoBit(color);
@@ -69,7 +72,7 @@ void PaintCoverage(Bitmap& bitmap, const Rect& clip, Rgb color, int64_t x, int64
 }
 
 void PaintBar(const DcText& text, const Rect& clip, int64_t left, int64_t top, int32_t width, int32_t rows) {
-  if (width > 0) PaintCoverage(*text.surface, clip, text.color, left, top, width, rows, nullptr);
+  if (width > 0) PaintCoverage(text, clip, left, top, width, rows, nullptr);
 }
 
 }  // namespace
@@ -83,6 +86,7 @@ std::optional<DcText> TextStateOf(HDC hdc) {
   DcText text;
   text.face = &RealizeFont(*font);
   text.surface = SurfaceOf(*dc);
+  if (text.surface) text.drawable = DrawableBox(*dc, *text.surface);
   text.color = dc->textColor;
   text.underline = font->underline;
   text.strikeOut = font->strikeOut;
@@ -107,8 +111,7 @@ void PaintTextLine(const DcText& text, const Rect& clip, int32_t x, int32_t top,
   const int64_t baseline = int64_t{top} + m.ascent;
   for (const PlacedChar& c : chars) {
     const Glyph& g = face.GlyphFor(c.byte);
-    PaintCoverage(*text.surface, clip, text.color, int64_t{x} + c.x + g.left, baseline - g.top, g.width, g.rows,
-                  g.coverage.data());
+    PaintCoverage(text, clip, int64_t{x} + c.x + g.left, baseline - g.top, g.width, g.rows, g.coverage.data());
   }
   const int64_t underlineTop = int64_t{top} + m.underlineTop;
   if (text.underline) PaintBar(text, clip, x, underlineTop, width, m.underlineThickness);

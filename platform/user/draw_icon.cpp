@@ -70,8 +70,9 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON handle) {
   // Icons of another size are scaled, nearest pixel, to the standard size.
   const IconPlacement at{x, y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
   Bitmap& bitmap = *target.bitmap;
-  const Run columns = ClipRun(int64_t{x}, int64_t{x} + at.drawnW, bitmap.width);
-  const Run rows = ClipRun(int64_t{y}, int64_t{y} + at.drawnH, bitmap.height);
+  const Rect& clip = target.clip;
+  const Run columns = ClipRun(int64_t{x}, int64_t{x} + at.drawnW, clip.left, clip.right);
+  const Run rows = ClipRun(int64_t{y}, int64_t{y} + at.drawnH, clip.top, clip.bottom);
   if (columns.IsEmpty() || rows.IsEmpty()) return 1;
   for (int32_t row = rows.begin; row < rows.end; ++row) DrawIconRow(bitmap, row, columns, *icon, at);
   return 1;

@@ -37,7 +37,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   // A null brush and a DC without a surface paint nothing, successfully; a
   // reversed rectangle holds no pixel and paints nothing too.
   if (hollow || !target.bitmap) return 1;
-  FillBoxClipped(*target.bitmap, rect->left, rect->top, rect->right, rect->bottom, ink);
+  FillBoxClipped(*target.bitmap, target.clip, rect->left, rect->top, rect->right, rect->bottom, ink);
   return 1;
 }
 

@@ -14,7 +14,7 @@
 
 #include "background/caption.h"
 #include "borders/border_colors.h"
-#include "borders/gdi_border_canvas.h"
+#include "tests/borders/gdi_border_canvas.h"
 #include "platform/base/numerics.h"
 #include "platform/gdi/font.h"
 #include "platform/user/user.h"

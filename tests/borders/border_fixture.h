@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "borders/border_painter.h"
-#include "borders/gdi_border_canvas.h"
+#include "tests/borders/gdi_border_canvas.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/objects.h"
 #include "tests/platform/gdi/canvas.h"

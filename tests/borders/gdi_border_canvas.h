@@ -1,7 +1,8 @@
-// A draw area made of a plain device context, for painting borders without
-// the control run time: the scale members of an area W x H pixels in one
-// scale mode, and Line and Box drawn with GDI pens. The run time's picture
-// box follows the same pixel rules.
+// The border tests' draw area: a plain device context seen as the border
+// painter's canvas, without the control run time. It has the scale members
+// of an area W x H pixels in any scale mode (the run time's picture box is
+// always in twips), and draws Line and Box through the same GDI calls as the
+// picture box, clipped to the area.
 #pragma once
 
 #include <cstdint>
@@ -55,9 +56,9 @@ class GdiBorderCanvas : public BorderCanvas {
 
   // MoveToEx and LineTo with a solid one-pixel pen of the colour.
   void Line(float x1, float y1, float x2, float y2, Rgb color) override;
-  // Four such lines around the box, each starting where the last stopped,
-  // so that every corner is drawn; a box whose corners fall on one pixel is
-  // that pixel.
+  // The outline of the box with both corners included, drawn by Rectangle
+  // with that pen and the hollow brush; a box whose corners fall on one
+  // pixel is that pixel.
   void Box(float x1, float y1, float x2, float y2, Rgb color) override;
 
  private:

@@ -1,8 +1,7 @@
-#include "borders/gdi_border_canvas.h"
+#include "tests/borders/gdi_border_canvas.h"
 
 #include <limits>
 
-#include "platform/base/automation_error.h"
 #include "platform/base/numerics.h"
 #include "platform/gdi/gdi_owners.h"
 
@@ -10,33 +9,22 @@ namespace sf {
 
 namespace {
 
-// A scratch image holding a copy of the area while a line is drawn into it,
-// so that GDI clips the line at the area's edges; the copy goes back when
-// the drawing is done.
+// The DC clipped to the area while a line is drawn, so that GDI clips the
+// line at the area's edges. The DCs these areas are made on have no clip of
+// their own, so the clip is removed afterwards.
 class ClippedArea {
  public:
-  ClippedArea(HDC target, int32_t width, int32_t height)
-      : target_(target),
-        width_(width),
-        height_(height),
-        dc_(CreateCompatibleDC(target)),
-        image_(CreateCompatibleBitmap(target, width, height)),
-        select_(dc_.get(), image_.get()) {
-    BitBlt(dc_.get(), 0, 0, width_, height_, target_, 0, 0, SRCCOPY);
+  ClippedArea(HDC target, int32_t width, int32_t height) : target_(target) {
+    IntersectClipRect(target_, 0, 0, width, height);
   }
-  ~ClippedArea() { BitBlt(target_, 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY); }
+  ~ClippedArea() { SelectClipRgn(target_, HRGN{}); }
   ClippedArea(const ClippedArea&) = delete;
   ClippedArea& operator=(const ClippedArea&) = delete;
 
-  HDC dc() const { return dc_.get(); }
+  HDC dc() const { return target_; }
 
  private:
   HDC target_;
-  int32_t width_;
-  int32_t height_;
-  OwnedDC dc_;
-  OwnedBitmap image_;
-  ScopedSelect select_;
 };
 
 }  // namespace
@@ -66,33 +54,22 @@ void GdiBorderCanvas::Line(float x1, float y1, float x2, float y2, Rgb color) {
   const int32_t toY = scale_.PixelY(y2);
   if (width_ <= 0 || height_ <= 0) return;
   const ClippedArea area(hdc_, width_, height_);
-  const OwnedPen pen(CreatePen(PS_SOLID, 1, color));
-  const ScopedSelect selectPen(area.dc(), pen.get());
+  const SelectedPen pen(area.dc(), color);
   MoveToEx(area.dc(), fromX, fromY, nullptr);
   LineTo(area.dc(), toX, toY);
 }
 
+// As the picture box draws a box: a hollow rectangle whose right and bottom
+// edges lie one past the far corner, which a corner at the end of the 32-bit
+// range cannot reach (nothing drawable lies there).
 void GdiBorderCanvas::Box(float x1, float y1, float x2, float y2, Rgb color) {
-  const int32_t left = scale_.PixelX(x1);
-  const int32_t top = scale_.PixelY(y1);
-  const int32_t right = scale_.PixelX(x2);
-  const int32_t bottom = scale_.PixelY(y2);
+  const Rect box = Rect{scale_.PixelX(x1), scale_.PixelY(y1), scale_.PixelX(x2), scale_.PixelY(y2)}.Normalized();
   if (width_ <= 0 || height_ <= 0) return;
+  const auto past = [](int32_t v) { return v < std::numeric_limits<int32_t>::max() ? v + 1 : v; };
   const ClippedArea area(hdc_, width_, height_);
-  const OwnedPen pen(CreatePen(PS_SOLID, 1, color));
-  const ScopedSelect selectPen(area.dc(), pen.get());
-  const HDC dc = area.dc();
-  MoveToEx(dc, left, top, nullptr);
-  if (left == right && top == bottom) {
-    // Every side would have length 0 and draw nothing. A pixel at the
-    // largest coordinate lies outside every area anyway.
-    if (left < std::numeric_limits<int32_t>::max()) LineTo(dc, left + 1, top);
-    return;
-  }
-  LineTo(dc, right, top);
-  LineTo(dc, right, bottom);
-  LineTo(dc, left, bottom);
-  LineTo(dc, left, top);
+  const SelectedPen pen(area.dc(), color);
+  const ScopedSelect hollow(area.dc(), GetStockObject(NULL_BRUSH));
+  Rectangle(area.dc(), box.left, box.top, past(box.right), past(box.bottom));
 }
 
 }  // namespace sf
