@@ -107,8 +107,8 @@ enum class Place : uint8_t {
   SurfaceMousePointer,
   SurfaceMouseIcon,
   SurfaceOLEDropMode,
-  SurfaceHDC,     // read-only
-  SurfaceHWnd,    // read-only
+  SurfaceHDC,             // read-only
+  SurfaceHWnd,            // read-only
   DrawAreaFontAttribute,  // an attribute of the draw area's font object, by its dispatch id
 };
 

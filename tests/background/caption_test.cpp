@@ -14,11 +14,11 @@
 
 #include "background/caption.h"
 #include "borders/border_colors.h"
-#include "tests/borders/gdi_border_canvas.h"
 #include "platform/base/numerics.h"
 #include "platform/gdi/font.h"
 #include "platform/user/user.h"
 #include "platform/user/user_owners.h"
+#include "tests/borders/gdi_border_canvas.h"
 #include "tests/support/pixel_assert.h"
 
 namespace sf {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "borders/border_painter.h"
-#include "tests/borders/gdi_border_canvas.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/objects.h"
+#include "tests/borders/gdi_border_canvas.h"
 #include "tests/platform/gdi/canvas.h"
 #include "tests/support/pixel_assert.h"
 

@@ -10,7 +10,8 @@
 namespace sf::test {
 
 std::string DescribeCounts(const GdiObjectCounts& counts) {
-  static constexpr const char* kNames[] = {"DC", "Bitmap", "Pen", "Brush", "Palette", "Font", "Icon", "Window", "Region"};
+  static constexpr const char* kNames[] = {"DC",   "Bitmap", "Pen",    "Brush", "Palette",
+                                           "Font", "Icon",   "Window", "Region"};
   static_assert(std::size(kNames) == kObjectKindCount);
   std::string s;
   for (size_t i = 0; i < counts.size(); ++i) {
