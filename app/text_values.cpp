@@ -104,7 +104,6 @@ std::string SafeFileName(std::string_view text) {
   return out;
 }
 
-
 PictureSize ParsePictureSize(std::string_view option, std::string_view text) {
   const size_t x = text.find('x');
   PictureSize size;
