@@ -61,6 +61,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -103,6 +104,8 @@ struct FormFile {
   std::optional<int16_t> scaleMode = int16_t{1};
   OleColor backColor{0x8000000F};
   std::vector<FormControl> controls;
+  // The file's "$schema", kept for a save.
+  std::string schema;
 };
 
 // Beside the library's controls a form may hold the container's own simple
@@ -115,6 +118,8 @@ struct ContainerControlClass {
   std::span<const std::string_view> properties;
 };
 inline constexpr std::string_view kLabelClass = "Label";
+// The form itself, for the description of its properties.
+inline constexpr std::string_view kFormClass = "Form";
 inline constexpr std::string_view kBoxClass = "Box";
 inline constexpr std::string_view kLabelProperties[] = {"Caption", "ForeColor", "BackColor", "BackStyle", "Font"};
 inline constexpr std::string_view kBoxProperties[] = {"FillColor"};
@@ -129,7 +134,10 @@ inline constexpr ContainerControlClass kContainerControlClasses[] = {{kLabelClas
 inline constexpr int kMaxFormNesting = 256;
 
 inline constexpr std::string_view kFormFormat = "sheenframe-form";
-inline constexpr int kFormVersion = 1;
+// Version 2 keeps the form's ScaleMode and BackColor among its
+// "properties"; version 1 files, which have them as "scaleMode" and
+// "backColor" beside its size, still load.
+inline constexpr int kFormVersion = 2;
 
 // Why a form could not be saved or loaded; the message names the file and,
 // for a file that is not valid JSON, the line and column.
@@ -138,26 +146,34 @@ class FormFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How a save writes property values. Typed: each value as the JSON of its
+// automation type, exactly as the control wrote it (the default). Readable:
+// enumeration members by name, colours as #RRGGBB or system:Name, numbers
+// plainly. Either reads back to the same values.
+enum class FormSpelling : uint8_t { Typed, Readable };
+
 // The form as JSON text. Throws FormFileError for a value that a form file
 // cannot carry (a picture made in memory, with no file behind it; text that
 // is not UTF-8; a value type the property bag does not store).
-std::string FormToJson(const FormFile& form);
+std::string FormToJson(const FormFile& form, FormSpelling spelling = FormSpelling::Typed);
 
 class FormBudget;
 
 // The form that the JSON text describes. sourceName names the text in
-// messages; warnings receives one line per thing left out. What the form
-// costs is charged to budget (form_limits.h), or to a budget of its own.
-// Throws FormFileError, or FormLimitError for a form beyond a limit.
+// messages; warnings receives one line per thing left out, with its line
+// and column. What the form costs is charged to budget (form_limits.h), or
+// to a budget of its own. Pictures named by file are found from
+// pictureFolder (the current folder when empty). Throws FormFileError, or
+// FormLimitError for a form beyond a limit.
 FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::ostream& warnings,
-                      FormBudget* budget = nullptr);
+                      FormBudget* budget = nullptr, const std::filesystem::path& pictureFolder = {});
 
 // Writes the form file by the rules of host_files.h: a temporary file in
 // the target's folder, which must exist, renamed into place,
 // so that a failed save leaves any previous file as it was; "-" writes it
 // to standardOutput.
 void SaveForm(const std::string& path, const FormFile& form, const OutputOptions& options = {},
-              std::ostream* standardOutput = nullptr);
+              std::ostream* standardOutput = nullptr, FormSpelling spelling = FormSpelling::Typed);
 
 // Reads the form file ("-": standard input) by the rules of host_files.h.
 FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget = nullptr);

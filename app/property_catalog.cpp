@@ -12,6 +12,7 @@
 #include "platform/base/text_compare.h"
 #include "platform/runtime/back_style.h"
 #include "platform/runtime/control_site.h"
+#include "platform/runtime/scale_mode.h"
 #include "typelib/library_printer.h"
 
 namespace sf::app {
@@ -82,11 +83,27 @@ std::string PanelAccepts(const panel::Property& p, const PropertyFacts& f) {
   return range + "; others are refused";
 }
 
+VarType FileTypeOf(panel::ValueType type) {
+  switch (type) {
+    case panel::ValueType::Boolean: return VarType::Boolean;
+    case panel::ValueType::Integer: return VarType::Integer;
+    case panel::ValueType::Long:
+    case panel::ValueType::Color: return VarType::Long;
+    case panel::ValueType::Single: return VarType::Single;
+    case panel::ValueType::Double: return VarType::Double;
+    case panel::ValueType::String: return VarType::String;
+    case panel::ValueType::Picture:
+    case panel::ValueType::Font: return VarType::Object;
+  }
+  return VarType::Empty;
+}
+
 PropertyFacts PanelFacts(const panel::Property& p) {
   PropertyFacts f = Facts(p.Name(), p.Type(), p.Category(), p.Description());
   f.readOnly = p.PutMember() == nullptr;
   f.browsable = p.Browsable();
   f.persisted = p.Persisted();
+  f.fileType = FileTypeOf(p.BagType());
   if (f.persisted)
     f.fileDefault = p.BagDefault() ? DefaultValue{p.BagDefault(), {}} : DefaultValue{{}, "the container's font"};
   f.newValue = NewPanelValue(p, f.fileDefault);
@@ -144,10 +161,21 @@ constexpr typelib::EnumMember kBackStyleMembers[] = {{"vbTransparent", runtime::
                                                      {"vbOpaque", runtime::vbOpaque}};
 constexpr typelib::EnumInfo kBackStyle{"BackStyle", "Whether the label paints its background", kBackStyleMembers};
 
+// The type a form file keeps a value of the container's as.
+VarType FileTypeOf(const typelib::TypeRef& type) {
+  switch (type.vt) {
+    case Vt::Str: return VarType::String;
+    case Vt::OleColor: return VarType::Long;
+    case Vt::I2: return VarType::Integer;
+    default: return VarType::Object;  // the font
+  }
+}
+
 PropertyFacts ContainerFacts(std::string_view name, const typelib::TypeRef& type, std::string_view category,
                              std::string_view description, DefaultValue value) {
   PropertyFacts f = Facts(name, type, category, description);
   f.persisted = true;
+  f.fileType = FileTypeOf(type);
   f.fileDefault = value;
   f.newValue = value;
   f.accepts = AnyValueOf(f.spelling);
@@ -183,8 +211,39 @@ ClassFacts BoxClass() {
   return c;
 }
 
+constexpr typelib::EnumMember kScaleModeMembers[] = {
+    {"vbUser", runtime::vbUser},         {"vbTwips", runtime::vbTwips},
+    {"vbPoints", runtime::vbPoints},     {"vbPixels", runtime::vbPixels},
+    {"vbCharacters", runtime::vbCharacters}, {"vbInches", runtime::vbInches},
+    {"vbMillimeters", runtime::vbMillimeters}, {"vbCentimeters", runtime::vbCentimeters},
+};
+constexpr typelib::EnumInfo kScaleMode{"ScaleMode", "The units of the form's coordinates", kScaleModeMembers};
+
+ClassFacts TheFormClass() {
+  const FormFile fresh;
+  ClassFacts c{kFormClass, "The form that holds the controls.", false, {}};
+  PropertyFacts scaleMode = ContainerFacts(
+      "ScaleMode", {Vt::I2}, "Scale",
+      "The units in which the form gives its controls positions and sizes; null for a container without a "
+      "ScaleMode (the panel then works in twips).",
+      {Variant(*fresh.scaleMode), {}});
+  // A form file writes it plainly, as a Long; the form takes it as its
+  // Integer.
+  scaleMode.fileType = VarType::Long;
+  scaleMode.spelling.enumeration = &kScaleMode;
+  scaleMode.typeName = kScaleMode.name;
+  scaleMode.accepts = "its members; null for none";
+  scaleMode.low = runtime::vbUser;
+  scaleMode.high = runtime::vbCentimeters;
+  c.properties.push_back(std::move(scaleMode));
+  c.properties.push_back(ContainerFacts("BackColor", {Vt::OleColor}, "Appearance",
+                                        "The colour of the form behind its controls.", {Variant(fresh.backColor), {}}));
+  return c;
+}
+
 const std::vector<ClassFacts>& AllClasses() {
-  static const std::vector<ClassFacts> classes = {PanelClass(), GradientClassFacts(), LabelClass(), BoxClass()};
+  static const std::vector<ClassFacts> classes = {PanelClass(), GradientClassFacts(), LabelClass(), BoxClass(),
+                                                  TheFormClass()};
   return classes;
 }
 
@@ -255,6 +314,8 @@ nlohmann::json PropertyToJson(const PropertyFacts& p) {
 }  // namespace
 
 std::span<const ClassFacts> Classes() { return AllClasses(); }
+
+const ClassFacts& FormClass() { return AllClasses().back(); }
 
 const ClassFacts* FindClass(std::string_view name) {
   for (const ClassFacts& c : AllClasses())

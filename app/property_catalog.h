@@ -35,8 +35,10 @@ struct PropertyFacts {
   std::string_view description;
   bool readOnly = false;
   bool browsable = true;
-  // Whether form files keep it, and what a file that leaves it out means.
+  // Whether form files keep it, the type of value they keep it as, and
+  // what a file that leaves it out means.
   bool persisted = false;
+  VarType fileType = VarType::Empty;
   DefaultValue fileDefault;
   // The value of a control that is placed new.
   DefaultValue newValue;
@@ -53,12 +55,15 @@ struct ClassFacts {
   std::vector<PropertyFacts> properties;
 };
 
-// Sheenframe, Gradient, Label and Box, in that order.
+// Sheenframe, Gradient, Label, Box and Form (the form itself, whose
+// properties a form file keeps beside its size), in that order.
 std::span<const ClassFacts> Classes();
 // The class of that name (any case), or null.
 const ClassFacts* FindClass(std::string_view name);
 // The property of that name (any case), or null.
 const PropertyFacts* FindProperty(const ClassFacts& facts, std::string_view name);
+// The form's own facts.
+const ClassFacts& FormClass();
 // The names of the class's properties that form files keep, for
 // suggestions.
 std::vector<std::string_view> PersistedNames(const ClassFacts& facts);

@@ -389,9 +389,11 @@ TEST(PanelCommand, LoadingPlacesTheFirstPanelAndKeepsTheRestOfTheForm) {
   const HostResult r = RunPanelCommand(
       {"--load", form, "--get", "Caption", "--get", "Alignment", "--get", "BevelWidth", "--save", saved, "-o", png});
   EXPECT_EQ(r.status, kExitOk) << r.err;
-  // A value of the wrong type fails the panel's reading of it alone: the
-  // Alignment keeps the value a loaded panel starts with.
-  EXPECT_EQ(r.out, "Caption = \"Loaded\"\nAlignment = 0\nBevelWidth = 9\n" + png + "\n");
+  // A name that is no member of the property's enumeration is left out with
+  // a warning: the panel reads the Alignment that a file without it means.
+  EXPECT_EQ(r.out, "Caption = \"Loaded\"\nAlignment = 7\nBevelWidth = 9\n" + png + "\n");
+  EXPECT_NE(r.err.find(":7:34: warning: Outer: Alignment: 'left' is not an sfAlignment member"), std::string::npos)
+      << r.err;
   EXPECT_NE(r.err.find("unknown control class 'CommandButton'"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("class Sheenframe has no property 'Colour'"), std::string::npos) << r.err;
   const std::optional<PngPixels> p = ReadPng(png);
@@ -413,7 +415,11 @@ TEST(PanelCommand, LoadingPlacesTheFirstPanelAndKeepsTheRestOfTheForm) {
             (std::vector<int32_t>{10, 20, 90, 40}));
   EXPECT_EQ(outer.properties.ReadProperty("Caption"), Variant("Loaded"));
   EXPECT_EQ(outer.properties.ReadProperty("BevelWidth"), Variant(int32_t{9}));
-  EXPECT_EQ(outer.properties.ReadProperty("Alignment"), Variant(int32_t{0}));
+  // The panel wrote no Alignment of its own (it has the default), so the
+  // save kept the file's, which is left out again.
+  EXPECT_FALSE(outer.properties.Contains("Alignment"));
+  EXPECT_EQ(outer.keptProperties,
+            (std::vector<std::pair<std::string, std::string>>{{"Alignment", "\"left\""}, {"Colour", "5"}}));
   ASSERT_EQ(outer.controls.size(), 1u);
   EXPECT_EQ(outer.controls[0].properties.ReadProperty("Caption"), Variant("Inside"));
 }
@@ -490,7 +496,7 @@ TEST(PanelCommand, ALoadedFormKeepsItsScaleModeUnlessTheCommandLineSaysOtherwise
   const std::string pixels = (folder / "pixels.json").string();
   ASSERT_EQ(RunPanelCommand({"--load", none, "--container-scalemode", "3", "--save", pixels}).status, kExitOk);
   for (const auto& [path, expected] :
-       {std::pair{none, "\"scaleMode\": null"}, {again, "\"scaleMode\": null"}, {pixels, "\"scaleMode\": 3"}}) {
+       {std::pair{none, "\"ScaleMode\": null"}, {again, "\"ScaleMode\": null"}, {pixels, "\"ScaleMode\": 3"}}) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();

@@ -381,7 +381,7 @@ TEST(FormFile, WhatIsNotAFormIsRefusedSayingWhy) {
   } cases[] = {
       {"[]", "is not a JSON object"},
       {R"({"format": "other", "version": 1})", "is not a Sheenframe form"},
-      {R"({"format": "sheenframe-form", "version": 2, "form": {}})", "has version 2, newer than"},
+      {R"({"format": "sheenframe-form", "version": 3, "form": {}})", "has version 3, newer than"},
       {R"({"format": "sheenframe-form", "version": 1})", "has no \"form\""},
       {R"({"format": "sheenframe-form", "version": 1, "form": {"height": 5}})", "\"form\" has no \"width\""},
       {R"({"format": "sheenframe-form", "version": 1, "form": {"width": -1, "height": 5}})",
@@ -424,7 +424,7 @@ constexpr const char* kMixedForm = R"({
   ]
 })";
 
-TEST(FormFile, WrongTypesAreKeptAndTheUnknownIsLeftOutWithAWarning) {
+TEST(FormFile, WrongTypesAreKeptAndWhatDoesNotFitIsLeftOutWithAWarningAtItsPlace) {
   std::ostringstream warnings;
   const FormFile form = FormFromJson(kMixedForm, "mixed.json", warnings);
   EXPECT_EQ(form.scaleMode, std::optional<int16_t>(3));
@@ -434,22 +434,25 @@ TEST(FormFile, WrongTypesAreKeptAndTheUnknownIsLeftOutWithAWarning) {
   EXPECT_EQ(form.controls[0].className, "CommandButton");
   EXPECT_FALSE(form.controls[0].kept.empty());
   const runtime::PropertyBag& bag = form.controls[1].properties;
-  EXPECT_EQ(bag.ReadProperty("Alignment"), Variant("not a number"));
   EXPECT_EQ(bag.ReadProperty("Font"), Variant(int32_t{5}));
   EXPECT_EQ(bag.ReadProperty("BevelWidth"), Variant(int32_t{9}));
   EXPECT_EQ(bag.ReadProperty("GradientAngle"), Variant(std::numeric_limits<double>::infinity()));
   EXPECT_EQ(bag.ReadProperty("Caption"), Variant("kept"));
-  for (const char* absent : {"Picture", "Colour", "Style"}) EXPECT_FALSE(bag.Contains(absent)) << absent;
+  // A string that names no member of the property's enumeration is left
+  // out as well; a save keeps it.
+  for (const char* absent : {"Alignment", "Picture", "Colour", "Style"}) EXPECT_FALSE(bag.Contains(absent)) << absent;
+  EXPECT_EQ(form.controls[1].keptProperties.size(), 4u);
 
   const std::string w = warnings.str();
   for (const char* expected : {
-           "mixed.json: warning: controls[0]: unknown control class 'CommandButton'",
-           "mixed.json: warning: controls[1]: property 'Picture': the picture's \"data\" is not base64: left out",
-           "mixed.json: warning: controls[1]: class Sheenframe has no property 'Colour': left out",
-           "mixed.json: warning: controls[1]: property 'Style': unknown value type \"shade\": left out",
+           "mixed.json:5:15: warning: Button1: unknown control class 'CommandButton': left out",
+           "mixed.json:9:21: warning: Sheenframe1: Alignment: 'not a number' is not an sfAlignment member (sfaLeftTop,",
+           "mixed.json:11:19: warning: Sheenframe1: property 'Picture': the picture's \"data\" is not base64: left out",
+           "mixed.json:12:8: warning: Sheenframe1: class Sheenframe has no property 'Colour': left out",
+           "mixed.json:15:17: warning: Sheenframe1: property 'Style': unknown value type \"shade\": left out",
        })
     EXPECT_NE(w.find(expected), std::string::npos) << "expected \"" << expected << "\" in:\n" << w;
-  EXPECT_EQ(std::count(w.begin(), w.end(), '\n'), 4) << w;
+  EXPECT_EQ(std::count(w.begin(), w.end(), '\n'), 5) << w;
 }
 
 TEST(FormFile, FindsTheFirstControlOfAClassAtTheTopLevel) {

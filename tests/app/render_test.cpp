@@ -346,7 +346,8 @@ TEST(RenderRobustness, UnknownClassesAndPropertiesAreLeftOutWithWarnings) {
   EXPECT_EQ(r.status, kExitOk);
   EXPECT_NE(r.err.find("unknown control class 'Frobnicator'"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("class Sheenframe has no property 'Wobble'"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("control 'Label1': property 'ForeColor': error 13"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("odd.json:8:32: warning: Label1: ForeColor: 'green' is not a colour"), std::string::npos)
+      << r.err;
   const std::optional<Png> png = ReadPng(picture);
   ASSERT_TRUE(png);
   EXPECT_EQ(Hex(png->At(2, 2)), Hex(0xFFFFFF));    // the form: nothing of the unknown control
