@@ -1,8 +1,10 @@
-// sheenframe render FORM.json [-o FILE.png] [--design] [--force]: loads a form file,
+// sheenframe render FORM.json [-o FILE.png] [--design] [--strict] [--force]: loads a form file,
 // places and runs every control on it as a container does when it loads a
 // form, and writes the composed form as a PNG file.
 #include <optional>
 #include <ostream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "app/command.h"
@@ -10,12 +12,23 @@
 #include "app/form_file.h"
 #include "app/form_render.h"
 #include "app/picture_output.h"
+#include "app/text_values.h"
 
 namespace sf::app {
 
+namespace {
+
+[[noreturn]] void RefuseWarnings(std::string_view sourceName, int count) {
+  throw std::runtime_error(Printable(sourceName) + " gave " + std::to_string(count) +
+                           (count == 1 ? " warning" : " warnings") + ": --strict writes no picture");
+}
+
+}  // namespace
+
 int RenderFormToPicture(const FormFile& form, std::string_view sourceName, const std::string& path, bool design,
-                        std::ostream& out, std::ostream& err, const OutputOptions& output) {
+                        bool strict, std::ostream& out, std::ostream& err, const OutputOptions& output) {
   const FormRendering rendering(form, design, sourceName, err);
+  if (strict && rendering.WarningCount() > 0) RefuseWarnings(sourceName, rendering.WarningCount());
   WritePicture(path, rendering.Image(), out, output);
   return kExitOk;
 }
@@ -34,16 +47,22 @@ int RunRender(Arguments args, std::ostream& out, std::ostream& err) {
                    "own name when the form's name cannot be a file name)",
                    &output);
   line.Flag("--design", "run the form in the designer (the ambient UserMode is False)", &design);
+  bool strict = false;
+  line.Flag("--strict", "fail on any warning (as check does), writing no picture", &strict);
   OutputOptions options;
   line.Flag("--force", "replace a picture that is read-only", &options.force);
   if (!line.Parse(args, out)) return kExitOk;
   // The output option is checked before the form is read, so that a bad
   // command line reads and writes nothing.
   const std::string given = PicturePath(output, "");
-  const FormFile form = LoadForm(*formPath, err);
+  const std::string source = *formPath == kStandardStream ? "standard input" : *formPath;
+  std::ostringstream warnings;
+  const FormFile form = LoadForm(*formPath, warnings);
+  err << warnings.str();
+  const int count = CountLines(warnings.str());
+  if (strict && count > 0) RefuseWarnings(source, count);
   const std::string path = given.empty() ? DefaultPicturePath(form, *formPath) : given;
-  return RenderFormToPicture(form, *formPath == kStandardStream ? "standard input" : *formPath, path, design, out, err,
-                             options);
+  return RenderFormToPicture(form, source, path, design, strict, out, err, options);
 }
 
 }  // namespace sf::app

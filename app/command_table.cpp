@@ -23,6 +23,7 @@ namespace {
 
 constexpr std::array kCommands = {
     Command{"render", "run the controls of a form file and picture the form", RunRender},
+    Command{"check", "read a form file as render does and print every warning", RunCheck},
     Command{"gallery", "picture the built-in gallery form: every look of the panel", RunGallery},
     Command{"panel", "place a panel, drive it by name, print, save or picture it", RunPanel},
     Command{"gradient", "let a Gradient draw a window and picture the window", RunGradient},

@@ -33,9 +33,10 @@ using form_json::ValueProblem;
 // Writing
 // ---------------------------------------------------------------------------
 
-// A value as a person writes it: an enumeration member by name and a
-// colour as ColorSpelling writes it, when the value has the type the
-// spelling reads back as; anything else as the typed form writes it.
+// A value as a person writes it: an enumeration member by name, a colour as
+// ColorSpelling writes it and an Integer plainly, when the value has the
+// type the reader gives that spelling back; anything else as the typed form
+// writes it.
 Json ReadableJson(const PropertyFacts& p, const Variant& value) {
   const Variant& v = value.Deref();
   if (v.Type() != p.fileType) return form_json::ValueToJson(v);
@@ -43,6 +44,8 @@ Json ReadableJson(const PropertyFacts& p, const Variant& value) {
     if (const std::optional<std::string_view> name = EnumMemberName(*p.spelling.enumeration, v.ToLong()))
       return std::string(*name);
   if (p.spelling.vt == typelib::Vt::OleColor) return ColorSpelling(v.ToOleColor());
+  // The reader takes a plain whole number as an Integer for such a property.
+  if (v.Type() == VarType::Integer) return v.ToLong();
   return form_json::ValueToJson(v);
 }
 

@@ -159,7 +159,7 @@ void FormReader::ReadForm(const Json& j, FormFile& form) {
       ReadFormProperty(*p, value, here, form);
     else
       Warn(here, true, at.who,
-           "the form has no property '" + key + "'" + DidYouMean(key, PersistedNames(FormClass())) + ": left out");
+           "class Form has no property '" + key + "'" + DidYouMean(key, PersistedNames(FormClass())) + ": left out");
   }
 }
 
@@ -302,7 +302,8 @@ Variant InFileType(const PropertyFacts& p, const Variant& v, std::string_view wr
 // A value by its spelling (a string for any property that is not a string,
 // {"file": PATH} for a picture), which takes the type form files keep the
 // property as; or as the JSON a save writes, which keeps its own type, so
-// that a save writes it back as it was.
+// that a save writes it back as it was; or a plain whole number for an
+// Integer property.
 Variant FormReader::ReadValue(const PropertyFacts& p, const Json& value) {
   const PictureSource source{pictureFolder_, &pictures_};
   if (value.is_string() && p.spelling.vt != typelib::Vt::Str)
@@ -312,6 +313,10 @@ Variant FormReader::ReadValue(const PropertyFacts& p, const Json& value) {
     if (!file.is_string() || value.size() != 1) throw ValueError("a picture file is {\"file\": \"PATH\"} alone");
     return ParseValue(p.spelling, file.get<std::string>(), source);
   }
+  // A whole number, which JSON cannot type, for a property kept as an
+  // Integer is one (a readable save writes them so).
+  if (value.is_number_integer() && p.fileType == VarType::Integer)
+    return InFileType(p, form_json::ValueFromJson(value), value.dump());
   return form_json::ValueFromJson(value, &pictures_);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "app/form_file.h"
 #include "app/host_files.h"
 #include "app/panel_input_actions.h"
 #include "platform/base/geometry.h"
@@ -55,6 +56,7 @@ struct PanelOptions {
   std::vector<PanelAction> actions;
   bool props = false;
   std::string savePath;
+  FormSpelling saveSpelling = FormSpelling::Typed;
   std::string outputPath;  // a PNG of the panel's surface
   OutputOptions output;    // --force
 };

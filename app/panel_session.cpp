@@ -323,7 +323,7 @@ void PanelSession::Save() {
   entry.properties.Clear();
   form_->Save(*site_, entry.properties);
   try {
-    SaveForm(o_.savePath, file, o_.output, &out_);
+    SaveForm(o_.savePath, file, o_.output, &out_, o_.saveSpelling);
   } catch (const FormFileError& e) {
     ErrorMessage(err_, kCommand) << Printable(e.what()) << '\n';
     status_ = kExitFailure;

@@ -1,5 +1,6 @@
 #include "app/text_values.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 
@@ -8,6 +9,8 @@
 namespace sf::app {
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+int CountLines(std::string_view text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 std::string Wrapped(const std::vector<std::string>& words, size_t indent, size_t firstColumn) {
   std::string out;

@@ -19,6 +19,9 @@ namespace sf::app {
 // The text in single quotes, for messages.
 std::string Quoted(std::string_view s);
 
+// How many lines the text holds (each ending in a line break).
+int CountLines(std::string_view text);
+
 // Text for a terminal is wrapped at this width.
 inline constexpr size_t kLineWidth = 79;
 

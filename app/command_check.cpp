@@ -1,0 +1,37 @@
+// sheenframe check FORM.json: reads a form file as render does, without
+// making or drawing anything, and prints every warning; any warning makes
+// the status 1, so that a script or an editor can hold files to it.
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "app/command.h"
+#include "app/command_line.h"
+#include "app/form_file.h"
+#include "app/form_render.h"
+#include "app/text_values.h"
+
+namespace sf::app {
+
+int RunCheck(Arguments args, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> formPath;
+  CommandLine line("check",
+                   "Reads a form file as render does, without making or drawing its controls, and prints every "
+                   "warning: a value that does not fit its property (with the nearest member), a key or property "
+                   "the file may not have (with the nearest one), a control of an unknown class. Each warning names "
+                   "its line and column. The status is 1 when there is any.");
+  line.Argument("FORM.json", "the form file (- reads it from standard input)", &formPath).Required();
+  if (!line.Parse(args, out)) return kExitOk;
+  const std::string source = *formPath == kStandardStream ? "standard input" : *formPath;
+  std::ostringstream warnings;
+  const FormFile form = LoadForm(*formPath, warnings);
+  CheckRenderExtents(form, source);
+  err << warnings.str();
+  const int count = CountLines(warnings.str());
+  out << Printable(source) << ": " << (count == 0 ? "no" : std::to_string(count))
+      << (count == 1 ? " warning" : " warnings") << '\n';
+  return count == 0 ? kExitOk : kExitFailure;
+}
+
+}  // namespace sf::app
