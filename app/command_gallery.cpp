@@ -32,8 +32,7 @@ int RunGallery(Arguments args, std::ostream& out, std::ostream& err) {
   if (!line.Parse(args, out)) return kExitOk;
   const std::string path = PicturePath(output, "gallery.png");
   const FormFile form = FormFromJson(BuiltInGalleryForm(), kGallerySource, err);
-  return RenderFormToPicture(form, kGallerySource, path, /*design=*/false, /*strict=*/false, out, err,
-                             OutputOptions{});
+  return RenderFormToPicture(form, kGallerySource, path, /*design=*/false, /*strict=*/false, out, err, OutputOptions{});
 }
 
 }  // namespace sf::app

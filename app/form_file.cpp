@@ -132,8 +132,8 @@ std::string FormToJson(const FormFile& form, FormSpelling spelling) {
   }
 }
 
-void SaveForm(const std::string& path, const FormFile& form, const OutputOptions& options,
-              std::ostream* standardOutput, FormSpelling spelling) {
+void SaveForm(const std::string& path, const FormFile& form, const OutputOptions& options, std::ostream* standardOutput,
+              FormSpelling spelling) {
   try {
     const std::string text = FormToJson(form, spelling);
     WriteOutputFile(

@@ -30,7 +30,7 @@ using form_json::ValueProblem;
 // "backColor" are the first version's places of its properties, still read.
 constexpr std::string_view kFileKeys[] = {"$schema", "format", "version", "form", "controls"};
 constexpr std::string_view kFormKeys[] = {"name", "width", "height", "properties", "scaleMode", "backColor"};
-constexpr std::string_view kControlKeys[] = {"class", "name",  "left",       "top",
+constexpr std::string_view kControlKeys[] = {"class", "name",   "left",       "top",
                                              "width", "height", "properties", "controls"};
 
 constexpr std::string_view kKeptForSave = ": left out (a save keeps it as it is)";
@@ -245,8 +245,7 @@ FormControl FormReader::ReadControl(const Json& j, const Place& at, const std::s
   control.top = Whole(j, "top", at.where, INT32_MIN, INT32_MAX);
   control.width = Whole(j, "width", at.where, 0, INT32_MAX);
   control.height = Whole(j, "height", at.where, 0, INT32_MAX);
-  budget_.Control(path, control.left, control.top, control.width, control.height,
-                  IsLibraryControl(control.className));
+  budget_.Control(path, control.left, control.top, control.width, control.height, IsLibraryControl(control.className));
   ReadProperties(j, *facts, here, control);
   control.controls = ReadControls(j, {at.pointer, at.where + ".controls", path}, depth + 1);
   return control;

@@ -18,7 +18,7 @@
 namespace sf::app {
 
 struct TextPosition {
-  size_t line = 1;  // from 1
+  size_t line = 1;    // from 1
   size_t column = 1;  // from 1, in bytes
 };
 
@@ -49,7 +49,7 @@ std::string MemberPointer(std::string_view object, std::string_view key);
 std::string ElementPointer(std::string_view array, size_t index);
 
 struct JsonParseError {
-  size_t offset = 0;  // from 0
+  size_t offset = 0;    // from 0
   std::string problem;  // without the library's prefix and position
 };
 

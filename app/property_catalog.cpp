@@ -212,10 +212,14 @@ ClassFacts BoxClass() {
 }
 
 constexpr typelib::EnumMember kScaleModeMembers[] = {
-    {"vbUser", runtime::vbUser},         {"vbTwips", runtime::vbTwips},
-    {"vbPoints", runtime::vbPoints},     {"vbPixels", runtime::vbPixels},
-    {"vbCharacters", runtime::vbCharacters}, {"vbInches", runtime::vbInches},
-    {"vbMillimeters", runtime::vbMillimeters}, {"vbCentimeters", runtime::vbCentimeters},
+    {"vbUser", runtime::vbUser},
+    {"vbTwips", runtime::vbTwips},
+    {"vbPoints", runtime::vbPoints},
+    {"vbPixels", runtime::vbPixels},
+    {"vbCharacters", runtime::vbCharacters},
+    {"vbInches", runtime::vbInches},
+    {"vbMillimeters", runtime::vbMillimeters},
+    {"vbCentimeters", runtime::vbCentimeters},
 };
 constexpr typelib::EnumInfo kScaleMode{"ScaleMode", "The units of the form's coordinates", kScaleModeMembers};
 

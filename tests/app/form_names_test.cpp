@@ -1,0 +1,272 @@
+// Form files that speak names: values by their property's spelling render
+// exactly as the numbers they stand for, readable and typed saves read back
+// to the same values, and whatever the reader leaves out is a warning at its
+// line and column that names the control and the nearest valid name; check
+// and render --strict hold files to that.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command.h"
+#include "app/form_file.h"
+#include "app/json_positions.h"
+#include "tests/app/host_test_support.h"
+
+namespace sf::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = SHEEN_EXAMPLES_DIR;
+
+void WriteText(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::vector<fs::path> ExampleForms() {
+  std::vector<fs::path> forms;
+  for (const auto& entry : fs::directory_iterator(kExamples))
+    if (entry.path().extension() == ".json") forms.push_back(entry.path());
+  std::sort(forms.begin(), forms.end());
+  return forms;
+}
+
+PngPixels Render(const fs::path& form, const fs::path& picture) {
+  const HostResult r = RunHostCommand({"render", form.string(), "-o", picture.string()});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(r.err, "") << form;
+  return ReadPng(picture).value_or(PngPixels{});
+}
+
+TEST(FormNames, EveryExampleSavedReadableReadsBackToTheSameValuesAndDrawsTheSame) {
+  const fs::path folder = TestFolder("names", "examples");
+  ASSERT_GE(ExampleForms().size(), 5u);
+  for (const fs::path& example : ExampleForms()) {
+    SCOPED_TRACE(example.filename().string());
+    std::ostringstream warnings;
+    const FormFile typed = LoadForm(example.string(), warnings);
+    const std::string typedText = FormToJson(typed);
+    const std::string readable = FormToJson(typed, FormSpelling::Readable);
+    EXPECT_NE(readable, typedText);
+    const FormFile back = FormFromJson(readable, "readable", warnings);
+    EXPECT_EQ(FormToJson(back), typedText);
+    EXPECT_EQ(FormToJson(back, FormSpelling::Readable), readable);
+    EXPECT_EQ(warnings.str(), "");
+    const fs::path written = folder / example.filename();
+    WriteText(written, readable);
+    const PngPixels a = Render(example, folder / (example.stem().string() + "-typed.png"));
+    const PngPixels b = Render(written, folder / (example.stem().string() + "-readable.png"));
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_TRUE(a.rgba == b.rgba) << "the readable form draws other pixels";
+  }
+}
+
+constexpr std::string_view kNumbers = R"({"format": "sheenframe-form", "version": 1,
+ "form": {"name": "Numbers", "width": 140, "height": 70, "scaleMode": 3, "backColor": 16777215},
+ "controls": [
+  {"class": "Sheenframe", "name": "Header", "left": 4, "top": 4, "width": 100, "height": 40,
+   "properties": {"Style": 1, "GradientColor1": 255, "GradientColor2": -2147483635, "GradientType": 1,
+                  "Appearance": 7, "UseClassicBorders": true, "Caption": "Named", "CaptionStyle": 5,
+                  "MousePointer": {"type": "integer", "value": 2}}},
+  {"class": "Sheenframe", "name": "Photo", "left": 106, "top": 4, "width": 30, "height": 30,
+   "properties": {"Style": 2, "AutoSize": 1, "Caption": "", "Picture": PICTURE}},
+  {"class": "Label", "name": "Note", "left": 4, "top": 50, "width": 100, "height": 16,
+   "properties": {"Caption": "a note", "BackStyle": {"type": "integer", "value": 0}, "ForeColor": -2147483640}}
+ ]})";
+
+constexpr std::string_view kNames = R"({"format": "sheenframe-form", "version": 2,
+ "form": {"name": "Names", "width": 140, "height": 70,
+          "properties": {"ScaleMode": "vbPixels", "BackColor": "#FFFFFF"}},
+ "controls": [
+  {"class": "Sheenframe", "name": "Header", "left": 4, "top": 4, "width": 100, "height": 40,
+   "properties": {"Style": "sfsGradient", "GradientColor1": "#FF0000", "GradientColor2": "system:Highlight",
+                  "GradientType": "gtElliptical", "Appearance": "sfaBevelInset", "UseClassicBorders": "True",
+                  "Caption": "Named", "CaptionStyle": "sfcDropShadow", "mousepointer": 2}},
+  {"class": "Sheenframe", "name": "Photo", "left": 106, "top": 4, "width": 30, "height": 30,
+   "properties": {"Style": "sfsPicture", "AutoSize": "sfasPictureToControl", "Caption": "",
+                  "Picture": {"file": "pictures/landscape.bmp"}}},
+  {"class": "Label", "name": "Note", "left": 4, "top": 50, "width": 100, "height": 16,
+   "properties": {"Caption": "a note", "BackStyle": "vbTransparent", "ForeColor": "system:WindowText"}}
+ ]})";
+
+TEST(FormNames, AFormWrittenWithNamesRendersExactlyLikeTheSameFormWithNumbers) {
+  const fs::path folder = TestFolder("names", "by-hand");
+  // The picture beside the named form, embedded in the other.
+  fs::create_directories(folder / "pictures");
+  fs::copy_file(kExamples / "pictures" / "landscape.bmp", folder / "pictures" / "landscape.bmp");
+  std::ifstream example(kExamples / "picture_panel.json");
+  const nlohmann::json withPicture = nlohmann::json::parse(example);
+  const nlohmann::json& embedded = withPicture["controls"][0]["properties"]["Picture"];
+  ASSERT_EQ(embedded["format"], "bmp");
+  std::string numbers(kNumbers);
+  numbers.replace(numbers.find("PICTURE"), 7, embedded.dump());
+  WriteText(folder / "numbers.json", numbers);
+  WriteText(folder / "names.json", kNames);
+
+  const PngPixels a = Render(folder / "numbers.json", folder / "numbers.png");
+  const PngPixels b = Render(folder / "names.json", folder / "names.png");
+  ASSERT_EQ(a.width, 140u);
+  EXPECT_TRUE(a.rgba == b.rgba) << "the named form draws other pixels";
+  // Both read to the same values, whatever their spelling.
+  std::ostringstream warnings;
+  FormFile x = LoadForm((folder / "numbers.json").string(), warnings);
+  FormFile y = LoadForm((folder / "names.json").string(), warnings);
+  EXPECT_EQ(warnings.str(), "");
+  x.name = y.name;
+  EXPECT_EQ(FormToJson(x), FormToJson(y));
+}
+
+// ---------------------------------------------------------------------------
+// Warnings
+// ---------------------------------------------------------------------------
+
+constexpr std::string_view kPrefix =
+    R"({"format": "sheenframe-form", "version": 2, "form": {"name": "F", "width": 10, "height": 10)";
+
+TEST(FormNames, WhatDoesNotFitIsAWarningAtItsLineAndColumnWithTheNearestName) {
+  static const struct {
+    std::string form;   // what follows the form's name and size
+    std::string token;  // where the warning points
+    std::string message;
+  } cases[] = {
+      {R"(}, "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "width": 5, "height": 5,
+ "properties": {"Appearance": "sfaBevelInsett"}}]})",
+       R"("sfaBevelInsett")",
+       "P: Appearance: 'sfaBevelInsett' is not an sfAppearance member (did you mean sfaBevelInset?): left out (a "
+       "save keeps it as it is)"},
+      {R"(}, "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "width": 5, "height": 5,
+ "properties": {"BackColour": 255}}]})",
+       R"("BackColour")",
+       "P: class Sheenframe has no property 'BackColour' (did you mean BackColor?): left out (a save keeps it as it "
+       "is)"},
+      {R"(}, "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "width": 5, "height": 5,
+ "properties": {"BackColor": "system:ButonFace"}}]})",
+       R"("system:ButonFace")",
+       "P: BackColor: 'system:ButonFace' is not a colour (#RRGGBB, 0x00BBGGRR or system:Name) (did you mean "
+       "system:ButtonFace?): left out (a save keeps it as it is)"},
+      {R"(}, "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "width": 5, "height": 5,
+ "properties": {"MousePointer": 40000}}]})",
+       "40000", "P: MousePointer: 40000 is not a whole number: left out (a save keeps it as it is)"},
+      {R"(}, "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "width": 5, "height": 5,
+ "properties": {"FontBold": true}}]})",
+       R"("FontBold")", "P: FontBold is not kept in form files: left out (a save keeps it as it is)"},
+      {R"(}, "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "widht": 5, "width": 5,
+ "height": 5}]})",
+       R"("widht")", "P: unknown key 'widht' (did you mean width?): left out"},
+      {R"(}, "controls": [{"class": "Sheenfram", "name": "P", "left": 0, "top": 0, "width": 5, "height": 5}]})",
+       R"("Sheenfram")",
+       "P: unknown control class 'Sheenfram' (did you mean Sheenframe?): left out, with any controls inside it (a "
+       "save keeps it as it is)"},
+      {R"(}, "controlls": []})", R"("controlls")",
+       "the file: unknown key 'controlls' (did you mean controls?): left out"},
+      {R"(, "properties": {"ScaleMode": "vbPixel"}}})", R"("vbPixel")",
+       "the form: ScaleMode: 'vbPixel' is not a ScaleMode member (did you mean vbPixels?): left out"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string(kPrefix) + c.form;
+    std::ostringstream warnings;
+    FormFromJson(text, "t.json", warnings);
+    const TextPosition at = PositionOf(text, text.find(c.token));
+    EXPECT_EQ(warnings.str(),
+              "t.json:" + std::to_string(at.line) + ':' + std::to_string(at.column) + ": warning: " + c.message + '\n');
+  }
+}
+
+TEST(FormNames, APictureFileThatDoesNotLoadIsAWarningNamingIt) {
+  const fs::path folder = TestFolder("names", "missing-picture");
+  WriteText(folder / "f.json", std::string(kPrefix) + R"(}, "controls": [{"class": "Sheenframe", "name": "P",
+ "left": 0, "top": 0, "width": 5, "height": 5, "properties": {"Picture": {"file": "none.bmp"}}}]})");
+  std::ostringstream warnings;
+  const FormFile form = LoadForm((folder / "f.json").string(), warnings);
+  EXPECT_NE(warnings.str().find(":2:74: warning: P: Picture: cannot load the picture '" +
+                                (folder / "none.bmp").string() + "': "),
+            std::string::npos)
+      << warnings.str();
+  EXPECT_FALSE(form.controls.at(0).properties.Contains("Picture"));
+}
+
+// ---------------------------------------------------------------------------
+// check and render --strict
+// ---------------------------------------------------------------------------
+
+TEST(CheckCommand, EveryExampleHasNoWarnings) {
+  for (const fs::path& example : ExampleForms()) {
+    const HostResult r = RunHostCommand({"check", example.string()});
+    EXPECT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_EQ(r.out, example.string() + ": no warnings\n");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(CheckCommand, AnyWarningMakesTheStatusOne) {
+  const fs::path folder = TestFolder("names", "check");
+  const fs::path form = folder / "toolbar.json";
+  WriteText(form, std::string(kPrefix) + R"(}, "controls": [{"class": "Sheenframe", "name": "Toolbar", "left": 0,
+ "top": 0, "width": 10, "height": 10, "controls": [{"class": "Sheenframe", "name": "Save", "left": 0, "top": 0,
+ "width": 5, "height": 5, "properties": {"Appearance": "sfaBevelInsett", "Captoin": ""}}]}]})");
+  const HostResult r = RunHostCommand({"check", form.string()});
+  EXPECT_EQ(r.status, kExitFailure);
+  EXPECT_EQ(r.out, form.string() + ": 2 warnings\n");
+  EXPECT_EQ(r.err, form.string() +
+                       ":3:56: warning: Toolbar.Save: Appearance: 'sfaBevelInsett' is not an sfAppearance member "
+                       "(did you mean sfaBevelInset?): left out (a save keeps it as it is)\n" +
+                       form.string() +
+                       ":3:74: warning: Toolbar.Save: class Sheenframe has no property 'Captoin' (did you mean "
+                       "Caption?): left out (a save keeps it as it is)\n");
+
+  // render draws what it can; with --strict it writes nothing.
+  const fs::path picture = folder / "toolbar.png";
+  EXPECT_EQ(RunHostCommand({"render", form.string(), "-o", picture.string()}).status, kExitOk);
+  fs::remove(picture);
+  const HostResult strict = RunHostCommand({"render", "--strict", form.string(), "-o", picture.string()});
+  EXPECT_EQ(strict.status, kExitFailure);
+  EXPECT_NE(strict.err.find("sheenframe render: error: " + form.string() +
+                            " gave 2 warnings: --strict writes no "
+                            "picture\n"),
+            std::string::npos)
+      << strict.err;
+  EXPECT_FALSE(fs::exists(picture));
+  EXPECT_EQ(
+      RunHostCommand({"render", "--strict", (kExamples / "toolbar.json").string(), "-o", picture.string()}).status,
+      kExitOk);
+}
+
+// ---------------------------------------------------------------------------
+// Places in JSON text
+// ---------------------------------------------------------------------------
+
+TEST(JsonPositions, MembersAndElementsByTheirPointers) {
+  const std::string text = "{\"a\": [1, {\"b\": true}],\n  \"c/d\": {\"e\\\"f\": null},\n  \"g\": [[2], {}]}";
+  nlohmann::ordered_json root;
+  JsonPositions positions;
+  ASSERT_FALSE(ParseJsonWithPositions(text, root, positions));
+  static const struct {
+    const char* pointer;
+    bool key;
+    size_t line, column;
+  } cases[] = {
+      {"/a", true, 1, 2},           {"/a", false, 1, 7},   {"/a/1", false, 1, 11},
+      {"/a/1/b", false, 1, 17},     {"/c~1d", true, 2, 3}, {"/c~1d/e\"f", true, 2, 11},
+      {"/c~1d/e\"f", false, 2, 19}, {"/g/0", false, 3, 9}, {"/g/1", false, 3, 14},
+  };
+  for (const auto& c : cases) {
+    const std::optional<TextPosition> at = c.key ? positions.Key(c.pointer) : positions.Value(c.pointer);
+    ASSERT_TRUE(at) << c.pointer;
+    EXPECT_EQ(at->line, c.line) << c.pointer;
+    EXPECT_EQ(at->column, c.column) << c.pointer;
+  }
+  EXPECT_FALSE(positions.Value("/a/0"));  // a number in a list has no place of its own
+  const std::optional<JsonParseError> error = ParseJsonWithPositions("{\"a\": 1e400}", root, positions);
+  ASSERT_TRUE(error);
+  // Within the number that does not fit.
+  EXPECT_GE(error->offset, 6u);
+  EXPECT_LE(error->offset, 10u);
+}
+
+}  // namespace
+}  // namespace sf::app
