@@ -110,6 +110,7 @@ FormRendering::~FormRendering() {
 
 void FormRendering::Warn(const std::string& where, std::string_view what) {
   warnings_ << source_ << ": warning: " << where << ": " << Printable(what) << '\n';
+  ++warningCount_;
 }
 
 // Sites every control, outermost first, each followed by the controls

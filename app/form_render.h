@@ -44,6 +44,8 @@ class FormRendering {
   // The composed form, owned by the form's window.
   HBITMAP Image() const { return form_->Image(); }
   runtime::ContainerForm& Form() const { return *form_; }
+  // How many warnings the rendering gave (render --strict fails on any).
+  int WarningCount() const { return warningCount_; }
 
  private:
   // path names the control (or, for PlaceAll, the container) in warnings.
@@ -57,6 +59,7 @@ class FormRendering {
 
   std::string source_;
   std::ostream& warnings_;
+  int warningCount_ = 0;
   // Declared before every object it makes, so that it goes last.
   ServerLibrary server_;
   Ref<runtime::ContainerForm> form_;

@@ -9,10 +9,10 @@
 #include "app/panel_values.h"
 #include "gradient/rasterizer.h"
 #include "panel/panel_properties.h"
+#include "platform/base/scale_mode.h"
 #include "platform/base/text_compare.h"
 #include "platform/runtime/back_style.h"
 #include "platform/runtime/control_site.h"
-#include "platform/runtime/scale_mode.h"
 #include "typelib/library_printer.h"
 
 namespace sf::app {
@@ -212,14 +212,14 @@ ClassFacts BoxClass() {
 }
 
 constexpr typelib::EnumMember kScaleModeMembers[] = {
-    {"vbUser", runtime::vbUser},
-    {"vbTwips", runtime::vbTwips},
-    {"vbPoints", runtime::vbPoints},
-    {"vbPixels", runtime::vbPixels},
-    {"vbCharacters", runtime::vbCharacters},
-    {"vbInches", runtime::vbInches},
-    {"vbMillimeters", runtime::vbMillimeters},
-    {"vbCentimeters", runtime::vbCentimeters},
+    {"vbUser", vbUser},
+    {"vbTwips", vbTwips},
+    {"vbPoints", vbPoints},
+    {"vbPixels", vbPixels},
+    {"vbCharacters", vbCharacters},
+    {"vbInches", vbInches},
+    {"vbMillimeters", vbMillimeters},
+    {"vbCentimeters", vbCentimeters},
 };
 constexpr typelib::EnumInfo kScaleMode{"ScaleMode", "The units of the form's coordinates", kScaleModeMembers};
 
@@ -237,8 +237,8 @@ ClassFacts TheFormClass() {
   scaleMode.spelling.enumeration = &kScaleMode;
   scaleMode.typeName = kScaleMode.name;
   scaleMode.accepts = "its members; null for none";
-  scaleMode.low = runtime::vbUser;
-  scaleMode.high = runtime::vbCentimeters;
+  scaleMode.low = vbUser;
+  scaleMode.high = vbCentimeters;
   c.properties.push_back(std::move(scaleMode));
   c.properties.push_back(ContainerFacts("BackColor", {Vt::OleColor}, "Appearance",
                                         "The colour of the form behind its controls.", {Variant(fresh.backColor), {}}));
