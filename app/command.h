@@ -74,6 +74,7 @@ int RunAbout(Arguments args, std::ostream& out, std::ostream& err);
 int RunProps(Arguments args, std::ostream& out, std::ostream& err);
 
 int RunCheck(Arguments args, std::ostream& out, std::ostream& err);
+int RunSchema(Arguments args, std::ostream& out, std::ostream& err);
 
 // What render and gallery share: renders the form (user mode, or the
 // designer's with design), writes it as a PNG file at path and prints the

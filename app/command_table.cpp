@@ -29,6 +29,7 @@ constexpr std::array kCommands = {
     Command{"gradient", "let a Gradient draw a window and picture the window", RunGradient},
     Command{"about", "call About on a new panel, picture the dialog, print its text", RunAbout},
     Command{"props", "describe a class's properties: types, defaults, accepted values", RunProps},
+    Command{"schema", "print the JSON Schema of form files", RunSchema},
     Command{"typelib", "print the type library, readably or as IDL", RunTypelib},
     Command{"primitives", "picture the platform's GDI and USER primitives", RunPrimitives},
     Command{"help", "print the usage of a command, or this list of commands", RunHelp},

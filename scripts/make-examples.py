@@ -125,9 +125,14 @@ def box(left, top, width, height, fill, name=None):
     return control("Box", name or names.name("Box"), left, top, width, height, {"FillColor": fill})
 
 
+# The examples name the schema that editors check them against.
+SCHEMA = "../schema/sheenframe-form.schema.json"
+
+
 def form(name, width, height, controls, back=BUTTON_FACE):
-    return {"format": "sheenframe-form", "version": 1,
-            "form": {"name": name, "width": width, "height": height, "scaleMode": 1, "backColor": back},
+    return {"$schema": SCHEMA, "format": "sheenframe-form", "version": 2,
+            "form": {"name": name, "width": width, "height": height,
+                     "properties": {"ScaleMode": 1, "BackColor": back}},
             "controls": controls}
 
 
@@ -393,8 +398,8 @@ def controls_text(controls, indent):
 
 def write(name, data):
     path = os.path.join(EXAMPLES, name)
-    text = ('{\n  "format": %s,\n  "version": %s,\n  "form": %s,\n  "controls": %s\n}\n'
-            % (compact(data["format"]), compact(data["version"]), compact(data["form"]),
+    text = ('{\n  "$schema": %s,\n  "format": %s,\n  "version": %s,\n  "form": %s,\n  "controls": %s\n}\n'
+            % (compact(data["$schema"]), compact(data["format"]), compact(data["version"]), compact(data["form"]),
                controls_text(data["controls"], "  ")))
     json.loads(text)  # what is written must be JSON
     with open(path, "w", encoding="utf-8") as f:
