@@ -268,4 +268,9 @@ int SelectClipRgn(HDC hdc, HRGN region);
 // order); without a clip the rectangle becomes the clip.
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 
+// Drawing calls may be held back and carried out together; anything that
+// reads or writes the pixels carries them out first, so no caller needs
+// this. It carries them out now and returns nonzero.
+BOOL GdiFlush();
+
 }  // namespace sf

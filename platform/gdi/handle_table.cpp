@@ -7,12 +7,12 @@ namespace sf::gdi {
 namespace {
 constexpr auto kMaxSlots = static_cast<uint32_t>(kGdiHandleCapacity);  // slot indices 1 .. 65535
 constexpr uint32_t SlotOf(uint32_t handle) { return handle & 0xFFFF; }
-constexpr uint16_t GenerationOf(uint32_t handle) { return static_cast<uint16_t>(handle >> 16); }
 }  // namespace
 
-HandleTable::HandleTable() { slots_.resize(1); }
+constinit HandleTable gHandleTable;
 
 uint32_t HandleTable::Insert(std::unique_ptr<GdiObject> object) {
+  if (slots_.empty()) slots_.emplace_back();  // slot 0, never used
   uint32_t slot;
   // Reuse the slot retired longest ago, so that a stale handle meets a new
   // generation only after many deletions.
@@ -34,14 +34,6 @@ uint32_t HandleTable::Insert(std::unique_ptr<GdiObject> object) {
   return (static_cast<uint32_t>(s.generation) << 16) | slot;
 }
 
-GdiObject* HandleTable::Find(uint32_t handle) const {
-  const uint32_t slot = SlotOf(handle);
-  if (slot == 0 || slot >= slots_.size()) return nullptr;
-  const Slot& s = slots_[slot];
-  if (s.generation != GenerationOf(handle)) return nullptr;
-  return s.object.get();
-}
-
 void HandleTable::Erase(uint32_t handle) {
   if (!Find(handle)) return;
   Slot& s = slots_[SlotOf(handle)];
@@ -50,11 +42,6 @@ void HandleTable::Erase(uint32_t handle) {
   // Generation 0 never appears, so a handle can never be 0 by wrapping.
   s.generation = static_cast<uint16_t>(s.generation == std::numeric_limits<uint16_t>::max() ? 1 : s.generation + 1);
   free_.push_back(SlotOf(handle));
-}
-
-HandleTable& Handles() {
-  static HandleTable table;
-  return table;
 }
 
 }  // namespace sf::gdi

@@ -1,6 +1,7 @@
 // Creation, selection and deletion of GDI objects, and the DC's colour state.
 #include <cstring>
 
+#include "platform/gdi/batch.h"
 #include "platform/gdi/objects.h"
 
 namespace sf::gdi {
@@ -27,18 +28,8 @@ struct StockObjects {
   HBITMAP screenFrame{};
 
   StockObjects() {
-    auto brush = [](bool hollow, uint32_t c) {
-      auto b = std::make_unique<Brush>();
-      b->hollow = hollow;
-      b->color = Rgb{c};
-      return HBRUSH{InsertStock(std::move(b))};
-    };
-    auto pen = [](int style, uint32_t c) {
-      auto p = std::make_unique<Pen>();
-      p->style = style;
-      p->color = Rgb{c};
-      return HPEN{InsertStock(std::move(p))};
-    };
+    auto brush = [](bool hollow, uint32_t c) { return HBRUSH{InsertStock(std::make_unique<Brush>(hollow, Rgb{c}))}; };
+    auto pen = [](int style, uint32_t c) { return HPEN{InsertStock(std::make_unique<Pen>(style, 1, Rgb{c}))}; };
     whiteBrush = brush(false, 0xFFFFFF);
     blackBrush = brush(false, 0x000000);
     nullBrush = brush(true, 0);
@@ -74,6 +65,8 @@ HDC NewDC(DcType type) {
   dc->type = type;
   dc->pen = s.blackPen;
   dc->brush = s.whiteBrush;
+  dc->penObject = FindPen(s.blackPen);
+  dc->brushObject = FindBrush(s.whiteBrush);
   dc->font = s.defaultFont;
   dc->palette = s.defaultPalette;
   for (HGDIOBJ h : {HGDIOBJ(dc->pen), HGDIOBJ(dc->brush), HGDIOBJ(dc->font), HGDIOBJ(dc->palette)})
@@ -92,22 +85,24 @@ int32_t MonoStride(int32_t w) { return ((w + 15) / 16) * 2; }
 Bitmap::Bitmap(int32_t w, int32_t h, int bpp) : GdiObject(ObjectKind::Bitmap), width(w), height(h), bitsPerPixel(bpp) {
   if (bpp == 1) {
     monoStride = MonoStride(w);
-    bits.assign(static_cast<size_t>(monoStride) * h, 0);
+    bits_.assign(static_cast<size_t>(monoStride) * h, 0);
   } else {
-    pixels.assign(static_cast<size_t>(w) * h, 0);
+    pixels_.assign(static_cast<size_t>(w) * h, 0);
   }
+}
+
+// What a bitmap going away still holds back can no longer be seen.
+Bitmap::~Bitmap() {
+  if (pending) DiscardPending(*this);
 }
 
 Font::Font() : GdiObject(ObjectKind::Font) {}
 Font::~Font() = default;
 
-Bitmap* SurfaceOf(const DeviceContext& dc) {
-  if (dc.type == DcType::Screen && !dc.bitmap) {
-    StockObjects& s = Stock();
-    if (!s.screenFrame) s.screenFrame = HBITMAP{InsertStock(std::make_unique<Bitmap>(kScreenWidth, kScreenHeight, 32))};
-    return FindBitmap(s.screenFrame);
-  }
-  return FindBitmap(dc.bitmap);
+Bitmap* ScreenFrame() {
+  StockObjects& s = Stock();
+  if (!s.screenFrame) s.screenFrame = HBITMAP{InsertStock(std::make_unique<Bitmap>(kScreenWidth, kScreenHeight, 32))};
+  return FindBitmap(s.screenFrame);
 }
 
 HDC CreateWindowDC(uint32_t hwnd, HBITMAP surface) {
@@ -154,6 +149,7 @@ BOOL DeleteDC(HDC h) {
   if (!dc) return 0;
   // The objects still selected stay alive; only the DC lets go of them.
   if (Bitmap* b = FindBitmap(dc->bitmap)) {
+    CarryOutPending(*b);
     --b->selectCount;
     if (!b->stock) b->selectedInto = {};
   }
@@ -178,9 +174,21 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
     ++o->selectCount;
     return previous;
   };
+  // Pens and brushes, selected around every line and shape, let go of the
+  // object before through the DC's own pointer to it.
+  auto swapKept = [&](auto& slot, auto*& kept) -> HGDIOBJ {
+    using H = std::remove_reference_t<decltype(slot)>;
+    const HGDIOBJ previous = slot;
+    if (previous == obj) return previous;
+    --kept->selectCount;
+    slot = H{obj};
+    kept = static_cast<std::remove_reference_t<decltype(kept)>>(o);
+    ++o->selectCount;
+    return previous;
+  };
   switch (o->kind) {
-    case ObjectKind::Pen: return swap(dc->pen);
-    case ObjectKind::Brush: return swap(dc->brush);
+    case ObjectKind::Pen: return swapKept(dc->pen, dc->penObject);
+    case ObjectKind::Brush: return swapKept(dc->brush, dc->brushObject);
     case ObjectKind::Font: return swap(dc->font);
     case ObjectKind::Bitmap: {
       if (dc->type != DcType::Memory) return {};
@@ -190,6 +198,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
       if (!b->stock && b->selectedInto) return {};
       const HGDIOBJ previous = dc->bitmap;
       if (Bitmap* old = FindBitmap(dc->bitmap)) {
+        CarryOutPending(*old);
         --old->selectCount;
         if (!old->stock) old->selectedInto = {};
       }
@@ -334,9 +343,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const vo
   if (planes != 1 || (bitCount != 1 && bitCount != 32)) return {};
   HBITMAP h = NewBitmap(width, height, static_cast<int>(bitCount));
   if (h && bits) {
-    const Bitmap* b = FindBitmap(h);
-    const size_t size = b->IsMono() ? b->bits.size() : b->pixels.size() * 4;
-    SetBitmapBits(h, static_cast<DWORD>(size), bits);
+    SetBitmapBits(h, static_cast<DWORD>(FindBitmap(h)->StorageBytes()), bits);
   }
   return h;
 }
@@ -344,34 +351,26 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const vo
 LONG GetBitmapBits(HBITMAP h, LONG size, void* out) {
   const Bitmap* b = FindBitmap(h);
   if (!b || !out || size <= 0) return 0;
-  const size_t total = b->IsMono() ? b->bits.size() : b->pixels.size() * 4;
-  const size_t n = std::min(total, static_cast<size_t>(size));
-  std::memcpy(out, b->IsMono() ? static_cast<const void*>(b->bits.data()) : b->pixels.data(), n);
+  const size_t n = std::min(b->StorageBytes(), static_cast<size_t>(size));
+  std::memcpy(out, b->Storage(), n);
   return static_cast<LONG>(n);
 }
 
 LONG SetBitmapBits(HBITMAP h, DWORD size, const void* in) {
   Bitmap* b = FindBitmap(h);
   if (!b || !in) return 0;
-  const size_t total = b->IsMono() ? b->bits.size() : b->pixels.size() * 4;
-  const size_t n = std::min(total, static_cast<size_t>(size));
-  std::memcpy(b->IsMono() ? static_cast<void*>(b->bits.data()) : b->pixels.data(), in, n);
+  const size_t n = std::min(b->StorageBytes(), static_cast<size_t>(size));
+  std::memcpy(b->Storage(), in, n);
   return static_cast<LONG>(n);
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
   if (style != PS_SOLID && style != PS_NULL) return {};
-  auto p = std::make_unique<Pen>();
-  p->style = style;
-  p->width = width;
-  p->color = Rgb{color.value & 0xFFFFFF};
-  return HPEN{Handles().Insert(std::move(p))};
+  return HPEN{Handles().Insert(std::make_unique<Pen>(style, width, Rgb{color.value & 0xFFFFFF}))};
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-  auto b = std::make_unique<Brush>();
-  b->color = Rgb{color.value & 0xFFFFFF};
-  return HBRUSH{Handles().Insert(std::move(b))};
+  return HBRUSH{Handles().Insert(std::make_unique<Brush>(false, Rgb{color.value & 0xFFFFFF}))};
 }
 
 HPALETTE CreateHalftonePalette(HDC h) {

@@ -5,6 +5,7 @@
 // of the old handle stops resolving.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +15,27 @@
 #include "platform/gdi/gdi.h"
 
 namespace sf::gdi {
+
+// Colour conversions used by every drawing routine.
+// GDI memory word 0x00RRGGBB from a COLORREF 0x00BBGGRR.
+constexpr uint32_t ToPixel(Rgb c) { return ((c.value & 0xFF) << 16) | (c.value & 0xFF00) | ((c.value >> 16) & 0xFF); }
+constexpr Rgb FromPixel(uint32_t p) { return Rgb{((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF)}; }
+// A colour drawn into a monochrome bitmap becomes white (1) when it is
+// nearer white than black.
+constexpr bool ToMonoBit(Rgb c) { return c.Red() * 30 + c.Green() * 59 + c.Blue() * 11 >= 128 * 100; }
+
+// A solid colour prepared for one bitmap: the memory word a colour bitmap
+// stores, and the bit a monochrome bitmap stores.
+struct Ink {
+  uint32_t pixel = 0;
+  bool white = false;
+
+  static constexpr Ink For(Rgb color) { return Ink{ToPixel(color), ToMonoBit(color)}; }
+};
+
+struct Bitmap;
+// Carries out the drawing calls held back for the bitmap (batch.cpp).
+void CarryOutPending(Bitmap& bitmap);
 
 struct GdiObject {
   explicit GdiObject(ObjectKind k) : kind(k) {}
@@ -32,42 +54,106 @@ struct GdiObject {
 // never read as colour (icons keep their alpha there). Monochrome bitmaps keep
 // one bit per pixel, rows padded to 16 bits, most significant bit first;
 // 1 is white.
+//
+// Drawing calls on a bitmap may be held back in a batch (batch.h). Every
+// accessor of the pixels below first carries out whatever is held back, so
+// that nobody who reads or writes them can tell: the pixels are only ever
+// reached through these accessors.
 struct Bitmap final : GdiObject {
   Bitmap(int32_t w, int32_t h, int bpp);
+  ~Bitmap() override;
 
   int32_t width;
   int32_t height;
-  int bitsPerPixel;              // 1 or 32
-  int32_t monoStride = 0;        // bytes per monochrome row
-  std::vector<uint32_t> pixels;  // colour
-  std::vector<uint8_t> bits;     // monochrome
+  int bitsPerPixel;        // 1 or 32
+  int32_t monoStride = 0;  // bytes per monochrome row
   HDC selectedInto{};
+  // Set while the batch holds drawing calls for this bitmap.
+  bool pending = false;
 
   bool IsMono() const { return bitsPerPixel == 1; }
-  uint32_t* Row(int32_t y) { return pixels.data() + static_cast<size_t>(y) * width; }
-  const uint32_t* Row(int32_t y) const { return pixels.data() + static_cast<size_t>(y) * width; }
-  uint8_t* MonoRow(int32_t y) { return bits.data() + static_cast<size_t>(y) * monoStride; }
-  const uint8_t* MonoRow(int32_t y) const { return bits.data() + static_cast<size_t>(y) * monoStride; }
+  Rect Bounds() const { return {0, 0, width, height}; }
+  // The size of the pixel storage in bytes, in GDI's device layout.
+  size_t StorageBytes() const { return IsMono() ? bits_.size() : pixels_.size() * sizeof(uint32_t); }
+
+  // Every colour pixel, row after row, or every monochrome byte.
+  uint32_t* Pixels() { return Settled().pixels_.data(); }
+  const uint32_t* Pixels() const { return Settled().pixels_.data(); }
+  uint8_t* MonoBits() { return Settled().bits_.data(); }
+  const uint8_t* MonoBits() const { return Settled().bits_.data(); }
+  void* Storage() { return IsMono() ? static_cast<void*>(MonoBits()) : Pixels(); }
+  const void* Storage() const { return IsMono() ? static_cast<const void*>(MonoBits()) : Pixels(); }
+
+  uint32_t* Row(int32_t y) { return Pixels() + static_cast<size_t>(y) * width; }
+  const uint32_t* Row(int32_t y) const { return Pixels() + static_cast<size_t>(y) * width; }
+  uint8_t* MonoRow(int32_t y) { return MonoBits() + static_cast<size_t>(y) * monoStride; }
+  const uint8_t* MonoRow(int32_t y) const { return MonoBits() + static_cast<size_t>(y) * monoStride; }
   bool MonoBit(int32_t x, int32_t y) const { return (MonoRow(y)[x >> 3] >> (7 - (x & 7))) & 1; }
   void SetMonoBit(int32_t x, int32_t y, bool v) {
     uint8_t& b = MonoRow(y)[x >> 3];
     const uint8_t m = static_cast<uint8_t>(0x80 >> (x & 7));
     b = v ? static_cast<uint8_t>(b | m) : static_cast<uint8_t>(b & ~m);
   }
-  Rect Bounds() const { return {0, 0, width, height}; }
+
+ private:
+  // The bitmap with its held-back calls carried out. Carrying them out
+  // changes no observable state, so readers may do it too; no bitmap is
+  // ever created const, so dropping the const here is sound.
+  Bitmap& Settled() const {
+    auto& self = const_cast<Bitmap&>(*this);
+    if (pending) CarryOutPending(self);
+    return self;
+  }
+
+  std::vector<uint32_t> pixels_;  // colour
+  std::vector<uint8_t> bits_;     // monochrome
 };
 
-struct Pen final : GdiObject {
-  Pen() : GdiObject(ObjectKind::Pen) {}
+// Painters make and delete pens and brushes by the thousand (one pen per
+// line of a gradient), so those keep the memory of the last ones deleted
+// for the next ones instead of going back to the heap each time. Under
+// AddressSanitizer they use the heap, so that a stale pointer is caught.
+template <class T>
+class Recycled {
+ public:
+  static void* operator new(size_t size) {
+    if (kRecycles && size == sizeof(T) && keptCount_ > 0) return kept_[--keptCount_];
+    return ::operator new(size);
+  }
+  static void operator delete(void* p, size_t size) {
+    if (kRecycles && size == sizeof(T) && keptCount_ < kKept) {
+      kept_[keptCount_++] = p;
+      return;
+    }
+    ::operator delete(p);
+  }
+
+ private:
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool kRecycles = false;
+#else
+  static constexpr bool kRecycles = true;
+#endif
+  static constexpr size_t kKept = 256;
+  // Plain storage, which needs no destruction when the program ends.
+  static inline void* kept_[kKept] = {};
+  static inline size_t keptCount_ = 0;
+};
+
+// Pens and brushes never change once made, so each keeps its colour as ink.
+struct Pen final : GdiObject, Recycled<Pen> {
+  Pen(int s, int w, Rgb c) : GdiObject(ObjectKind::Pen), style(s), width(w), color(c), ink(Ink::For(c)) {}
   int style = PS_SOLID;
   int width = 1;
   Rgb color{};
+  Ink ink;
 };
 
-struct Brush final : GdiObject {
-  Brush() : GdiObject(ObjectKind::Brush) {}
+struct Brush final : GdiObject, Recycled<Brush> {
+  Brush(bool h, Rgb c) : GdiObject(ObjectKind::Brush), hollow(h), color(c), ink(Ink::For(c)) {}
   bool hollow = false;
   Rgb color{};
+  Ink ink;
 };
 
 // A rectangular region, right and bottom exclusive.
@@ -103,6 +189,10 @@ struct DeviceContext final : GdiObject {
   HBITMAP bitmap{};
   HPEN pen{};
   HBRUSH brush{};
+  // The selected pen and brush themselves. An object is not deleted while
+  // it is selected, so these stay valid as long as the handles above.
+  Pen* penObject = nullptr;
+  Brush* brushObject = nullptr;
   HFONT font{};
   HPALETTE palette{};
   Rgb bkColor{0xFFFFFF};
@@ -126,14 +216,22 @@ struct Icon final : GdiObject {
   bool hasAlpha = false;
 };
 
+// Every call looks its handles up here, so the look-up is inline and the
+// table is constant-initialised (no guard on first use).
 class HandleTable {
  public:
-  HandleTable();
+  constexpr HandleTable() = default;
 
   // Takes ownership and returns the new handle (0 when the table is full).
   uint32_t Insert(std::unique_ptr<GdiObject> object);
-  // The object behind a live handle of the given kind, or nullptr.
-  GdiObject* Find(uint32_t handle) const;
+  // The object behind a live handle, or nullptr. Slot 0 holds no object, so
+  // the null handle finds nothing.
+  GdiObject* Find(uint32_t handle) const {
+    const uint32_t slot = handle & 0xFFFF;
+    if (slot >= slots_.size()) return nullptr;
+    const Slot& s = slots_[slot];
+    return s.generation == (handle >> 16) ? s.object.get() : nullptr;
+  }
   template <class T>
   T* Find(uint32_t handle, ObjectKind kind) const {
     GdiObject* o = Find(handle);
@@ -155,7 +253,9 @@ class HandleTable {
   GdiObjectCounts live_{};
 };
 
-HandleTable& Handles();
+// The one table of the process.
+extern HandleTable gHandleTable;
+inline HandleTable& Handles() { return gHandleTable; }
 
 inline DeviceContext* FindDC(HDC h) { return Handles().Find<DeviceContext>(h.value, ObjectKind::DC); }
 inline Bitmap* FindBitmap(HBITMAP h) { return Handles().Find<Bitmap>(h.value, ObjectKind::Bitmap); }
@@ -166,9 +266,15 @@ inline Font* FindFont(HFONT h) { return Handles().Find<Font>(h.value, ObjectKind
 inline Icon* FindIcon(HICON h) { return Handles().Find<Icon>(h.value, ObjectKind::Icon); }
 inline Region* FindRegion(HRGN h) { return Handles().Find<Region>(h.value, ObjectKind::Region); }
 
+// The screen's frame, made on first use.
+Bitmap* ScreenFrame();
+
 // The bitmap a DC draws into (a memory DC's selected bitmap, a window's
 // backing store, the screen's frame), or nullptr.
-Bitmap* SurfaceOf(const DeviceContext& dc);
+inline Bitmap* SurfaceOf(const DeviceContext& dc) {
+  if (dc.type == DcType::Screen && !dc.bitmap) return ScreenFrame();
+  return FindBitmap(dc.bitmap);
+}
 
 // Creates a window DC for USER (drawing into the given bitmap).
 HDC CreateWindowDC(uint32_t hwnd, HBITMAP surface);
@@ -177,13 +283,5 @@ HDC CreateScreenDC();
 // Swaps the surface of a window DC (a resized window gets a new backing
 // store); the old bitmap is released from the DC but not deleted.
 void SetWindowDCSurface(HDC dc, HBITMAP surface);
-
-// Colour conversions used by every drawing routine.
-// GDI memory word 0x00RRGGBB from a COLORREF 0x00BBGGRR.
-constexpr uint32_t ToPixel(Rgb c) { return ((c.value & 0xFF) << 16) | (c.value & 0xFF00) | ((c.value >> 16) & 0xFF); }
-constexpr Rgb FromPixel(uint32_t p) { return Rgb{((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF)}; }
-// A colour drawn into a monochrome bitmap becomes white (1) when it is
-// nearer white than black.
-constexpr bool ToMonoBit(Rgb c) { return c.Red() * 30 + c.Green() * 59 + c.Blue() * 11 >= 128 * 100; }
 
 }  // namespace sf::gdi

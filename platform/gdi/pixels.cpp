@@ -3,7 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/gdi/raster.h"
+#include "platform/gdi/batch.h"
 
 namespace sf::gdi {
 
@@ -47,32 +47,6 @@ void FillPixels(uint32_t* p, size_t n, uint32_t pixel) {
 }
 
 }  // namespace
-
-DrawTarget FindTarget(HDC hdc) {
-  DeviceContext* dc = FindDC(hdc);
-  if (!dc) return {};
-  Bitmap* bitmap = SurfaceOf(*dc);
-  return {dc, bitmap, bitmap ? DrawableBox(*dc, *bitmap) : Rect{}};
-}
-
-Rect DrawableBox(const DeviceContext& dc, const Bitmap& bitmap) {
-  const Rect bounds = bitmap.Bounds();
-  return dc.clip ? bounds.Intersect(*dc.clip) : bounds;
-}
-
-bool PenInk(const DeviceContext& dc, Ink* ink) {
-  const Pen* pen = FindPen(dc.pen);
-  if (!pen || pen->style == PS_NULL) return false;
-  *ink = Ink::For(pen->color);
-  return true;
-}
-
-bool BrushInk(const DeviceContext& dc, Ink* ink) {
-  const Brush* brush = FindBrush(dc.brush);
-  if (!brush || brush->hollow) return false;
-  *ink = Ink::For(brush->color);
-  return true;
-}
 
 void FillRow(Bitmap& bitmap, int32_t y, int32_t x0, int32_t x1, Ink ink) {
   if (bitmap.IsMono()) {
@@ -134,7 +108,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
 BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) {
   const DrawTarget target = FindTarget(hdc);
   if (!target.bitmap || !target.clip.Contains(x, y)) return 0;
-  PutPixel(*target.bitmap, x, y, Ink::For(Rgb{color.value & 0xFFFFFF}));
+  Draw(*target.bitmap, PixelCall{x, y, Ink::For(Rgb{color.value & 0xFFFFFF})});
   return 1;
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/gdi/objects.h"
 
@@ -20,15 +21,6 @@ namespace sf::gdi {
 __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
 
-// A solid colour prepared for one bitmap: the memory word a colour bitmap
-// stores, and the bit a monochrome bitmap stores.
-struct Ink {
-  uint32_t pixel = 0;
-  bool white = false;
-
-  static Ink For(Rgb color) { return Ink{ToPixel(color), ToMonoBit(color)}; }
-};
-
 // The DC a drawing call names, the bitmap it draws into and the box of that
 // bitmap it may change; all null (and the box empty) when the handle is not
 // a live DC, the bitmap alone null when the DC has no surface (a window DC
@@ -38,16 +30,33 @@ struct DrawTarget {
   Bitmap* bitmap = nullptr;
   Rect clip{};
 };
-DrawTarget FindTarget(HDC hdc);
 
 // The box of bitmap that drawing through dc may change: the bitmap's bounds,
 // cut to the DC's clip rectangle when it has one.
-Rect DrawableBox(const DeviceContext& dc, const Bitmap& bitmap);
+inline Rect DrawableBox(const DeviceContext& dc, const Bitmap& bitmap) {
+  const Rect bounds = bitmap.Bounds();
+  return dc.clip ? bounds.Intersect(*dc.clip) : bounds;
+}
 
-// The pen's colour as ink, or false for a null pen (or none at all).
-bool PenInk(const DeviceContext& dc, Ink* ink);
-// The brush's colour as ink, or false for a hollow brush (or none at all).
-bool BrushInk(const DeviceContext& dc, Ink* ink);
+inline DrawTarget FindTarget(HDC hdc) {
+  DeviceContext* dc = FindDC(hdc);
+  if (!dc) return {};
+  Bitmap* bitmap = SurfaceOf(*dc);
+  return {dc, bitmap, bitmap ? DrawableBox(*dc, *bitmap) : Rect{}};
+}
+
+// The pen's colour as ink, or false for a null pen.
+inline bool PenInk(const DeviceContext& dc, Ink* ink) {
+  if (dc.penObject->style == PS_NULL) return false;
+  *ink = dc.penObject->ink;
+  return true;
+}
+// The brush's colour as ink, or false for a hollow brush.
+inline bool BrushInk(const DeviceContext& dc, Ink* ink) {
+  if (dc.brushObject->hollow) return false;
+  *ink = dc.brushObject->ink;
+  return true;
+}
 
 // A half-open run [begin, end) of 32-bit coordinates after clipping.
 struct Run {
@@ -83,6 +92,36 @@ void FillBoxClipped(Bitmap& bitmap, const Rect& clip, int64_t left, int64_t top,
 // clipped to clip, a box inside the bitmap (the rule for its pixels is in
 // lines.cpp).
 void DrawLine(Bitmap& bitmap, const Rect& clip, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Ink ink);
+
+// The columns a line sets in each of its rows, from firstRow down: runs[i]
+// holds row firstRow + i (a row of a line steeper than 45 degrees holds one
+// pixel). A line reaches every row between its ends, so the rows follow
+// each other without a gap.
+struct LineRows {
+  int64_t firstRow = 0;
+  std::vector<Run> runs;
+};
+
+// The pixels of the same line that lie inside clip, row by row; the clip may
+// reach beyond the bitmap.
+void CollectLineRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Rect& clip, LineRows* rows);
+
+// A Rectangle or Ellipse call resolved to what it paints: the box (already
+// normalised, and shrunk for a null pen), the inks of the outline and the
+// inside, each left out when its flag is false, and the box of the bitmap
+// it may change.
+enum class ShapeKind : uint8_t { Rectangle, Ellipse };
+struct ShapeCall {
+  ShapeKind kind = ShapeKind::Rectangle;
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  bool hasPen = false;
+  bool hasBrush = false;
+  Ink pen;
+  Ink brush;
+  Rect clip;
+};
+// Paints the shape (the rules are in shapes.cpp).
+void DrawShape(Bitmap& bitmap, const ShapeCall& shape);
 
 // One pixel inside the bitmap.
 inline void PutPixel(Bitmap& bitmap, int32_t x, int32_t y, Ink ink) {

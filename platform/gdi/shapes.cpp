@@ -29,7 +29,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gdi/raster.h"
+#include "platform/gdi/batch.h"
 
 namespace sf::gdi {
 
@@ -198,9 +198,8 @@ void DrawEllipse(Bitmap& bitmap, const Rect& clip, const Box& box, const Paint& 
 }
 
 // The steps both shapes share: find the target, normalise the box, apply the
-// null pen's shrink, and skip what draws nothing.
-template <class Draw>
-BOOL DrawShape(HDC hdc, int left, int top, int right, int bottom, Draw draw) {
+// null pen's shrink, skip what draws nothing and record the rest.
+BOOL RecordShape(HDC hdc, int left, int top, int right, int bottom, ShapeKind kind) {
   const DrawTarget target = FindTarget(hdc);
   if (!target.dc) return 0;
   if (!target.bitmap) return 1;
@@ -211,11 +210,23 @@ BOOL DrawShape(HDC hdc, int left, int top, int right, int bottom, Draw draw) {
     --box.right;
     --box.bottom;
   }
-  if (!box.IsEmpty()) draw(*target.bitmap, target.clip, box, paint);
+  if (box.IsEmpty()) return 1;
+  Draw(*target.bitmap, ShapeCall{kind, box.left, box.top, box.right, box.bottom, paint.hasPen, paint.hasBrush,
+                                 paint.pen, paint.brush, target.clip});
   return 1;
 }
 
 }  // namespace
+
+void DrawShape(Bitmap& bitmap, const ShapeCall& shape) {
+  const Box box{shape.left, shape.top, shape.right, shape.bottom};
+  const Paint paint{shape.hasPen, shape.hasBrush, shape.pen, shape.brush};
+  if (shape.kind == ShapeKind::Rectangle) {
+    DrawRectangle(bitmap, shape.clip, box, paint);
+  } else {
+    DrawEllipse(bitmap, shape.clip, box, paint);
+  }
+}
 
 }  // namespace sf::gdi
 
@@ -224,11 +235,11 @@ namespace sf {
 using namespace gdi;
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-  return DrawShape(hdc, left, top, right, bottom, DrawRectangle);
+  return RecordShape(hdc, left, top, right, bottom, ShapeKind::Rectangle);
 }
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
-  return DrawShape(hdc, left, top, right, bottom, DrawEllipse);
+  return RecordShape(hdc, left, top, right, bottom, ShapeKind::Ellipse);
 }
 
 }  // namespace sf

@@ -1,5 +1,5 @@
 // FillRect: a rectangle in one brush's colour, clipped to the bitmap.
-#include "platform/gdi/raster.h"
+#include "platform/gdi/batch.h"
 #include "platform/user/user.h"
 
 namespace sf {
@@ -37,7 +37,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   // A null brush and a DC without a surface paint nothing, successfully; a
   // reversed rectangle holds no pixel and paints nothing too.
   if (hollow || !target.bitmap) return 1;
-  FillBoxClipped(*target.bitmap, target.clip, rect->left, rect->top, rect->right, rect->bottom, ink);
+  Draw(*target.bitmap, FillCall{rect->left, rect->top, rect->right, rect->bottom, ink, target.clip});
   return 1;
 }
 

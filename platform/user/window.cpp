@@ -36,7 +36,8 @@ bool WindowRect(int x, int y, int cx, int cy, Rect* rect) {
 HBITMAP NewImage(int32_t cx, int32_t cy) {
   if (cx <= 0 || cy <= 0) return {};
   const HBITMAP image = CreateBitmap(cx, cy, 1, 32, nullptr);
-  if (Bitmap* b = FindBitmap(image)) std::fill(b->pixels.begin(), b->pixels.end(), kWhitePixel);
+  if (Bitmap* b = FindBitmap(image))
+    std::fill_n(b->Pixels(), static_cast<size_t>(cx) * static_cast<size_t>(cy), kWhitePixel);
   return image;
 }
 

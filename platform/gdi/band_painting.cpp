@@ -1,0 +1,255 @@
+#include "platform/gdi/band_painting.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <variant>
+#include <vector>
+
+namespace sf::gdi {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The painters
+// ---------------------------------------------------------------------------
+
+// A box of one ink.
+class FillPainter {
+ public:
+  explicit FillPainter(const FillCall& call)
+      : columns_(ClipRun(call.left, call.right, call.clip.left, call.clip.right)),
+        rows_(columns_.IsEmpty() ? Run{} : ClipRun(call.top, call.bottom, call.clip.top, call.clip.bottom)),
+        ink_(call.ink) {}
+  Run Rows() const { return rows_; }
+  bool Banded() const { return true; }
+  void Paint(Bitmap& bitmap, int32_t top, int32_t bottom) const {
+    FillBox(bitmap, Rect{columns_.begin, top, columns_.end, bottom}, ink_);
+  }
+
+ private:
+  Run columns_;
+  Run rows_;
+  Ink ink_;
+};
+
+class PixelPainter {
+ public:
+  explicit PixelPainter(const PixelCall& call) : call_(call) {}
+  Run Rows() const { return {call_.y, call_.y + 1}; }
+  bool Banded() const { return true; }
+  void Paint(Bitmap& bitmap, int32_t, int32_t) const { PutPixel(bitmap, call_.x, call_.y, call_.ink); }
+
+ private:
+  PixelCall call_;
+};
+
+// Lines and shapes paint the whole bitmap at once; a batch that holds one
+// is painted as one band.
+class LinePainter {
+ public:
+  explicit LinePainter(const LineCall& call) : call_(call) {}
+  Run Rows() const { return {call_.clip.top, call_.clip.bottom}; }
+  bool Banded() const { return false; }
+  void Paint(Bitmap& bitmap, int32_t, int32_t) const {
+    DrawLine(bitmap, call_.clip, call_.x0, call_.y0, call_.x1, call_.y1, call_.ink);
+  }
+
+ private:
+  LineCall call_;
+};
+
+class ShapePainter {
+ public:
+  explicit ShapePainter(const ShapeCall& call) : call_(call) {}
+  Run Rows() const { return {call_.clip.top, call_.clip.bottom}; }
+  bool Banded() const { return false; }
+  void Paint(Bitmap& bitmap, int32_t, int32_t) const { DrawShape(bitmap, call_); }
+
+ private:
+  ShapeCall call_;
+};
+
+// Lines each one pixel beside the one before. Every line is the first one
+// moved by k steps, so the first line's columns in each row give all of
+// them: along a step across the rows, row y holds the same columns of each
+// line that reaches it; along a step down the rows, row y holds line k's
+// columns of the first line's row y - k. Where lines overlap the later one
+// wins, as it would drawn line by line.
+class LineRunPainter {
+ public:
+  explicit LineRunPainter(const LineRunCall& call)
+      : pixels_(call.pixels), dx_(call.dx), dy_(call.dy), clip_(call.first.clip) {
+    const auto reach = static_cast<int32_t>(pixels_.size() - 1);
+    // The first line's pixels that some line of the run moves into the clip.
+    Rect reached = clip_;
+    if (dx_ > 0) reached.left -= reach;
+    if (dx_ < 0) reached.right += reach;
+    if (dy_ > 0) reached.top -= reach;
+    if (dy_ < 0) reached.bottom += reach;
+    const LineCall& l = call.first;
+    CollectLineRows(l.x0, l.y0, l.x1, l.y1, reached, &first_);
+    const auto rows = static_cast<int64_t>(first_.runs.size());
+    const int64_t top = first_.firstRow + std::min<int64_t>(0, dy_ * reach);
+    const int64_t bottom = first_.firstRow + rows + std::max<int64_t>(0, dy_ * reach);
+    rows_ = rows ? ClipRun(top, bottom, clip_.top, clip_.bottom) : Run{};
+  }
+  Run Rows() const { return rows_; }
+  bool Banded() const { return true; }
+  void Paint(Bitmap& bitmap, int32_t top, int32_t bottom) const {
+    for (int32_t y = top; y < bottom; ++y) {
+      if (dy_ == 0) {
+        PaintAcross(bitmap.Row(y), y);
+      } else {
+        PaintDown(bitmap.Row(y), y);
+      }
+    }
+  }
+
+ private:
+  const Run* FirstLineAt(int64_t y) const {
+    const int64_t i = y - first_.firstRow;
+    return i >= 0 && i < static_cast<int64_t>(first_.runs.size()) ? &first_.runs[static_cast<size_t>(i)] : nullptr;
+  }
+
+  // Lines that step along the row: line k sets [begin + k dx, end + k dx).
+  void PaintAcross(uint32_t* row, int32_t y) const {
+    const Run* run = FirstLineAt(y);
+    if (!run) return;
+    const auto n = static_cast<int64_t>(pixels_.size());
+    const uint32_t last = pixels_.back();
+    if (dx_ > 0) {
+      // Line k's first pixel, then the last line's other pixels.
+      CopyClipped(row, run->begin, false);
+      FillClipped(row, run->begin + n, run->end + n - 1, last);
+    } else {
+      CopyClipped(row, run->end - n, true);
+      FillClipped(row, run->begin - n + 1, run->end - n, last);
+    }
+  }
+
+  // Lines that step down (or up) the rows: line k sets the first line's
+  // columns of row y - k dy.
+  void PaintDown(uint32_t* row, int32_t y) const {
+    const auto n = static_cast<int64_t>(pixels_.size());
+    const int64_t firstRow = first_.firstRow, lastRow = firstRow + static_cast<int64_t>(first_.runs.size()) - 1;
+    const int64_t kLow = std::max<int64_t>(0, dy_ > 0 ? y - lastRow : firstRow - y);
+    const int64_t kHigh = std::min<int64_t>(n - 1, dy_ > 0 ? y - firstRow : lastRow - y);
+    for (int64_t k = kLow; k <= kHigh; ++k) {
+      const Run& run = first_.runs[static_cast<size_t>(y - k * dy_ - firstRow)];
+      FillClipped(row, run.begin, run.end, pixels_[static_cast<size_t>(k)]);
+    }
+  }
+
+  void FillClipped(uint32_t* row, int64_t begin, int64_t end, uint32_t pixel) const {
+    const Run r = ClipRun(begin, end, clip_.left, clip_.right);
+    std::fill(row + r.begin, row + r.end, pixel);
+  }
+  // The lines' colours in order (or reversed) from column begin on.
+  void CopyClipped(uint32_t* row, int64_t begin, bool reversed) const {
+    const auto n = static_cast<int64_t>(pixels_.size());
+    const Run r = ClipRun(begin, begin + n, clip_.left, clip_.right);
+    if (r.IsEmpty()) return;
+    const uint32_t* from = pixels_.data() + (r.begin - begin);
+    if (!reversed) {
+      std::copy(from, from + (r.end - r.begin), row + r.begin);
+      return;
+    }
+    // Reversed, column begin + j takes colour n - 1 - j.
+    const uint32_t* last = pixels_.data() + (n - 1 - (r.begin - begin));
+    std::reverse_copy(last - (r.end - r.begin - 1), last + 1, row + r.begin);
+  }
+
+  std::vector<uint32_t> pixels_;
+  int dx_, dy_;
+  Rect clip_;
+  LineRows first_;
+  Run rows_;
+};
+
+using Painter = std::variant<FillPainter, PixelPainter, LinePainter, LineRunPainter, ShapePainter>;
+
+Painter MakePainter(const Bitmap& bitmap, const DrawCall& call) {
+  return std::visit(
+      [&bitmap](const auto& c) -> Painter {
+        using Call = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<Call, FillCall>) return FillPainter(c);
+        if constexpr (std::is_same_v<Call, PixelCall>) return PixelPainter(c);
+        if constexpr (std::is_same_v<Call, LineCall>) return LinePainter(c);
+        if constexpr (std::is_same_v<Call, LineRunCall>) return LineRunPainter(c);
+        if constexpr (std::is_same_v<Call, ShapeCall>) return ShapePainter(c);
+      },
+      call);
+}
+
+Run RowsOf(const Painter& p, int32_t height) {
+  const Run rows = std::visit([](const auto& painter) { return painter.Rows(); }, p);
+  return ClipRun(rows.begin, rows.end, 0, height);
+}
+
+// ---------------------------------------------------------------------------
+// The bands
+// ---------------------------------------------------------------------------
+
+int32_t BandHeight(const Bitmap& bitmap, std::span<const Painter> painters) {
+  const bool banded = std::all_of(painters.begin(), painters.end(), [](const Painter& p) {
+    return std::visit([](const auto& q) { return q.Banded(); }, p);
+  });
+  if (!banded) return bitmap.height;
+  const size_t rowBytes = bitmap.IsMono() ? static_cast<size_t>(bitmap.monoStride) : size_t{4} * bitmap.width;
+  return static_cast<int32_t>(std::clamp<size_t>(kBandBytes / rowBytes, 1, static_cast<size_t>(bitmap.height)));
+}
+
+// The painters that reach the band, in the order of their calls: those
+// already active and those whose rows begin above the band's end.
+void Activate(std::span<const uint32_t> byFirstRow, std::span<const Run> rows, int32_t bandEnd, size_t* next,
+              std::vector<uint32_t>* active) {
+  const size_t first = *next;
+  while (*next < byFirstRow.size() && rows[byFirstRow[*next]].begin < bandEnd) ++*next;
+  if (*next == first) return;
+  const size_t middle = active->size();
+  active->insert(active->end(), byFirstRow.begin() + static_cast<ptrdiff_t>(first),
+                 byFirstRow.begin() + static_cast<ptrdiff_t>(*next));
+  std::sort(active->begin() + static_cast<ptrdiff_t>(middle), active->end());
+  std::inplace_merge(active->begin(), active->begin() + static_cast<ptrdiff_t>(middle), active->end());
+}
+
+void PaintBands(Bitmap& bitmap, std::span<Painter> painters, std::span<const Run> rows) {
+  std::vector<uint32_t> byFirstRow;
+  for (uint32_t i = 0; i < painters.size(); ++i)
+    if (!rows[i].IsEmpty()) byFirstRow.push_back(i);
+  std::stable_sort(byFirstRow.begin(), byFirstRow.end(),
+                   [&rows](uint32_t a, uint32_t b) { return rows[a].begin < rows[b].begin; });
+  const int32_t bandHeight = BandHeight(bitmap, painters);
+  std::vector<uint32_t> active;
+  size_t next = 0;
+  int32_t top = 0;
+  while (next < byFirstRow.size() || !active.empty()) {
+    // Rows that no call reaches are passed over.
+    if (active.empty()) top = std::max(top, rows[byFirstRow[next]].begin);
+    const int32_t bottom = top + std::min(bandHeight, bitmap.height - top);
+    Activate(byFirstRow, rows, bottom, &next, &active);
+    for (const uint32_t i : active) {
+      const int32_t from = std::max(top, rows[i].begin), to = std::min(bottom, rows[i].end);
+      std::visit([&](auto& p) { p.Paint(bitmap, from, to); }, painters[i]);
+    }
+    std::erase_if(active, [&rows, bottom](uint32_t i) { return rows[i].end <= bottom; });
+    top = bottom;
+  }
+}
+
+}  // namespace
+
+void PaintCalls(Bitmap& bitmap, std::span<const DrawCall> calls) {
+  std::vector<Painter> painters;
+  std::vector<Run> rows;
+  painters.reserve(calls.size());
+  rows.reserve(calls.size());
+  for (const DrawCall& call : calls) {
+    painters.push_back(MakePainter(bitmap, call));
+    rows.push_back(RowsOf(painters.back(), bitmap.height));
+  }
+  PaintBands(bitmap, painters, rows);
+}
+
+}  // namespace sf::gdi

@@ -1,0 +1,30 @@
+// Carrying out a batch of drawing calls band by band (internal to
+// platform/gdi).
+//
+// The bitmap is painted in bands of rows small enough to stay in the
+// processor's cache while every call that reaches a band paints its part of
+// it, in the order the calls were made. Each pixel lies in one band, and in
+// that band the calls reach it in their order, so the later call wins
+// exactly as it does when each call paints the whole bitmap in turn.
+//
+// A call paints through a painter, made for it when the batch is carried
+// out. A painter knows the rows it may touch and paints any of them, band
+// after band from the top down, keeping what it has worked out between
+// bands. Painting one call on its own is the same painter given all its
+// rows as one band, so both ways come from one rule per kind of call.
+#pragma once
+
+#include <span>
+
+#include "platform/gdi/batch.h"
+
+namespace sf::gdi {
+
+// Paints the calls into the bitmap.
+void PaintCalls(Bitmap& bitmap, std::span<const DrawCall> calls);
+
+// The rows of a band: a band of this many bytes of pixels fits the cache
+// of one core together with what the painters read.
+inline constexpr size_t kBandBytes = size_t{96} << 10;
+
+}  // namespace sf::gdi

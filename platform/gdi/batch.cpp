@@ -1,0 +1,150 @@
+// The batch of held-back drawing calls: recording, and carrying them out.
+#include "platform/gdi/batch.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "platform/gdi/band_painting.h"
+
+namespace sf::gdi {
+
+namespace {
+
+// A run of lines keeps, while it is painted, the columns its first line
+// sets in each row; the rows of all runs held back are bounded by this.
+constexpr int64_t kMaxHeldRunRows = int64_t{1} << 20;
+
+// The one batch: the bitmap whose calls are held back, the calls, and how
+// many calls and rows of runs they stand for.
+struct Recorder {
+  Bitmap* target = nullptr;
+  std::vector<DrawCall> calls;
+  size_t heldCalls = 0;
+  int64_t heldRunRows = 0;
+  bool batching = true;
+};
+
+constinit Recorder gRecorder;
+
+// The rows a run of count lines keeps while it is painted, at most.
+int64_t RunRows(const LineCall& first, size_t count, int32_t height) {
+  return std::min(std::abs(int64_t{first.y1} - first.y0) + 1, int64_t{height} + static_cast<int64_t>(count));
+}
+
+// Carries out the batch. The calls leave the recorder first, so that the
+// pixel accessors the painting uses find nothing pending.
+void CarryOut(Recorder& r) {
+  Bitmap* bitmap = r.target;
+  if (!bitmap) return;
+  r.target = nullptr;
+  bitmap->pending = false;
+  r.heldCalls = 0;
+  r.heldRunRows = 0;
+  std::vector<DrawCall> calls;
+  calls.swap(r.calls);
+  PaintCalls(*bitmap, calls);
+  // The storage is kept for the next batch.
+  calls.clear();
+  r.calls.swap(calls);
+}
+
+// Whether b is a moved by k (dx, dy).
+bool MovedBy(const LineCall& a, const LineCall& b, int64_t k, int dx, int dy) {
+  return b.x0 == a.x0 + k * dx && b.x1 == a.x1 + k * dx && b.y0 == a.y0 + k * dy && b.y1 == a.y1 + k * dy &&
+         b.clip == a.clip;
+}
+
+// Adds the line to the run of lines the batch ends with, when it is the
+// next line of that run (or the second, beside a lone line before it).
+bool JoinRun(Recorder& r, const LineCall& line, int32_t height) {
+  if (r.calls.empty()) return false;
+  DrawCall& last = r.calls.back();
+  if (auto* run = std::get_if<LineRunCall>(&last)) {
+    const size_t count = run->pixels.size();
+    if (!MovedBy(run->first, line, static_cast<int64_t>(count), run->dx, run->dy)) return false;
+    r.heldRunRows += RunRows(run->first, count + 1, height) - RunRows(run->first, count, height);
+    run->pixels.push_back(line.ink.pixel);
+    return true;
+  }
+  const auto* lone = std::get_if<LineCall>(&last);
+  if (!lone) return false;
+  const int64_t dx = int64_t{line.x0} - lone->x0, dy = int64_t{line.y0} - lone->y0;
+  if (std::abs(dx) + std::abs(dy) != 1 || !MovedBy(*lone, line, 1, static_cast<int>(dx), static_cast<int>(dy)))
+    return false;
+  LineRunCall run{*lone, static_cast<int>(dx), static_cast<int>(dy), {lone->ink.pixel, line.ink.pixel}};
+  r.heldRunRows += RunRows(run.first, 2, height);
+  last = std::move(run);
+  return true;
+}
+
+// Makes the bitmap the batch's, carrying out another one's calls (or a full
+// batch) first, and counts the call.
+void Target(Recorder& r, Bitmap& bitmap) {
+  if (r.target != &bitmap || r.heldCalls >= kMaxBatchedCalls || r.heldRunRows > kMaxHeldRunRows) CarryOut(r);
+  if (!r.target) {
+    r.target = &bitmap;
+    bitmap.pending = true;
+  }
+  ++r.heldCalls;
+}
+
+}  // namespace
+
+void Draw(Bitmap& bitmap, const DrawCall& call) {
+  Recorder& r = gRecorder;
+  if (!r.batching) {
+    PaintCalls(bitmap, std::span(&call, 1));
+    return;
+  }
+  Target(r, bitmap);
+  r.calls.push_back(call);
+}
+
+void Draw(Bitmap& bitmap, const LineCall& line) {
+  Recorder& r = gRecorder;
+  if (!r.batching) {
+    const DrawCall call = line;
+    PaintCalls(bitmap, std::span(&call, 1));
+    return;
+  }
+  Target(r, bitmap);
+  if (bitmap.IsMono() || !JoinRun(r, line, bitmap.height)) r.calls.emplace_back(line);
+}
+
+void CarryOutPending(Bitmap& bitmap) {
+  if (gRecorder.target == &bitmap) CarryOut(gRecorder);
+}
+
+void CarryOutAllPending() { CarryOut(gRecorder); }
+
+void DiscardPending(Bitmap& bitmap) {
+  Recorder& r = gRecorder;
+  if (r.target != &bitmap) return;
+  r.target = nullptr;
+  bitmap.pending = false;
+  r.heldCalls = 0;
+  r.heldRunRows = 0;
+  r.calls.clear();
+}
+
+void SetBatching(bool on) {
+  CarryOut(gRecorder);
+  gRecorder.batching = on;
+}
+
+bool IsBatching() { return gRecorder.batching; }
+
+size_t PendingCallCount() { return gRecorder.heldCalls; }
+
+}  // namespace sf::gdi
+
+namespace sf {
+
+BOOL GdiFlush() {
+  gdi::CarryOutAllPending();
+  return 1;
+}
+
+}  // namespace sf

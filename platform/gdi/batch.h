@@ -1,0 +1,87 @@
+// Drawing calls held back and carried out together (internal to
+// platform/gdi).
+//
+// LineTo, Rectangle, Ellipse, SetPixelV and FillRect do not draw at once.
+// Each call is recorded with everything it paints (its coordinates and the
+// inks of the pen and brush of the moment, so that the objects themselves
+// may change or go), and the recorded calls are carried out together, in the
+// order they were made, before anything can observe the bitmap: any access
+// to its pixels (every accessor in objects.h carries them out first),
+// selecting the bitmap out of its DC, deleting the DC, GdiFlush, and a
+// batch reaching kMaxBatchedCalls calls. Only one bitmap at a time has calls
+// held back: drawing on another carries out the first one's. So the memory
+// a batch takes is bounded, and no reader, whatever it reads, can tell that
+// a call was held back.
+//
+// Carrying out one call on its own and carrying out a batch give the same
+// pixels; batch_test.cpp checks that with random streams of calls, run once
+// batched and once with batching off (SetBatching, for tests only).
+#pragma once
+
+#include <cstddef>
+#include <variant>
+#include <vector>
+
+#include "platform/gdi/raster.h"
+
+namespace sf::gdi {
+
+// A line from (x0, y0) towards (x1, y1), the end point left out. Every call
+// keeps the box of the bitmap it may change (the bitmap cut to the DC's clip
+// rectangle of the moment).
+struct LineCall {
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  Ink ink;
+  Rect clip;
+};
+
+// Lines each one pixel beside the one before along the same axis, as
+// sweeps of parallel lines draw them, recorded as one call: the first line,
+// the step from each line to the next, and the colour of each line. Only
+// colour bitmaps keep them together, and only lines of the same clip.
+struct LineRunCall {
+  LineCall first;  // its ink is pixels[0]
+  int dx = 0, dy = 0;
+  std::vector<uint32_t> pixels;
+};
+
+// A box of one ink, its sides in any 64-bit coordinates (FillRect).
+struct FillCall {
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  Ink ink;
+  Rect clip;
+};
+
+// One pixel inside the bitmap and the clip.
+struct PixelCall {
+  int32_t x = 0, y = 0;
+  Ink ink;
+};
+
+using DrawCall = std::variant<LineCall, LineRunCall, ShapeCall, FillCall, PixelCall>;
+
+// The most calls a batch holds; the next call carries them out first.
+inline constexpr size_t kMaxBatchedCalls = size_t{1} << 14;
+
+// Records the call for the bitmap, or carries it out at once when batching
+// is off.
+void Draw(Bitmap& bitmap, const DrawCall& call);
+// The same for a line, which joins a run of lines the batch ends with where
+// it can.
+void Draw(Bitmap& bitmap, const LineCall& line);
+
+// Carries out whatever is held back, on whichever bitmap.
+void CarryOutAllPending();
+
+// Forgets the calls held back for a bitmap that is going away.
+void DiscardPending(Bitmap& bitmap);
+
+// For tests: with batching off every call is carried out as it is made.
+// Batching is on unless a test turns it off.
+void SetBatching(bool on);
+bool IsBatching();
+
+// How many calls are held back now (for tests of the bounds).
+size_t PendingCallCount();
+
+}  // namespace sf::gdi
