@@ -14,10 +14,8 @@ namespace {
 
 // One entry per benchmark file; a new group of cases is one more line.
 constexpr void (*kRegistrations[])() = {
-    sf::bench::RegisterLineBenchmarks,
-    sf::bench::RegisterEllipseBenchmarks,
-    sf::bench::RegisterBlitBenchmarks,
-    sf::bench::RegisterGradientBenchmarks,
+    sf::bench::RegisterLineBenchmarks,     sf::bench::RegisterEllipseBenchmarks, sf::bench::RegisterBlitBenchmarks,
+    sf::bench::RegisterGradientBenchmarks, sf::bench::RegisterPanelBenchmarks,
 };
 
 }  // namespace

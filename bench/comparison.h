@@ -5,7 +5,9 @@
 // our own code; every other subject of the same case is a baseline doing the
 // same work: "cairo" for cairo on an image surface, "memset" and "memcpy"
 // for the machine's floor. A case's benchmarks are registered one after the
-// other, so they run side by side under the same conditions.
+// other, so they run side by side under the same conditions. Our GDI may
+// hold drawing calls back; a drawing case ends each iteration with GdiFlush,
+// so that its time includes carrying them out.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -40,5 +42,6 @@ void RegisterLineBenchmarks();
 void RegisterEllipseBenchmarks();
 void RegisterBlitBenchmarks();
 void RegisterGradientBenchmarks();
+void RegisterPanelBenchmarks();
 
 }  // namespace sf::bench

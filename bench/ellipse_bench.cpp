@@ -25,6 +25,7 @@ void EllipsesWithGdi(benchmark::State& state) {
       const int k = Inset(i);
       Ellipse(frame.dc(), k, k, kFrameWidth - k, kFrameHeight - k);
     }
+    GdiFlush();
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kEllipseCount);

@@ -75,6 +75,7 @@ void DrawWithGradient(benchmark::State& state, const GradientFields& f) {
   g.put_GradientType(static_cast<GradType>(f.GradientType));
   for (auto _ : state) {
     benchmark::DoNotOptimize(g.Draw(target));
+    GdiFlush();
     benchmark::ClobberMemory();
   }
 }

@@ -47,6 +47,7 @@ void DrawWithLineTo(benchmark::State& state, const std::vector<Segment>& lines) 
       MoveToEx(frame.dc(), s.x0, s.y0, nullptr);
       LineTo(frame.dc(), s.x1, s.y1);
     }
+    GdiFlush();
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));

@@ -17,16 +17,35 @@ struct RatioTarget {
 };
 
 inline constexpr std::array kTargets = {
-    RatioTarget{"lines_vertical", kCairo, 1.0},            // no slower than cairo
-    RatioTarget{"lines_horizontal", kCairo, 0.5},          // half cairo's time or less
-    RatioTarget{"lines_diagonal", kCairo, 0.5},            // half cairo's time or less
-    RatioTarget{"ellipse_outlines", kCairo, 0.5},          // half cairo's time or less
-    RatioTarget{"blit_srccopy", kMemcpy, 1.5},             // close to the memory's speed
-    RatioTarget{"gradient_normal_45", kCairo, 1.0},        // no slower than cairo's linear gradient
-    RatioTarget{"gradient_normal_0", kCairoFigures, 0.5},  // half cairo's time for the same lines
+    // The figures one by one.
+    RatioTarget{"lines_vertical", kCairo, 1.0},    // no slower than cairo
+    RatioTarget{"lines_horizontal", kCairo, 0.5},  // half cairo's time or less
+    RatioTarget{"lines_diagonal", kCairo, 0.5},
+    RatioTarget{"ellipse_outlines", kCairo, 0.5},
+    RatioTarget{"blit_srccopy", kMemcpy, 1.5},  // close to the memory's speed
+    // Gradients against cairo's nearest gradient paint (the rectangular type
+    // against cairo's concentric rectangles, the elliptical one against its
+    // radial gradient). At 0 degrees cairo is near the floor already.
+    RatioTarget{"gradient_normal_0", kCairo, 1.5},
+    RatioTarget{"gradient_normal_45", kCairo, 1.0},
+    RatioTarget{"gradient_normal_90", kCairo, 1.0},
+    RatioTarget{"gradient_hsl_45", kCairo, 1.0},
+    RatioTarget{"gradient_reps3_30", kCairo, 1.0},
+    RatioTarget{"gradient_elliptical", kCairo, 1.0},
+    RatioTarget{"gradient_rectangular", kCairo, 1.0},
+    // ... against writing the frame once: a few times for lines that run
+    // along the rows or across them, more for oblique ones.
+    RatioTarget{"gradient_normal_0", kMemset, 3.0},
+    RatioTarget{"gradient_normal_90", kMemset, 3.0},
+    RatioTarget{"gradient_normal_45", kMemset, 12.0},
+    RatioTarget{"gradient_hsl_45", kMemset, 12.0},
+    RatioTarget{"gradient_reps3_30", kMemset, 12.0},
+    RatioTarget{"gradient_rectangular", kMemset, 6.0},
+    // ... and against cairo stroking the same figures.
+    RatioTarget{"gradient_normal_0", kCairoFigures, 0.5},
     RatioTarget{"gradient_normal_90", kCairoFigures, 0.5},
-    RatioTarget{"gradient_elliptical", kCairoFigures, 0.5},   // ... for the same ellipses
-    RatioTarget{"gradient_rectangular", kCairoFigures, 0.5},  // ... for the same rectangles
+    RatioTarget{"gradient_elliptical", kCairoFigures, 0.5},
+    RatioTarget{"gradient_rectangular", kCairoFigures, 0.5},
 };
 
 }  // namespace sf::bench
