@@ -7,6 +7,7 @@
 #   make build   the plain build only (build/)
 #   make bench   Release build with the benchmarks, run against their baselines
 #   make fuzz    clang build of the three libFuzzer targets (build-fuzz/)
+#   make install the plain build installed into PREFIX (default /usr/local)
 #   make clean   remove the build directories and out/
 
 SHELL := /bin/bash
@@ -25,7 +26,9 @@ export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 DEMO_FORMS := $(filter-out examples/gallery.json,$(sort $(wildcard examples/*.json)))
 DEMO_PICTURES := out/gallery.png $(patsubst examples/%.json,out/%.png,$(DEMO_FORMS)) out/primitives.png
 
-.PHONY: build deps test demo bench fuzz clean help
+PREFIX ?= /usr/local
+
+.PHONY: build deps test demo bench fuzz install clean help
 
 build: deps
 	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -67,8 +70,11 @@ fuzz:
 	@echo "fuzz: run each with build-fuzz/bin/TARGET_fuzz -max_total_time=60 fuzz/corpus/TARGET"
 	@echo "      (TARGET: picture, form, property; give a scratch folder first to keep what it finds)"
 
+install: build
+	cmake --install build --prefix "$(PREFIX)"
+
 clean:
 	rm -rf build build-asan build-bench build-fuzz out
 
 help:
-	@sed -n '5,10s/^# \{0,1\}//p' Makefile
+	@sed -n '5,11s/^# \{0,1\}//p' Makefile

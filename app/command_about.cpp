@@ -13,7 +13,7 @@
 
 #include "app/command.h"
 #include "app/command_line.h"
-#include "app/panel_server.h"
+#include "host/server_library.h"
 #include "app/picture_output.h"
 #include "platform/ole/late_bound.h"
 #include "platform/runtime/container_form.h"

@@ -17,7 +17,7 @@
 
 #include "app/command.h"
 #include "app/command_line.h"
-#include "app/panel_server.h"
+#include "host/server_library.h"
 #include "app/picture_output.h"
 #include "app/property_values.h"
 #include "app/text_values.h"

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "app/form_file.h"
-#include "app/panel_server.h"
+#include "host/server_library.h"
 #include "platform/gdi/gdi.h"
 #include "platform/runtime/container_form.h"
 

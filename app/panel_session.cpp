@@ -10,7 +10,7 @@
 
 #include "app/form_file.h"
 #include "app/form_limits.h"
-#include "app/panel_server.h"
+#include "host/server_library.h"
 #include "app/panel_values.h"
 #include "app/picture_output.h"
 #include "app/text_values.h"

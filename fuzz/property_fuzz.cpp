@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/command.h"
-#include "app/panel_server.h"
+#include "host/server_library.h"
 #include "app/panel_values.h"
 #include "fuzz/server_fuzz_setup.h"
 #include "platform/gdi/gdi.h"
@@ -53,7 +53,7 @@ void Put(const sf::Ref<sf::DispatchObject>& panel, std::string_view line) {
   }
 }
 
-void Run(const sf::app::ServerLibrary& server, std::string_view input) {
+void Run(const sf::ServerLibrary& server, std::string_view input) {
   using namespace sf;
   const Ref<runtime::ContainerForm> form = runtime::ContainerForm::Create(64, 32);
   const Ref<DispatchObject> panel = server.CreateInstance(typelib::SheenframeClass());
@@ -74,7 +74,7 @@ void Run(const sf::app::ServerLibrary& server, std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
-  static const sf::app::ServerLibrary server;
+  static const sf::ServerLibrary server;
   const sf::GdiObjectCounts before = sf::GdiLiveObjectCounts();
   Run(server, std::string_view(reinterpret_cast<const char*>(data), size));
   if (sf::GdiLiveObjectCounts() != before) std::abort();

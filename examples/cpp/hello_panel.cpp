@@ -1,19 +1,17 @@
 // The README's example of a host in C++: a gradient panel written as
-// hello.png. It is built and run with the tests, so the README stays true.
+// hello.png. It is built and run with the tests, and against an installed
+// Sheenframe (find_package and pkg-config) by continuous integration, so
+// the README stays true.
+#include <sheenframe/sheenframe.h>
+
 #include <exception>
 #include <iostream>
 #include <stdexcept>
 
-#include "app/panel_server.h"
-#include "platform/gdi/png_writer.h"
-#include "platform/ole/late_bound.h"
-#include "platform/runtime/container_form.h"
-#include "typelib/type_library.h"
-
 int main() try {
-  sf::app::ServerLibrary server;  // libsheenframe.so, found next to the program or its libraries
+  const sf::ServerLibrary server;  // libsheenframe.so, found beside the Sheenframe library
   const auto form = sf::runtime::ContainerForm::Create(200, 60);
-  const sf::Ref<sf::DispatchObject> panel = server.CreateInstance(sf::typelib::SheenframeClass());
+  const sf::Ref<sf::DispatchObject> panel = server.CreateInstance("Sheenframe");
   // Initialize, InitProperties, Resize and Show, as a designer places a new control.
   sf::runtime::ControlSite& site = form->PlaceNew(panel, "Sheenframe1", {0, 0});
   // Position and size through the extender, in the form's scale (twips).
@@ -28,7 +26,7 @@ int main() try {
   const bool written = sf::WritePng("hello.png", form->Image());
   form->Unload();  // Hide and Terminate, before the server goes
   if (!written) throw std::runtime_error("cannot write hello.png");
-  std::cout << "hello.png\n";
+  std::cout << "hello.png (Sheenframe " << sf::kVersion << ")\n";
 } catch (const std::exception& e) {
   // A server that is not found, a failing put (sf::AutomationError): a
   // message, not an abort.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/command.h"
-#include "app/panel_server.h"
+#include "host/server_library.h"
 #include "app/panel_values.h"
 #include "app/property_catalog.h"
 #include "platform/ole/late_bound.h"

@@ -31,27 +31,29 @@ std::string ReadText(const fs::path& path) {
 }
 
 // Runs "program arguments > stdoutPath" through the shell in folder,
-// without SHEENFRAME_SERVER unless server is given.
+// without SHEENFRAME_SERVER unless server is given. A program copied with
+// its libraries (below) finds them in its lib/ folder first.
 ProgramRun RunProgram(const fs::path& program, const std::string& arguments, const fs::path& folder,
                       const std::string& stdoutPath = "/dev/null", const std::string& server = "") {
   const fs::path errPath = folder / "stderr.txt";
+  const std::string libraries = "LD_LIBRARY_PATH='" + (program.parent_path().parent_path() / "lib").string() + "'";
   const std::string environment =
-      server.empty() ? "env -u SHEENFRAME_SERVER" : "env SHEENFRAME_SERVER='" + server + "'";
+      (server.empty() ? "env -u SHEENFRAME_SERVER " : "env SHEENFRAME_SERVER='" + server + "' ") + libraries;
   const std::string command = "cd '" + folder.string() + "' && " + environment + " '" + program.string() + "' " +
                               arguments + " > '" + stdoutPath + "' 2> '" + errPath.string() + "'";
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(errPath)};
 }
 
-// The program alone in a bin/ folder of its own, with the server beside it
-// in lib/ when withServer.
+// The program in a bin/ folder of its own, the library for hosts in lib/
+// beside it, with the server when withServer (the platform's libraries
+// stay where the build put them).
 fs::path CopiedProgram(const fs::path& root, bool withServer) {
   fs::create_directories(root / "bin");
+  fs::create_directories(root / "lib");
   fs::copy_file(SHEEN_PROGRAM_PATH, root / "bin" / "sheenframe");
-  if (withServer) {
-    fs::create_directories(root / "lib");
-    fs::copy_file(SHEEN_SERVER_PATH, root / "lib" / "libsheenframe.so");
-  }
+  fs::copy_file(SHEEN_HOST_LIBRARY_PATH, root / "lib" / SHEEN_HOST_LIBRARY_SONAME);
+  if (withServer) fs::copy_file(SHEEN_SERVER_PATH, root / "lib" / "libsheenframe.so");
   return root / "bin" / "sheenframe";
 }
 
@@ -76,9 +78,10 @@ TEST(Program, AMissingServerIsAMessageNamingWhereItLooked) {
   const fs::path program = CopiedProgram(root, /*withServer=*/false);
   const ProgramRun r = RunProgram(program, "gallery", root);
   EXPECT_EQ(r.status, 1);
+  // Beside the library for hosts first, then beside the program.
   EXPECT_EQ(r.err, "sheenframe gallery: error: cannot load the server libsheenframe.so; looked for it at:\n  " +
-                       (root / "bin" / "libsheenframe.so").string() + " (not there)\n  " +
-                       (root / "lib" / "libsheenframe.so").string() +
+                       (root / "lib" / "libsheenframe.so").string() + " (not there)\n  " +
+                       (root / "bin" / "libsheenframe.so").string() +
                        " (not there)\nSet SHEENFRAME_SERVER to the path of libsheenframe.so to choose it.\n");
   EXPECT_FALSE(fs::exists(root / "gallery.png"));
 }

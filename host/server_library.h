@@ -1,16 +1,19 @@
-// The in-process server as the panel command loads it: libsheenframe.so
-// opened at run time, its classes made through DllGetClassObject and their
-// class objects, as a container makes the controls it places.
+// The in-process server as a host loads it: libsheenframe.so opened at run
+// time, its classes made through DllGetClassObject and their class objects,
+// as a container makes the controls it places. This is the door of every
+// host to the controls: the sheenframe program's, and other programs' that
+// link the Sheenframe library.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ole/dispatch_object.h"
 #include "server/server_api.h"
 #include "typelib/type_library.h"
 
-namespace sf::app {
+namespace sf {
 
 // Where the server may be, in the order tried: $SHEENFRAME_SERVER alone
 // when it is set; else next to the code that loads it (the shared library
@@ -36,6 +39,9 @@ class ServerLibrary {
   // A new instance of the class, through its class object. Throws
   // std::runtime_error with the failing call and its result.
   Ref<DispatchObject> CreateInstance(const typelib::CoClassInfo& info) const;
+  // The same for the library's class of that name ("Sheenframe",
+  // "Gradient"); std::invalid_argument for a name it does not have.
+  Ref<DispatchObject> CreateInstance(std::string_view className) const;
 
  private:
   void* handle_ = nullptr;
@@ -43,4 +49,4 @@ class ServerLibrary {
   DllCanUnloadNowFn canUnloadNow_ = nullptr;
 };
 
-}  // namespace sf::app
+}  // namespace sf

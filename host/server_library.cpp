@@ -1,4 +1,4 @@
-#include "app/panel_server.h"
+#include "host/server_library.h"
 
 #include <dlfcn.h>
 
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace sf::app {
+namespace sf {
 
 namespace {
 
@@ -98,4 +98,10 @@ Ref<DispatchObject> ServerLibrary::CreateInstance(const typelib::CoClassInfo& in
   return AdoptRef(static_cast<DispatchObject*>(object));
 }
 
-}  // namespace sf::app
+Ref<DispatchObject> ServerLibrary::CreateInstance(std::string_view className) const {
+  for (const typelib::CoClassInfo& c : typelib::Library().classes)
+    if (c.name == className) return CreateInstance(c);
+  throw std::invalid_argument("the library has no class '" + std::string(className) + "'");
+}
+
+}  // namespace sf

@@ -1,0 +1,82 @@
+# Installing Sheenframe (cmake --install BUILD --prefix PREFIX):
+#
+#   PREFIX/bin/sheenframe                      the program
+#   PREFIX/lib/libsheenframe.so                the in-process server
+#   PREFIX/lib/libsheenframe-host.so.*         the library for hosts, and
+#   PREFIX/lib/libsheenframe-{base,gdi,user,ole-decode,ole,runtime}.so.*
+#                                              the platform libraries it links
+#   PREFIX/include/sheenframe/                 the public headers and what they include
+#   PREFIX/lib/cmake/Sheenframe/               find_package(Sheenframe): Sheenframe::sheenframe
+#   PREFIX/lib/pkgconfig/sheenframe.pc         pkg-config --cflags --libs sheenframe
+#   PREFIX/share/sheenframe/                   the JSON Schema of form files
+#   PREFIX/share/man/man1/sheenframe.1         the man page (when help2man is there)
+#   PREFIX/share/bash-completion/completions/  the program's bash completion
+#
+# Everything finds everything else relative to itself, so the prefix can
+# move: the libraries find each other by $ORIGIN, the program its libraries
+# in the library folder beside its own, and the library for hosts the
+# server beside itself.
+include(CMakePackageConfigHelpers)
+
+# The platform's libraries, and their export names as components of the
+# package (Sheenframe::gdi, ...).
+set(SHEEN_PLATFORM_LIBRARIES platform_base platform_gdi platform_user platform_ole_decode platform_ole
+                             platform_runtime)
+foreach(library IN LISTS SHEEN_PLATFORM_LIBRARIES)
+  string(REPLACE "platform_" "" part ${library})
+  string(REPLACE "_" "-" file_part ${part})
+  set_target_properties(${library} PROPERTIES OUTPUT_NAME sheenframe-${file_part} EXPORT_NAME ${part})
+endforeach()
+foreach(library IN LISTS SHEEN_PLATFORM_LIBRARIES ITEMS sheenframe_host)
+  set_target_properties(${library} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+                                              INSTALL_RPATH "$ORIGIN")
+endforeach()
+# The server is a module that hosts open by its name; it has no version of
+# its own.
+set_target_properties(sheen_server PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(sheenframe PROPERTIES INSTALL_RPATH "$ORIGIN/${SHEEN_BIN_TO_LIB}")
+if(NOT SHEENFRAME_INSTALL)
+  return()
+endif()
+
+install(TARGETS ${SHEEN_PLATFORM_LIBRARIES} sheenframe_host EXPORT SheenframeTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS sheen_server LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS sheenframe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# find_package(Sheenframe)
+set(SHEEN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Sheenframe)
+install(EXPORT SheenframeTargets NAMESPACE Sheenframe:: DESTINATION ${SHEEN_CMAKE_DIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/SheenframeConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/SheenframeConfig.cmake INSTALL_DESTINATION ${SHEEN_CMAKE_DIR}
+                              PATH_VARS CMAKE_INSTALL_LIBDIR CMAKE_INSTALL_BINDIR CMAKE_INSTALL_DATADIR)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/SheenframeConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/SheenframeConfig.cmake ${PROJECT_BINARY_DIR}/SheenframeConfigVersion.cmake
+        DESTINATION ${SHEEN_CMAKE_DIR})
+
+# pkg-config, with the prefix found from the file's own place.
+file(RELATIVE_PATH SHEEN_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" SHEEN_PC_TO_PREFIX "${SHEEN_PC_TO_PREFIX}")
+set(SHEEN_PC_LIBS "-lsheenframe-host")
+foreach(library platform_runtime platform_ole platform_user platform_gdi platform_base)
+  get_target_property(name ${library} OUTPUT_NAME)
+  string(APPEND SHEEN_PC_LIBS " -l${name}")
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/sheenframe.pc.in ${PROJECT_BINARY_DIR}/sheenframe.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/sheenframe.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The public headers: include/sheenframe/*.h, the version header, and every
+# header of the tree that they include, installed under sheenframe/ with
+# their includes pointed there (cmake/InstallHeaders.cmake).
+install(CODE "
+  set(SHEEN_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
+  set(SHEEN_GENERATED_DIR \"${PROJECT_BINARY_DIR}/include\")
+  set(SHEEN_INCLUDE_DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_INCLUDEDIR}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/InstallHeaders.cmake\")")
+
+install(FILES ${PROJECT_SOURCE_DIR}/schema/sheenframe-form.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/sheenframe)
+install(FILES ${PROJECT_SOURCE_DIR}/scripts/sheenframe-completion.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME sheenframe)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
