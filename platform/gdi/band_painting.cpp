@@ -1,5 +1,7 @@
 #include "platform/gdi/band_painting.h"
 
+#include "platform/gdi/painters.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -22,7 +24,6 @@ class FillPainter {
         rows_(columns_.IsEmpty() ? Run{} : ClipRun(call.top, call.bottom, call.clip.top, call.clip.bottom)),
         ink_(call.ink) {}
   Run Rows() const { return rows_; }
-  bool Banded() const { return true; }
   void Paint(Bitmap& bitmap, int32_t top, int32_t bottom) const {
     FillBox(bitmap, Rect{columns_.begin, top, columns_.end, bottom}, ink_);
   }
@@ -37,37 +38,24 @@ class PixelPainter {
  public:
   explicit PixelPainter(const PixelCall& call) : call_(call) {}
   Run Rows() const { return {call_.y, call_.y + 1}; }
-  bool Banded() const { return true; }
   void Paint(Bitmap& bitmap, int32_t, int32_t) const { PutPixel(bitmap, call_.x, call_.y, call_.ink); }
 
  private:
   PixelCall call_;
 };
 
-// Lines and shapes paint the whole bitmap at once; a batch that holds one
-// is painted as one band.
+// A lone line paints the whole bitmap at once; a batch that holds one is
+// painted as one band.
 class LinePainter {
  public:
   explicit LinePainter(const LineCall& call) : call_(call) {}
   Run Rows() const { return {call_.clip.top, call_.clip.bottom}; }
-  bool Banded() const { return false; }
   void Paint(Bitmap& bitmap, int32_t, int32_t) const {
     DrawLine(bitmap, call_.clip, call_.x0, call_.y0, call_.x1, call_.y1, call_.ink);
   }
 
  private:
   LineCall call_;
-};
-
-class ShapePainter {
- public:
-  explicit ShapePainter(const ShapeCall& call) : call_(call) {}
-  Run Rows() const { return {call_.clip.top, call_.clip.bottom}; }
-  bool Banded() const { return false; }
-  void Paint(Bitmap& bitmap, int32_t, int32_t) const { DrawShape(bitmap, call_); }
-
- private:
-  ShapeCall call_;
 };
 
 // Lines each one pixel beside the one before. Every line is the first one
@@ -95,7 +83,6 @@ class LineRunPainter {
     rows_ = rows ? ClipRun(top, bottom, clip_.top, clip_.bottom) : Run{};
   }
   Run Rows() const { return rows_; }
-  bool Banded() const { return true; }
   void Paint(Bitmap& bitmap, int32_t top, int32_t bottom) const {
     for (int32_t y = top; y < bottom; ++y) {
       if (dy_ == 0) {
@@ -167,7 +154,9 @@ class LineRunPainter {
   Run rows_;
 };
 
-using Painter = std::variant<FillPainter, PixelPainter, LinePainter, LineRunPainter, ShapePainter>;
+using Painter = std::variant<FillPainter, PixelPainter, LinePainter, LineRunPainter, RectanglePainter, EllipsePainter>;
+
+bool Banded(const Painter& p) { return !std::holds_alternative<LinePainter>(p); }
 
 Painter MakePainter(const Bitmap& bitmap, const DrawCall& call) {
   return std::visit(
@@ -177,7 +166,10 @@ Painter MakePainter(const Bitmap& bitmap, const DrawCall& call) {
         if constexpr (std::is_same_v<Call, PixelCall>) return PixelPainter(c);
         if constexpr (std::is_same_v<Call, LineCall>) return LinePainter(c);
         if constexpr (std::is_same_v<Call, LineRunCall>) return LineRunPainter(c);
-        if constexpr (std::is_same_v<Call, ShapeCall>) return ShapePainter(c);
+        if constexpr (std::is_same_v<Call, ShapeCall>) {
+          if (c.kind == ShapeKind::Rectangle) return RectanglePainter(c);
+          return EllipsePainter(c);
+        }
       },
       call);
 }
@@ -191,11 +183,11 @@ Run RowsOf(const Painter& p, int32_t height) {
 // The bands
 // ---------------------------------------------------------------------------
 
+int32_t gBandRows = 0;  // tests' choice of band height, 0 for none
+
 int32_t BandHeight(const Bitmap& bitmap, std::span<const Painter> painters) {
-  const bool banded = std::all_of(painters.begin(), painters.end(), [](const Painter& p) {
-    return std::visit([](const auto& q) { return q.Banded(); }, p);
-  });
-  if (!banded) return bitmap.height;
+  if (!std::all_of(painters.begin(), painters.end(), Banded)) return bitmap.height;
+  if (gBandRows > 0) return gBandRows;
   const size_t rowBytes = bitmap.IsMono() ? static_cast<size_t>(bitmap.monoStride) : size_t{4} * bitmap.width;
   return static_cast<int32_t>(std::clamp<size_t>(kBandBytes / rowBytes, 1, static_cast<size_t>(bitmap.height)));
 }
@@ -239,6 +231,8 @@ void PaintBands(Bitmap& bitmap, std::span<Painter> painters, std::span<const Run
 }
 
 }  // namespace
+
+void SetBandRows(int32_t rows) { gBandRows = rows; }
 
 void PaintCalls(Bitmap& bitmap, std::span<const DrawCall> calls) {
   std::vector<Painter> painters;

@@ -25,6 +25,6 @@ void PaintCalls(Bitmap& bitmap, std::span<const DrawCall> calls);
 
 // The rows of a band: a band of this many bytes of pixels fits the cache
 // of one core together with what the painters read.
-inline constexpr size_t kBandBytes = size_t{96} << 10;
+inline constexpr size_t kBandBytes = size_t{1024} << 10;
 
 }  // namespace sf::gdi

@@ -80,6 +80,10 @@ void DiscardPending(Bitmap& bitmap);
 // Batching is on unless a test turns it off.
 void SetBatching(bool on);
 bool IsBatching();
+// For tests: bands of this many rows instead of the cache-sized ones, so
+// that small bitmaps are painted in many bands too; 0 goes back to the
+// cache-sized bands.
+void SetBandRows(int32_t rows);
 
 // How many calls are held back now (for tests of the bounds).
 size_t PendingCallCount();

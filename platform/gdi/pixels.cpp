@@ -30,11 +30,12 @@ void FillMonoRow(Bitmap& bitmap, int32_t y, int32_t x0, int32_t x1, bool white) 
   ApplyMask(row[lastByte], ByteMask(0, ((x1 - 1) & 7) + 1), white);
 }
 
-// Fills n pixels. A long run goes through the C library's wide-character
-// fill, which stores whole cache lines without reading them first (as memset
-// does) and so keeps its speed when a shape walks its rows upwards; a plain
-// loop, faster for short runs, would fetch every line it is about to
-// overwrite.
+}  // namespace
+
+// A long run goes through the C library's wide-character fill, which stores
+// whole cache lines without reading them first (as memset does) and so
+// keeps its speed when a shape walks its rows upwards; a plain loop, faster
+// for short runs, would fetch every line it is about to overwrite.
 void FillPixels(uint32_t* p, size_t n, uint32_t pixel) {
   constexpr size_t kLongRun = 256;
   if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
@@ -45,8 +46,6 @@ void FillPixels(uint32_t* p, size_t n, uint32_t pixel) {
   }
   std::fill(p, p + n, pixel);
 }
-
-}  // namespace
 
 void FillRow(Bitmap& bitmap, int32_t y, int32_t x0, int32_t x1, Ink ink) {
   if (bitmap.IsMono()) {

@@ -65,6 +65,13 @@ struct Run {
   constexpr bool IsEmpty() const { return end <= begin; }
 };
 
+// A half-open run [begin, end) of 64-bit coordinates, before clipping.
+struct Span {
+  int64_t begin = 0;
+  int64_t end = 0;
+  constexpr bool IsEmpty() const { return end <= begin; }
+};
+
 // [begin, end) intersected with [low, high). Works for any 64-bit bounds, so
 // callers can pass coordinates computed from far-away shapes unchecked.
 constexpr Run ClipRun(int64_t begin, int64_t end, int32_t low, int32_t high) {
@@ -72,6 +79,21 @@ constexpr Run ClipRun(int64_t begin, int64_t end, int32_t low, int32_t high) {
   const int64_t e = std::min<int64_t>(end, high);
   if (e <= b) return {};
   return {static_cast<int32_t>(b), static_cast<int32_t>(e)};
+}
+
+// Sets n pixels of a colour bitmap's row.
+void FillPixels(uint32_t* p, size_t n, uint32_t pixel);
+
+// Sets the columns of span inside [low, high) of a colour bitmap's row to
+// pixel. Short runs (an outline's few pixels) stay inline.
+inline void FillSpan(uint32_t* row, const Span& span, int32_t low, int32_t high, uint32_t pixel) {
+  const int64_t b = std::max<int64_t>(span.begin, low);
+  const int64_t e = std::min<int64_t>(span.end, high);
+  if (e - b > 16) {
+    FillPixels(row + b, static_cast<size_t>(e - b), pixel);
+    return;
+  }
+  for (int64_t x = b; x < e; ++x) row[x] = pixel;
 }
 
 // Sets the pixels x0 <= x < x1 of row y (already clipped, not empty).
@@ -120,8 +142,6 @@ struct ShapeCall {
   Ink brush;
   Rect clip;
 };
-// Paints the shape (the rules are in shapes.cpp).
-void DrawShape(Bitmap& bitmap, const ShapeCall& shape);
 
 // One pixel inside the bitmap.
 inline void PutPixel(Bitmap& bitmap, int32_t x, int32_t y, Ink ink) {

@@ -30,6 +30,7 @@
 #include <cmath>
 
 #include "platform/gdi/batch.h"
+#include "platform/gdi/painters.h"
 
 namespace sf::gdi {
 
@@ -50,15 +51,15 @@ Box NormalizedBox(int left, int top, int right, int bottom) {
 }
 
 // What the pen and the brush of the DC contribute.
-struct Paint {
+struct ShapeInks {
   bool hasPen = false;
   bool hasBrush = false;
   Ink pen;
   Ink brush;
 };
 
-Paint PaintOf(const DeviceContext& dc) {
-  Paint p;
+ShapeInks InksOf(const DeviceContext& dc) {
+  ShapeInks p;
   p.hasPen = PenInk(dc, &p.pen);
   p.hasBrush = BrushInk(dc, &p.brush);
   return p;
@@ -68,36 +69,27 @@ Paint PaintOf(const DeviceContext& dc) {
 // Rectangle
 // ---------------------------------------------------------------------------
 
-void DrawRectangle(Bitmap& bitmap, const Rect& clip, const Box& box, const Paint& paint) {
-  if (!paint.hasPen) {
-    if (paint.hasBrush) FillBoxClipped(bitmap, clip, box.left, box.top, box.right, box.bottom, paint.brush);
-    return;
-  }
-  const int64_t lastX = box.right - 1;
-  const int64_t lastY = box.bottom - 1;
-  FillRowClipped(bitmap, clip, box.top, box.left, box.right, paint.pen);
-  if (lastY > box.top) FillRowClipped(bitmap, clip, lastY, box.left, box.right, paint.pen);
-  FillColumnClipped(bitmap, clip, box.left, box.top + 1, lastY, paint.pen);
-  if (lastX > box.left) FillColumnClipped(bitmap, clip, lastX, box.top + 1, lastY, paint.pen);
-  if (paint.hasBrush) FillBoxClipped(bitmap, clip, box.left + 1, box.top + 1, lastX, lastY, paint.brush);
-}
+// Painted row by row (RectanglePainter below): the top and bottom rows are
+// outline, and every row between has outline at its two ends and fill
+// between them.
 
 // ---------------------------------------------------------------------------
 // Ellipse
 // ---------------------------------------------------------------------------
-
-// A half-open run of columns [begin, end) of one row; empty when end <= begin.
-struct Span {
-  int64_t begin = 0;
-  int64_t end = 0;
-  bool IsEmpty() const { return end <= begin; }
-};
 
 // The exact inside test of one box, row by row, with products in Wide.
 // W and H are below 2^32, so every product stays under 2^128; boxes below
 // kNarrowLimit on both sides keep them under 2^64 and take the cheaper
 // 64-bit arithmetic.
 constexpr int64_t kNarrowLimit = int64_t{1} << 15;
+
+// The run of columns of offset u (empty for u < 0). Offsets have the parity
+// of the centre, so the halves are exact.
+Span SpanOf(const Box& box, int64_t u) {
+  if (u < 0) return {};
+  const int64_t centre = box.left + box.right - 1;  // 2x for u = 0
+  return {(centre - u) >> 1, ((centre + u) >> 1) + 1};
+}
 
 template <class Wide>
 class EllipseRows {
@@ -111,17 +103,21 @@ class EllipseRows {
   // The inside pixels of row y (empty outside the box).
   Span Row(int64_t y) const {
     if (y < box_.top || y >= box_.bottom) return {};
+    return SpanOf(box_, Offset(y));
+  }
+
+  // The largest u = 2x + 1 - (left + right) of an inside pixel of row y of
+  // the box, or -1 when the row has none.
+  int64_t Offset(int64_t y) const {
     const int64_t dy = 2 * y + 1 - (box_.top + box_.bottom);
     const uint64_t ady = static_cast<uint64_t>(dy < 0 ? -dy : dy);
     // |dy| < H, so H^2 - dy^2 is positive and below 2^64.
     const uint64_t slack = height_ * height_ - ady * ady;
     const Wide limit = Wide{width_} * width_ * slack;
     int64_t u = LargestOffset(slack, limit);
-    // u = 2x + 1 - (left + right) has the parity of W + 1.
+    // u has the parity of W + 1.
     if ((u & 1) != static_cast<int64_t>((width_ + 1) & 1)) --u;
-    if (u < 0) return {};
-    const int64_t centre = box_.left + box_.right - 1;  // 2x for u = 0
-    return {(centre - u) / 2, (centre + u) / 2 + 1};
+    return u;
   }
 
  private:
@@ -148,13 +144,17 @@ class EllipseRows {
 };
 
 // The fill part of row y: inside pixels whose four neighbours are inside too.
-Span InteriorOf(const Span& above, const Span& row, const Span& below) {
+inline Span InteriorOf(const Span& above, const Span& row, const Span& below) {
   if (above.IsEmpty() || row.IsEmpty() || below.IsEmpty()) return {};
   return {std::max({row.begin + 1, above.begin, below.begin}), std::min({row.end - 1, above.end, below.end})};
 }
 
 void PaintEllipseRow(Bitmap& bitmap, const Rect& clip, int64_t y, const Span& row, const Span& interior,
-                     const Paint& paint) {
+                     const ShapeInks& paint) {
+  if (!paint.hasPen) {
+    FillRowClipped(bitmap, clip, y, row.begin, row.end, paint.brush);
+    return;
+  }
   if (interior.IsEmpty()) {
     if (paint.hasPen) FillRowClipped(bitmap, clip, y, row.begin, row.end, paint.pen);
     return;
@@ -166,35 +166,24 @@ void PaintEllipseRow(Bitmap& bitmap, const Rect& clip, int64_t y, const Span& ro
   if (paint.hasBrush) FillRowClipped(bitmap, clip, y, interior.begin, interior.end, paint.brush);
 }
 
-template <class Wide>
-void DrawEllipseRows(Bitmap& bitmap, const Rect& clip, const Box& box, const Paint& paint) {
-  const EllipseRows<Wide> rows(box);
-  const int64_t first = std::max<int64_t>(box.top, clip.top);
-  const int64_t end = std::min<int64_t>(box.bottom, clip.bottom);
-  if (first >= end) return;
-  if (!paint.hasPen) {
-    for (int64_t y = first; y < end; ++y) {
-      const Span row = rows.Row(y);
-      FillRowClipped(bitmap, clip, y, row.begin, row.end, paint.brush);
-    }
+// A row of a colour bitmap, as PaintEllipseRow paints it, for one choice of
+// outline and inside; the inks come by value, so that the row's stores
+// cannot make them reload.
+template <bool kPen, bool kBrush>
+inline void PaintColourRow(uint32_t* row, const Span& above, const Span& middle, const Span& below, int32_t low,
+                           int32_t high, uint32_t pen, uint32_t brush) {
+  if constexpr (!kPen) {
+    FillSpan(row, middle, low, high, brush);
     return;
   }
-  Span above = rows.Row(first - 1);
-  Span row = rows.Row(first);
-  for (int64_t y = first; y < end; ++y) {
-    const Span below = rows.Row(y + 1);
-    PaintEllipseRow(bitmap, clip, y, row, InteriorOf(above, row, below), paint);
-    above = row;
-    row = below;
+  const Span inside = InteriorOf(above, middle, below);
+  if (inside.IsEmpty()) {
+    FillSpan(row, middle, low, high, pen);
+    return;
   }
-}
-
-void DrawEllipse(Bitmap& bitmap, const Rect& clip, const Box& box, const Paint& paint) {
-  if (box.Width() < kNarrowLimit && box.Height() < kNarrowLimit) {
-    DrawEllipseRows<uint64_t>(bitmap, clip, box, paint);
-  } else {
-    DrawEllipseRows<UInt128>(bitmap, clip, box, paint);
-  }
+  FillSpan(row, {middle.begin, inside.begin}, low, high, pen);
+  FillSpan(row, {inside.end, middle.end}, low, high, pen);
+  if constexpr (kBrush) FillSpan(row, inside, low, high, brush);
 }
 
 // The steps both shapes share: find the target, normalise the box, apply the
@@ -204,7 +193,7 @@ BOOL RecordShape(HDC hdc, int left, int top, int right, int bottom, ShapeKind ki
   if (!target.dc) return 0;
   if (!target.bitmap) return 1;
   Box box = NormalizedBox(left, top, right, bottom);
-  const Paint paint = PaintOf(*target.dc);
+  const ShapeInks paint = InksOf(*target.dc);
   if (!paint.hasPen) {
     if (!paint.hasBrush) return 1;
     --box.right;
@@ -218,14 +207,204 @@ BOOL RecordShape(HDC hdc, int left, int top, int right, int bottom, ShapeKind ki
 
 }  // namespace
 
-void DrawShape(Bitmap& bitmap, const ShapeCall& shape) {
-  const Box box{shape.left, shape.top, shape.right, shape.bottom};
-  const Paint paint{shape.hasPen, shape.hasBrush, shape.pen, shape.brush};
-  if (shape.kind == ShapeKind::Rectangle) {
-    DrawRectangle(bitmap, shape.clip, box, paint);
-  } else {
-    DrawEllipse(bitmap, shape.clip, box, paint);
+// ---------------------------------------------------------------------------
+// The painters
+// ---------------------------------------------------------------------------
+
+RectanglePainter::RectanglePainter(const ShapeCall& call)
+    : call_(call), rows_(ClipRun(call.top, call.bottom, call.clip.top, call.clip.bottom)) {}
+
+void RectanglePainter::Paint(Bitmap& bitmap, int32_t top, int32_t bottom) const {
+  for (int32_t y = top; y < bottom; ++y) PaintRow(bitmap, y);
+}
+
+void RectanglePainter::PaintRow(Bitmap& bitmap, int32_t y) const {
+  const ShapeCall& c = call_;
+  if (!c.hasPen) {
+    FillRowClipped(bitmap, c.clip, y, c.left, c.right, c.brush);
+    return;
   }
+  if (y == c.top || y == c.bottom - 1) {
+    FillRowClipped(bitmap, c.clip, y, c.left, c.right, c.pen);
+    return;
+  }
+  FillRowClipped(bitmap, c.clip, y, c.left, c.left + 1, c.pen);
+  if (c.right - 1 > c.left) FillRowClipped(bitmap, c.clip, y, c.right - 1, c.right, c.pen);
+  if (c.hasBrush) FillRowClipped(bitmap, c.clip, y, c.left + 1, c.right - 1, c.brush);
+}
+
+EllipsePainter::EllipsePainter(const ShapeCall& call)
+    : call_(call),
+      rows_(ClipRun(call.top, call.bottom, call.clip.top, call.clip.bottom)),
+      narrow_(call.right - call.left < kNarrowLimit && call.bottom - call.top < kNarrowLimit) {
+  if (narrow_ && call.hasPen && !call.hasBrush) FindHiddenRows();
+}
+
+// The band's rows are painted in the stretches around the hidden rows.
+void EllipsePainter::Paint(Bitmap& bitmap, int32_t top, int32_t bottom) {
+  const auto hiddenTop = static_cast<int32_t>(std::clamp<int64_t>(hiddenTop_, top, bottom));
+  const auto hiddenBottom = static_cast<int32_t>(std::clamp<int64_t>(hiddenBottom_, hiddenTop, bottom));
+  PaintStretch(bitmap, top, hiddenTop);
+  PaintStretch(bitmap, hiddenBottom, bottom);
+}
+
+void EllipsePainter::PaintStretch(Bitmap& bitmap, int32_t top, int32_t bottom) {
+  if (top >= bottom) return;
+  if (top != stateRow_) Seek(top);
+  if (narrow_ && !bitmap.IsMono()) {
+    PaintNarrowColourRows(bitmap.Row(top), bitmap.width, top, bottom);
+    return;
+  }
+  for (int32_t y = top; y < bottom; ++y) {
+    PaintEllipseRow(bitmap, call_.clip, y, row_, InteriorOf(above_, row_, below_),
+                    ShapeInks{call_.hasPen, call_.hasBrush, call_.pen, call_.brush});
+    above_ = row_;
+    row_ = below_;
+    below_ = NextRow();
+    ++stateRow_;
+  }
+}
+
+// The same loop for a narrow box on a colour bitmap, the one every
+// elliptical gradient's rings take, made for each choice of outline and
+// inside, with the walk's state in locals.
+void EllipsePainter::PaintNarrowColourRows(uint32_t* row, int32_t width, int32_t top, int32_t bottom) {
+  if (call_.hasPen && !call_.hasBrush) {
+    WalkColourRows<true, false>(row, width, top, bottom);
+  } else if (call_.hasPen) {
+    WalkColourRows<true, true>(row, width, top, bottom);
+  } else {
+    WalkColourRows<false, true>(row, width, top, bottom);
+  }
+}
+
+template <bool kPen, bool kBrush>
+void EllipsePainter::WalkColourRows(uint32_t* row, int32_t width, int32_t top, int32_t bottom) {
+  const Box box{call_.left, call_.top, call_.right, call_.bottom};
+  const int64_t w = box.Width(), h = box.Height();
+  const int64_t rowDropStep = 8 * w * w, offsetDropStep = 8 * h * h;
+  const int32_t low = call_.clip.left, high = call_.clip.right;
+  const uint32_t pen = call_.pen.pixel, brush = call_.brush.pixel;
+  int64_t u = u_, slack = slack_, rowDrop = rowDrop_, offsetDrop = offsetDrop_;
+  Span above = above_, middle = row_, below = below_;
+  int64_t next = next_;
+  for (int32_t y = top; y < bottom; ++y, row += width) {
+    PaintColourRow<kPen, kBrush>(row, above, middle, below, low, high, pen, brush);
+    above = middle;
+    middle = below;
+    if (next < box.top || next >= box.bottom) {
+      below = {};
+      ++next;
+      continue;
+    }
+    if (!walking_) {
+      StartWalk(next);
+      u = u_, slack = slack_, rowDrop = rowDrop_, offsetDrop = offsetDrop_;
+    } else {
+      slack -= rowDrop;
+      rowDrop += rowDropStep;
+      while (u + 2 <= w && slack >= offsetDrop) {
+        slack -= offsetDrop;
+        offsetDrop += offsetDropStep;
+        u += 2;
+      }
+      while (u >= 0 && slack < 0) {
+        offsetDrop -= offsetDropStep;
+        slack += offsetDrop;
+        u -= 2;
+      }
+    }
+    below = SpanOf(box, u);
+    ++next;
+  }
+  next_ = next;
+  u_ = u, slack_ = slack, rowDrop_ = rowDrop, offsetDrop_ = offsetDrop;
+  above_ = above, row_ = middle, below_ = below;
+  stateRow_ = bottom;
+}
+
+// The rows around y, worked out afresh.
+void EllipsePainter::Seek(int64_t y) {
+  next_ = y - 1;
+  walking_ = false;
+  above_ = NextRow();
+  row_ = NextRow();
+  below_ = NextRow();
+  stateRow_ = y;
+}
+
+// The inside pixels of the rows one after the other.
+Span EllipsePainter::NextRow() {
+  const int64_t y = next_++;
+  const Box box{call_.left, call_.top, call_.right, call_.bottom};
+  if (y < box.top || y >= box.bottom) return {};
+  if (!narrow_) return EllipseRows<UInt128>(box).Row(y);
+  if (walking_) {
+    WalkDown();
+  } else {
+    StartWalk(y);
+  }
+  return SpanOf(box, u_);
+}
+
+// The walk works the exact test incrementally. With dy = 2y + 1 - (top +
+// bottom) it keeps slack = W^2 (H^2 - dy^2) - (u H)^2, which is >= 0 exactly
+// when u fits. The next row lowers the first term by rowDrop = W^2 (4 dy +
+// 4), and a step of u by 2 raises the second by offsetDrop = H^2 (4 u + 4);
+// both change by constants, so a row costs a few additions, and u moves by
+// as many steps as the outline moves sideways. For an even W, u is odd, and
+// -1 stands for an empty row; it fits exactly when 1 does, as (-1)^2 = 1^2.
+// A narrow box keeps every term below 2^62.
+void EllipsePainter::StartWalk(int64_t y) {
+  const Box box{call_.left, call_.top, call_.right, call_.bottom};
+  const int64_t w = box.Width(), h = box.Height();
+  const int64_t dy = 2 * y + 1 - (box.top + box.bottom);
+  walking_ = true;
+  u_ = EllipseRows<uint64_t>(box).Offset(y);
+  slack_ = w * w * (h * h - dy * dy) - u_ * u_ * h * h;
+  rowDrop_ = w * w * (4 * dy + 4);
+  offsetDrop_ = h * h * (4 * u_ + 4);
+}
+
+void EllipsePainter::WalkDown() {
+  const int64_t w = call_.right - call_.left, h = call_.bottom - call_.top;
+  slack_ -= rowDrop_;
+  rowDrop_ += 8 * w * w;
+  while (u_ + 2 <= w && slack_ >= offsetDrop_) {
+    slack_ -= offsetDrop_;
+    offsetDrop_ += 8 * h * h;
+    u_ += 2;
+  }
+  while (u_ >= 0 && slack_ < 0) {
+    offsetDrop_ -= 8 * h * h;
+    slack_ += offsetDrop_;
+    u_ -= 2;
+  }
+}
+
+// The rows whose inside covers every column of the clip, found once with
+// the exact test turned around. A row's inside covers columns [L, R) when it
+// and its two neighbours reach from L - 1 to R + 1, that is have an offset
+// of at least need; the rows that do are those with |dy| at most the
+// largest dy at which need fits, W^2 dy^2 <= W^2 H^2 - (need H)^2.
+void EllipsePainter::FindHiddenRows() {
+  const Box box{call_.left, call_.top, call_.right, call_.bottom};
+  const int64_t w = box.Width(), h = box.Height(), centre = box.left + box.right - 1;
+  int64_t need =
+      std::max<int64_t>({centre - 2 * (int64_t{call_.clip.left} - 1), 2 * int64_t{call_.clip.right} - centre, 0});
+  if ((need & 1) != ((w + 1) & 1)) ++need;  // the offsets' parity
+  if (need > w) return;
+  const int64_t room = w * w * h * h - need * need * h * h;
+  auto fits = [&](int64_t dy) { return w * w * dy * dy <= room; };
+  auto dy = static_cast<int64_t>(std::sqrt(static_cast<double>(room)) / static_cast<double>(w));
+  while (fits(dy + 1)) ++dy;
+  while (dy > 0 && !fits(dy)) --dy;
+  dy = std::min(dy, h - 1);             // rows of the box only
+  if ((dy & 1) != ((h + 1) & 1)) --dy;  // dy's parity
+  if (dy < 0) return;
+  // The rows with |2y + 1 - (top + bottom)| <= dy, less one at either end.
+  hiddenTop_ = (box.top + box.bottom - dy - 1) / 2 + 1;
+  hiddenBottom_ = (box.top + box.bottom + dy - 1) / 2;
 }
 
 }  // namespace sf::gdi

@@ -46,8 +46,11 @@ Case RandomCase(uint32_t seed) {
   return c;
 }
 
-Drawing Draw(const Case& c, bool batched) {
+// Batched, the drawing is painted in bands of bandRows rows (0: the
+// cache-sized ones), so that every painter resumes from band to band.
+Drawing Draw(const Case& c, bool batched, int32_t bandRows = 0) {
   gdi::SetBatching(batched);
+  gdi::SetBandRows(bandRows);
   Canvas canvas(c.width, c.height, 32, Rgb{0x00FF00});
   Drawing d;
   {
@@ -59,13 +62,14 @@ Drawing Draw(const Case& c, bool batched) {
   }
   d.pixels = canvas.Pixels();
   gdi::SetBatching(true);
+  gdi::SetBandRows(0);
   return d;
 }
 
 TEST(RasterizerBatch, EveryKindOfGradientDrawsTheSamePixelsBatchedAndUnbatched) {
   for (uint32_t seed = 1; seed <= 400; ++seed) {
     const Case c = RandomCase(seed);
-    ASSERT_EQ(Draw(c, true), Draw(c, false))
+    ASSERT_EQ(Draw(c, true, static_cast<int32_t>(seed % 9)), Draw(c, false))
         << "seed " << seed << ": " << c.width << " x " << c.height << ", type " << c.fields.GradientType << ", angle "
         << c.fields.Angle << ", blend " << c.fields.BlendMode << ", repetitions " << c.fields.Repetitions
         << (c.hollow ? ", hollow brush" : ", solid brush");

@@ -398,8 +398,11 @@ class Stream {
 // Running streams both ways
 // ---------------------------------------------------------------------------
 
+// Batched, a stream is painted in bands of a few rows (its seed says how
+// many), so that every painter resumes from band to band.
 Results RunStream(uint32_t seed, int steps, bool batched, bool trace = false) {
   gdi::SetBatching(batched);
+  gdi::SetBandRows(batched ? static_cast<int32_t>(seed % 7) : 0);
   Results results;
   {
     Stream stream(seed, trace);
@@ -407,6 +410,7 @@ Results RunStream(uint32_t seed, int steps, bool batched, bool trace = false) {
     results = stream.results();
   }
   gdi::SetBatching(true);
+  gdi::SetBandRows(0);
   return results;
 }
 

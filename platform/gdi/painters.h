@@ -1,0 +1,69 @@
+// The painters of drawing calls (internal to platform/gdi).
+//
+// A painter paints one call band by band: Rows() is the rows it may touch
+// (inside its clip), and Paint(bitmap, top, bottom) paints rows [top,
+// bottom) of them. Paint is given the painter's rows in bands from the top
+// down, one band after the other without a gap, and may keep what it has
+// worked out for the next band. A call drawn on its own is the same painter
+// given all its rows at once, so a batch and a single call paint by the
+// same rule.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+
+#include "platform/gdi/raster.h"
+
+namespace sf::gdi {
+
+// Rectangle (shapes.cpp).
+class RectanglePainter {
+ public:
+  explicit RectanglePainter(const ShapeCall& call);
+  Run Rows() const { return rows_; }
+  void Paint(Bitmap& bitmap, int32_t top, int32_t bottom) const;
+
+ private:
+  void PaintRow(Bitmap& bitmap, int32_t y) const;
+
+  ShapeCall call_;
+  Run rows_;
+};
+
+// Ellipse (shapes.cpp). Each row's outline depends on the rows above and
+// below, so the painter keeps three rows, which a narrow box works out
+// incrementally from row to row. With a hollow brush, the rows whose inside
+// covers every column of the clip show nothing, and are passed over.
+class EllipsePainter {
+ public:
+  explicit EllipsePainter(const ShapeCall& call);
+  Run Rows() const { return rows_; }
+  void Paint(Bitmap& bitmap, int32_t top, int32_t bottom);
+
+ private:
+  void FindHiddenRows();
+  void Seek(int64_t y);
+  Span NextRow();
+  void StartWalk(int64_t y);
+  void WalkDown();
+  void PaintStretch(Bitmap& bitmap, int32_t top, int32_t bottom);
+  void PaintNarrowColourRows(uint32_t* row, int32_t width, int32_t top, int32_t bottom);
+  template <bool kPen, bool kBrush>
+  void WalkColourRows(uint32_t* row, int32_t width, int32_t top, int32_t bottom);
+
+  ShapeCall call_;
+  Run rows_;
+  bool narrow_;
+  // Rows [hiddenTop_, hiddenBottom_) show nothing.
+  int64_t hiddenTop_ = 0, hiddenBottom_ = 0;
+  // Rows stateRow_ - 1, stateRow_ and stateRow_ + 1, and the row NextRow
+  // gives.
+  int64_t stateRow_ = INT64_MIN;
+  Span above_, row_, below_;
+  int64_t next_ = 0;
+  // The incremental walk (see shapes.cpp).
+  bool walking_ = false;
+  int64_t u_ = 0, slack_ = 0, rowDrop_ = 0, offsetDrop_ = 0;
+};
+
+}  // namespace sf::gdi
