@@ -154,7 +154,8 @@ class LineRunPainter {
   Run rows_;
 };
 
-using Painter = std::variant<FillPainter, PixelPainter, LinePainter, LineRunPainter, RectanglePainter, EllipsePainter>;
+using Painter = std::variant<FillPainter, PixelPainter, LinePainter, LineRunPainter, RectanglePainter, RectRunPainter,
+                             EllipsePainter>;
 
 bool Banded(const Painter& p) { return !std::holds_alternative<LinePainter>(p); }
 
@@ -166,6 +167,7 @@ Painter MakePainter(const Bitmap& bitmap, const DrawCall& call) {
         if constexpr (std::is_same_v<Call, PixelCall>) return PixelPainter(c);
         if constexpr (std::is_same_v<Call, LineCall>) return LinePainter(c);
         if constexpr (std::is_same_v<Call, LineRunCall>) return LineRunPainter(c);
+        if constexpr (std::is_same_v<Call, RectRunCall>) return RectRunPainter(c);
         if constexpr (std::is_same_v<Call, ShapeCall>) {
           if (c.kind == ShapeKind::Rectangle) return RectanglePainter(c);
           return EllipsePainter(c);

@@ -79,6 +79,29 @@ bool JoinRun(Recorder& r, const LineCall& line, int32_t height) {
   return true;
 }
 
+// Whether b is a inset by k on every side, of the same kind.
+bool InsetBy(const ShapeCall& a, const ShapeCall& b, int64_t k) {
+  return b.left == a.left + k && b.top == a.top + k && b.right == a.right - k && b.bottom == a.bottom - k &&
+         b.hasBrush == a.hasBrush && b.clip == a.clip;
+}
+
+// Adds the rectangle to the run of rectangles the batch ends with, when it
+// is the next one inside (or the second, inside a lone one before it).
+bool JoinRun(Recorder& r, const ShapeCall& shape) {
+  if (r.calls.empty() || shape.kind != ShapeKind::Rectangle || !shape.hasPen) return false;
+  DrawCall& last = r.calls.back();
+  if (auto* run = std::get_if<RectRunCall>(&last)) {
+    if (!InsetBy(run->first, shape, static_cast<int64_t>(run->pens.size()))) return false;
+    run->pens.push_back(shape.pen.pixel);
+    run->brush = shape.brush;
+    return true;
+  }
+  const auto* lone = std::get_if<ShapeCall>(&last);
+  if (!lone || lone->kind != ShapeKind::Rectangle || !lone->hasPen || !InsetBy(*lone, shape, 1)) return false;
+  last = RectRunCall{*lone, {lone->pen.pixel, shape.pen.pixel}, shape.brush};
+  return true;
+}
+
 // Makes the bitmap the batch's, carrying out another one's calls (or a full
 // batch) first, and counts the call.
 void Target(Recorder& r, Bitmap& bitmap) {
@@ -111,6 +134,17 @@ void Draw(Bitmap& bitmap, const LineCall& line) {
   }
   Target(r, bitmap);
   if (bitmap.IsMono() || !JoinRun(r, line, bitmap.height)) r.calls.emplace_back(line);
+}
+
+void Draw(Bitmap& bitmap, const ShapeCall& shape) {
+  Recorder& r = gRecorder;
+  if (!r.batching) {
+    const DrawCall call = shape;
+    PaintCalls(bitmap, std::span(&call, 1));
+    return;
+  }
+  Target(r, bitmap);
+  if (bitmap.IsMono() || !JoinRun(r, shape)) r.calls.emplace_back(shape);
 }
 
 void CarryOutPending(Bitmap& bitmap) {

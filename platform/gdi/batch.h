@@ -45,6 +45,18 @@ struct LineRunCall {
   std::vector<uint32_t> pixels;
 };
 
+// Outlined rectangles each one pixel inside the one before on every side,
+// as rectangular gradients draw them, recorded as one call: the first one,
+// the colour of each one's outline, and the inside of the last, the only
+// inside that shows (each rectangle paints over the whole inside of the one
+// before). Only colour bitmaps keep them together, and only rectangles of
+// the same clip with a brush or all without.
+struct RectRunCall {
+  ShapeCall first;
+  std::vector<uint32_t> pens;
+  Ink brush;
+};
+
 // A box of one ink, its sides in any 64-bit coordinates (FillRect).
 struct FillCall {
   int64_t left = 0, top = 0, right = 0, bottom = 0;
@@ -58,7 +70,7 @@ struct PixelCall {
   Ink ink;
 };
 
-using DrawCall = std::variant<LineCall, LineRunCall, ShapeCall, FillCall, PixelCall>;
+using DrawCall = std::variant<LineCall, LineRunCall, ShapeCall, RectRunCall, FillCall, PixelCall>;
 
 // The most calls a batch holds; the next call carries them out first.
 inline constexpr size_t kMaxBatchedCalls = size_t{1} << 14;
@@ -66,9 +78,10 @@ inline constexpr size_t kMaxBatchedCalls = size_t{1} << 14;
 // Records the call for the bitmap, or carries it out at once when batching
 // is off.
 void Draw(Bitmap& bitmap, const DrawCall& call);
-// The same for a line, which joins a run of lines the batch ends with where
-// it can.
+// The same for a line or a shape, which joins a run the batch ends with
+// where it can.
 void Draw(Bitmap& bitmap, const LineCall& line);
+void Draw(Bitmap& bitmap, const ShapeCall& shape);
 
 // Carries out whatever is held back, on whichever bitmap.
 void CarryOutAllPending();

@@ -12,11 +12,11 @@
 #include <climits>
 #include <cstdint>
 
-#include "platform/gdi/raster.h"
+#include "platform/gdi/batch.h"
 
 namespace sf::gdi {
 
-// Rectangle (shapes.cpp).
+// Rectangle (rectangles.cpp).
 class RectanglePainter {
  public:
   explicit RectanglePainter(const ShapeCall& call);
@@ -27,6 +27,20 @@ class RectanglePainter {
   void PaintRow(Bitmap& bitmap, int32_t y) const;
 
   ShapeCall call_;
+  Run rows_;
+};
+
+// Rectangles each one pixel inside the one before (rectangles.cpp).
+class RectRunPainter {
+ public:
+  explicit RectRunPainter(const RectRunCall& call);
+  Run Rows() const { return rows_; }
+  void Paint(Bitmap& bitmap, int32_t top, int32_t bottom) const;
+
+ private:
+  void PaintRow(uint32_t* row, int32_t y) const;
+
+  const RectRunCall* call_;
   Run rows_;
 };
 

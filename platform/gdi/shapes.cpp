@@ -69,9 +69,8 @@ ShapeInks InksOf(const DeviceContext& dc) {
 // Rectangle
 // ---------------------------------------------------------------------------
 
-// Painted row by row (RectanglePainter below): the top and bottom rows are
-// outline, and every row between has outline at its two ends and fill
-// between them.
+// Painted row by row (rectangles.cpp): the top and bottom rows are outline,
+// and every row between has outline at its two ends and fill between them.
 
 // ---------------------------------------------------------------------------
 // Ellipse
@@ -210,28 +209,6 @@ BOOL RecordShape(HDC hdc, int left, int top, int right, int bottom, ShapeKind ki
 // ---------------------------------------------------------------------------
 // The painters
 // ---------------------------------------------------------------------------
-
-RectanglePainter::RectanglePainter(const ShapeCall& call)
-    : call_(call), rows_(ClipRun(call.top, call.bottom, call.clip.top, call.clip.bottom)) {}
-
-void RectanglePainter::Paint(Bitmap& bitmap, int32_t top, int32_t bottom) const {
-  for (int32_t y = top; y < bottom; ++y) PaintRow(bitmap, y);
-}
-
-void RectanglePainter::PaintRow(Bitmap& bitmap, int32_t y) const {
-  const ShapeCall& c = call_;
-  if (!c.hasPen) {
-    FillRowClipped(bitmap, c.clip, y, c.left, c.right, c.brush);
-    return;
-  }
-  if (y == c.top || y == c.bottom - 1) {
-    FillRowClipped(bitmap, c.clip, y, c.left, c.right, c.pen);
-    return;
-  }
-  FillRowClipped(bitmap, c.clip, y, c.left, c.left + 1, c.pen);
-  if (c.right - 1 > c.left) FillRowClipped(bitmap, c.clip, y, c.right - 1, c.right, c.pen);
-  if (c.hasBrush) FillRowClipped(bitmap, c.clip, y, c.left + 1, c.right - 1, c.brush);
-}
 
 EllipsePainter::EllipsePainter(const ShapeCall& call)
     : call_(call),
