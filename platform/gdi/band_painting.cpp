@@ -44,20 +44,6 @@ class PixelPainter {
   PixelCall call_;
 };
 
-// A lone line paints the whole bitmap at once; a batch that holds one is
-// painted as one band.
-class LinePainter {
- public:
-  explicit LinePainter(const LineCall& call) : call_(call) {}
-  Run Rows() const { return {call_.clip.top, call_.clip.bottom}; }
-  void Paint(Bitmap& bitmap, int32_t, int32_t) const {
-    DrawLine(bitmap, call_.clip, call_.x0, call_.y0, call_.x1, call_.y1, call_.ink);
-  }
-
- private:
-  LineCall call_;
-};
-
 // Lines each one pixel beside the one before. Every line is the first one
 // moved by k steps, so the first line's columns in each row give all of
 // them: along a step across the rows, row y holds the same columns of each
@@ -130,7 +116,7 @@ class LineRunPainter {
 
   void FillClipped(uint32_t* row, int64_t begin, int64_t end, uint32_t pixel) const {
     const Run r = ClipRun(begin, end, clip_.left, clip_.right);
-    std::fill(row + r.begin, row + r.end, pixel);
+    if (!r.IsEmpty()) FillPixels(row + r.begin, static_cast<size_t>(r.end - r.begin), pixel);
   }
   // The lines' colours in order (or reversed) from column begin on.
   void CopyClipped(uint32_t* row, int64_t begin, bool reversed) const {
@@ -156,8 +142,6 @@ class LineRunPainter {
 
 using Painter = std::variant<FillPainter, PixelPainter, LinePainter, LineRunPainter, RectanglePainter, RectRunPainter,
                              EllipsePainter>;
-
-bool Banded(const Painter& p) { return !std::holds_alternative<LinePainter>(p); }
 
 Painter MakePainter(const Bitmap& bitmap, const DrawCall& call) {
   return std::visit(
@@ -187,8 +171,7 @@ Run RowsOf(const Painter& p, int32_t height) {
 
 int32_t gBandRows = 0;  // tests' choice of band height, 0 for none
 
-int32_t BandHeight(const Bitmap& bitmap, std::span<const Painter> painters) {
-  if (!std::all_of(painters.begin(), painters.end(), Banded)) return bitmap.height;
+int32_t BandHeight(const Bitmap& bitmap) {
   if (gBandRows > 0) return gBandRows;
   const size_t rowBytes = bitmap.IsMono() ? static_cast<size_t>(bitmap.monoStride) : size_t{4} * bitmap.width;
   return static_cast<int32_t>(std::clamp<size_t>(kBandBytes / rowBytes, 1, static_cast<size_t>(bitmap.height)));
@@ -214,7 +197,7 @@ void PaintBands(Bitmap& bitmap, std::span<Painter> painters, std::span<const Run
     if (!rows[i].IsEmpty()) byFirstRow.push_back(i);
   std::stable_sort(byFirstRow.begin(), byFirstRow.end(),
                    [&rows](uint32_t a, uint32_t b) { return rows[a].begin < rows[b].begin; });
-  const int32_t bandHeight = BandHeight(bitmap, painters);
+  const int32_t bandHeight = BandHeight(bitmap);
   std::vector<uint32_t> active;
   size_t next = 0;
   int32_t top = 0;

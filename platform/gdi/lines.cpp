@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/gdi/batch.h"
+#include "platform/gdi/painters.h"
 
 namespace sf::gdi {
 
@@ -82,57 +83,6 @@ StepRange VisibleSteps(const SlopedLine& line) {
   return r;
 }
 
-// Writes the pixels of a colour bitmap through one running offset.
-class ColorCursor {
- public:
-  ColorCursor(Bitmap& bitmap, int32_t x, int32_t y, int dx, int dy, bool xMajor, uint32_t pixel)
-      : pixels_(bitmap.Pixels()), offset_(static_cast<ptrdiff_t>(y) * bitmap.width + x), pixel_(pixel) {
-    const ptrdiff_t xStep = dx;
-    const ptrdiff_t yStep = static_cast<ptrdiff_t>(dy) * bitmap.width;
-    major_ = xMajor ? xStep : yStep;
-    minor_ = xMajor ? yStep : xStep;
-  }
-  void Put() { pixels_[offset_] = pixel_; }
-  void StepMajor() { offset_ += major_; }
-  void StepMinor() { offset_ += minor_; }
-
- private:
-  uint32_t* pixels_;
-  ptrdiff_t offset_;
-  ptrdiff_t major_ = 0;
-  ptrdiff_t minor_ = 0;
-  uint32_t pixel_;
-};
-
-// Writes the bits of a monochrome bitmap at a running coordinate pair.
-class MonoCursor {
- public:
-  MonoCursor(Bitmap& bitmap, int32_t x, int32_t y, int dx, int dy, bool xMajor, bool white)
-      : bitmap_(bitmap),
-        x_(x),
-        y_(y),
-        majorX_(xMajor ? dx : 0),
-        majorY_(xMajor ? 0 : dy),
-        minorX_(xMajor ? 0 : dx),
-        minorY_(xMajor ? dy : 0),
-        white_(white) {}
-  void Put() { bitmap_.SetMonoBit(x_, y_, white_); }
-  void StepMajor() {
-    x_ += majorX_;
-    y_ += majorY_;
-  }
-  void StepMinor() {
-    x_ += minorX_;
-    y_ += minorY_;
-  }
-
- private:
-  Bitmap& bitmap_;
-  int32_t x_, y_;
-  int majorX_, majorY_, minorX_, minorY_;
-  bool white_;
-};
-
 // The Bresenham walk: error is 2 i S + L - 1 - 2 L m(i), kept in [0, 2 L).
 template <class Cursor>
 void Walk(Cursor cursor, int64_t count, int64_t error, int64_t up, int64_t down) {
@@ -185,46 +135,42 @@ class RunCursor {
   LineRows* rows_;
 };
 
-// Where the walk over the visible steps of a line starts: the pixel of the
-// first visible step, the directions, and the walk's state there.
-struct WalkStart {
-  int64_t x = 0, y = 0;
-  int dx = 0, dy = 0;
-  int64_t count = 0;
-  int64_t error = 0, up = 0, down = 0;
-};
+using WalkStart = LineWalk;
 
-// False when no step of the line lies inside its clip.
-bool StartWalk(const SlopedLine& line, WalkStart* w) {
-  const StepRange steps = VisibleSteps(line);
-  if (steps.end <= steps.first) return false;
-  // Where step `first` lands and the error term the walk has there.
+// The walk's state at step `step` of the line: its pixel and error term.
+void WalkAt(const SlopedLine& line, Int128 step, WalkStart* w) {
   const Int128 twiceLength = 2 * Int128{line.length};
-  const Int128 numerator = 2 * steps.first * line.minorLength + line.length - 1;
+  const Int128 numerator = 2 * step * line.minorLength + line.length - 1;
   const Int128 minorSteps = FloorDiv(numerator, twiceLength);
   w->error = static_cast<int64_t>(numerator - minorSteps * twiceLength);
-  const auto majorAt = static_cast<int64_t>(line.major.start + line.major.sign * steps.first);
+  const auto majorAt = static_cast<int64_t>(line.major.start + line.major.sign * step);
   const auto minorAt = static_cast<int64_t>(line.minor.start + line.minor.sign * minorSteps);
   w->x = line.xMajor ? majorAt : minorAt;
   w->y = line.xMajor ? minorAt : majorAt;
   w->dx = line.xMajor ? line.major.sign : line.minor.sign;
   w->dy = line.xMajor ? line.minor.sign : line.major.sign;
-  w->count = static_cast<int64_t>(steps.end - steps.first);
   w->up = 2 * line.minorLength;
   w->down = 2 * line.length;
-  return true;
+  w->xMajor = line.xMajor;
 }
 
-void DrawSlopedLine(Bitmap& bitmap, const SlopedLine& line, Ink ink) {
-  WalkStart w;
-  if (!StartWalk(line, &w)) return;
-  // Inside the bitmap, the start is a 32-bit coordinate pair.
-  const auto x = static_cast<int32_t>(w.x), y = static_cast<int32_t>(w.y);
-  if (bitmap.IsMono()) {
-    Walk(MonoCursor(bitmap, x, y, w.dx, w.dy, line.xMajor, ink.white), w.count, w.error, w.up, w.down);
-  } else {
-    Walk(ColorCursor(bitmap, x, y, w.dx, w.dy, line.xMajor, ink.pixel), w.count, w.error, w.up, w.down);
+// The walk over the visible steps of a line from the top down; false when
+// no step lies inside the clip. A line that climbs is walked
+// back from its last visible step: turned around, the walk's error term
+// becomes 2 L - 1 - error, and the same steps (add up, and step across when
+// it reaches 2 L) then go through m(i) backwards exactly.
+bool StartWalkDown(const SlopedLine& line, WalkStart* w) {
+  const StepRange steps = VisibleSteps(line);
+  if (steps.end <= steps.first) return false;
+  const bool climbs = (line.xMajor ? line.minor.sign : line.major.sign) < 0;
+  WalkAt(line, climbs ? steps.end - 1 : steps.first, w);
+  w->count = static_cast<int64_t>(steps.end - steps.first);
+  if (climbs) {
+    w->dx = -w->dx;
+    w->dy = -w->dy;
+    w->error = w->down - 1 - w->error;
   }
+  return true;
 }
 
 // The run of a horizontal or vertical line: from start towards end, end
@@ -269,22 +215,115 @@ void CollectStraightRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const R
   rows->runs.push_back({static_cast<int32_t>(low), static_cast<int32_t>(high)});
 }
 
+// Walks down to the band's end (the row bottom) or the line's; the cursor
+// sets each pixel and follows the walk's moves along the row and down.
+template <class Cursor>
+void WalkDownTo(LineWalk& walk, int64_t bottom, Cursor& cursor) {
+  // A local copy, which the pixel stores cannot alias.
+  LineWalk w = walk;
+  if (!w.xMajor) {
+    // One pixel in each row.
+    const int64_t steps = std::clamp<int64_t>(bottom - w.y, 0, w.count);
+    w.count -= steps;
+    w.y += steps;
+    for (int64_t k = 0; k < steps; ++k) {
+      cursor.Put();
+      cursor.Down();
+      w.error += w.up;
+      if (w.error >= w.down) {
+        w.error -= w.down;
+        cursor.Across(w.dx);
+        w.x += w.dx;
+      }
+    }
+  } else {
+    while (w.count > 0 && w.y < bottom) {
+      cursor.Put();
+      --w.count;
+      cursor.Across(w.dx);
+      w.x += w.dx;
+      w.error += w.up;
+      if (w.error >= w.down) {
+        w.error -= w.down;
+        cursor.Down();
+        ++w.y;
+      }
+    }
+  }
+  walk = w;
+}
+
+// Sets the pixels of a colour bitmap through one running offset.
+class ColourCursor {
+ public:
+  ColourCursor(Bitmap& bitmap, const LineWalk& w, uint32_t pixel)
+      : pixels_(bitmap.Pixels()), width_(bitmap.width), offset_(w.y * width_ + w.x), pixel_(pixel) {}
+  void Put() { pixels_[offset_] = pixel_; }
+  void Down() { offset_ += width_; }
+  void Across(int dx) { offset_ += dx; }
+
+ private:
+  uint32_t* pixels_;
+  int64_t width_;
+  int64_t offset_;
+  uint32_t pixel_;
+};
+
+// Sets the bits of a monochrome bitmap at a running coordinate pair.
+class MonoCursor {
+ public:
+  MonoCursor(Bitmap& bitmap, const LineWalk& w, bool white)
+      : bitmap_(bitmap), x_(static_cast<int32_t>(w.x)), y_(static_cast<int32_t>(w.y)), white_(white) {}
+  void Put() { bitmap_.SetMonoBit(x_, y_, white_); }
+  void Down() { ++y_; }
+  void Across(int dx) { x_ += dx; }
+
+ private:
+  Bitmap& bitmap_;
+  int32_t x_, y_;
+  bool white_;
+};
+
 }  // namespace
 
-// Draws the line's pixels from (x0, y0) towards (x1, y1), end left out.
-void DrawLine(Bitmap& bitmap, const Rect& clip, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Ink ink) {
+LinePainter::LinePainter(const LineCall& call) : ink_(call.ink) {
+  const Rect& clip = call.clip;
+  if (call.x0 != call.x1 && call.y0 != call.y1) {
+    if (!StartWalkDown(MakeSlopedLine(call.x0, call.y0, call.x1, call.y1, clip), &walk_)) return;
+    // From the first pixel down to the line's lower end, at most.
+    rows_ = ClipRun(walk_.y, int64_t{std::max(call.y0, call.y1)} + 1, clip.top, clip.bottom);
+    return;
+  }
+  straight_ = true;
   int64_t low = 0, high = 0;
-  if (x0 == x1) {
-    StraightRun(y0, y1, &low, &high);
-    FillColumnClipped(bitmap, clip, x0, low, high, ink);
+  if (call.y0 != call.y1) {
+    StraightRun(call.y0, call.y1, &low, &high);
+    columns_ = ClipRun(call.x0, int64_t{call.x0} + 1, clip.left, clip.right);
+  } else if (call.x0 != call.x1) {
+    StraightRun(call.x0, call.x1, &low, &high);
+    columns_ = ClipRun(low, high, clip.left, clip.right);
+    low = call.y0;
+    high = int64_t{call.y0} + 1;
+  }
+  if (!columns_.IsEmpty()) rows_ = ClipRun(low, high, clip.top, clip.bottom);
+}
+
+void LinePainter::Paint(Bitmap& bitmap, int32_t top, int32_t bottom) {
+  if (straight_) {
+    if (columns_.end - columns_.begin == 1) {
+      FillColumn(bitmap, columns_.begin, top, bottom, ink_);
+    } else {
+      FillBox(bitmap, Rect{columns_.begin, top, columns_.end, bottom}, ink_);
+    }
     return;
   }
-  if (y0 == y1) {
-    StraightRun(x0, x1, &low, &high);
-    FillRowClipped(bitmap, clip, y0, low, high, ink);
+  if (bitmap.IsMono()) {
+    MonoCursor cursor(bitmap, walk_, ink_.white);
+    WalkDownTo(walk_, bottom, cursor);
     return;
   }
-  DrawSlopedLine(bitmap, MakeSlopedLine(x0, y0, x1, y1, clip), ink);
+  ColourCursor cursor(bitmap, walk_, ink_.pixel);
+  WalkDownTo(walk_, bottom, cursor);
 }
 
 void CollectLineRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Rect& clip, LineRows* rows) {
@@ -295,17 +334,9 @@ void CollectLineRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Rect&
     return;
   }
   WalkStart w;
-  if (!StartWalk(MakeSlopedLine(x0, y0, x1, y1, clip), &w)) return;
-  const bool xMajor = std::abs(int64_t{x1} - x0) >= std::abs(int64_t{y1} - y0);
-  Walk(RunCursor(w.x, w.y, w.dx, w.dy, xMajor, rows), w.count, w.error, w.up, w.down);
-  // Rows reached upwards are turned to run top down.
-  const auto reached = static_cast<int64_t>(rows->runs.size());
-  if (w.dy < 0) {
-    std::reverse(rows->runs.begin(), rows->runs.end());
-    rows->firstRow = w.y - (reached - 1);
-  } else {
-    rows->firstRow = w.y;
-  }
+  if (!StartWalkDown(MakeSlopedLine(x0, y0, x1, y1, clip), &w)) return;
+  rows->firstRow = w.y;
+  Walk(RunCursor(w.x, w.y, w.dx, w.dy, w.xMajor, rows), w.count, w.error, w.up, w.down);
 }
 
 }  // namespace sf::gdi

@@ -16,6 +16,34 @@
 
 namespace sf::gdi {
 
+// The walk over a line's pixels (lines.cpp): the pixel it stands on, the
+// directions of a step along the longer axis and of one across it, how many
+// pixels are left, and the error term with what it gains at each step and
+// loses at each step across.
+struct LineWalk {
+  int64_t x = 0, y = 0;
+  int dx = 0, dy = 0;
+  bool xMajor = false;
+  int64_t count = 0;
+  int64_t error = 0, up = 0, down = 0;
+};
+
+// A line (lines.cpp), walked from its top pixel down.
+class LinePainter {
+ public:
+  explicit LinePainter(const LineCall& call);
+  Run Rows() const { return rows_; }
+  void Paint(Bitmap& bitmap, int32_t top, int32_t bottom);
+
+ private:
+  Ink ink_;
+  Run rows_;
+  // A horizontal or vertical line sets these columns in each of its rows.
+  bool straight_ = false;
+  Run columns_;
+  LineWalk walk_;
+};
+
 // Rectangle (rectangles.cpp).
 class RectanglePainter {
  public:

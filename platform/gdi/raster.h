@@ -110,11 +110,6 @@ void FillColumnClipped(Bitmap& bitmap, const Rect& clip, int64_t x, int64_t y0, 
 void FillBoxClipped(Bitmap& bitmap, const Rect& clip, int64_t left, int64_t top, int64_t right, int64_t bottom,
                     Ink ink);
 
-// A one-pixel line from (x0, y0) towards (x1, y1), the end point left out,
-// clipped to clip, a box inside the bitmap (the rule for its pixels is in
-// lines.cpp).
-void DrawLine(Bitmap& bitmap, const Rect& clip, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Ink ink);
-
 // The columns a line sets in each of its rows, from firstRow down: runs[i]
 // holds row firstRow + i (a row of a line steeper than 45 degrees holds one
 // pixel). A line reaches every row between its ends, so the rows follow
