@@ -44,6 +44,31 @@ class LinePainter {
   LineWalk walk_;
 };
 
+// Lines each one pixel beside the one before (line_runs.cpp).
+class LineRunPainter {
+ public:
+  explicit LineRunPainter(const LineRunCall& call);
+  Run Rows() const { return rows_; }
+  void Paint(Bitmap& bitmap, int32_t top, int32_t bottom) const;
+
+ private:
+  const Run* FirstLineAt(int64_t y) const;
+  // Lines that step along the row, and lines that step down (or up) it.
+  void PaintAcross(uint32_t* row, int32_t y) const;
+  void PaintDown(uint32_t* row, int32_t y) const;
+  void CopyFirstRow(uint32_t* first, int32_t width, int32_t count) const;
+  void FillClipped(uint32_t* row, int64_t begin, int64_t end, uint32_t pixel) const;
+  void CopyColours(uint32_t* row, int64_t begin, bool reversed) const;
+
+  const std::vector<uint32_t>* pixels_;
+  int dx_, dy_;
+  Rect clip_;
+  LineRows first_;
+  Run rows_;
+  // The columns every row shows, for vertical lines stepped along the row.
+  Run sameRows_;
+};
+
 // Rectangle (rectangles.cpp).
 class RectanglePainter {
  public:
