@@ -93,7 +93,12 @@ inline void FillSpan(uint32_t* row, const Span& span, int32_t low, int32_t high,
     FillPixels(row + b, static_cast<size_t>(e - b), pixel);
     return;
   }
-  for (int64_t x = b; x < e; ++x) row[x] = pixel;
+  // Mostly one or two pixels: a plain loop, which the compiler is kept from
+  // turning into vector code whose set-up would cost more than the stores.
+  for (int64_t x = b; x < e; ++x) {
+    row[x] = pixel;
+    __asm__("" ::: "memory");
+  }
 }
 
 // Sets the pixels x0 <= x < x1 of row y (already clipped, not empty).

@@ -280,7 +280,9 @@ void EllipsePainter::WalkColourRows(uint32_t* row, int32_t width, int32_t top, i
     } else {
       slack -= rowDrop;
       rowDrop += rowDropStep;
-      while (u + 2 <= w && slack >= offsetDrop) {
+      // Past u = W nothing fits (W^2 (H^2 - dy^2) < (W + 1)^2 H^2), so the
+      // slack alone ends the first loop; -1 ends the second.
+      while (slack >= offsetDrop) {
         slack -= offsetDrop;
         offsetDrop += offsetDropStep;
         u += 2;
