@@ -95,14 +95,33 @@ void Activate(std::span<const uint32_t> byFirstRow, std::span<const Run> rows, i
   std::inplace_merge(active->begin(), active->begin() + static_cast<ptrdiff_t>(middle), active->end());
 }
 
-void PaintBands(Bitmap& bitmap, std::span<Painter> painters, std::span<const Run> rows) {
+// The working lists of a batch, kept from one batch to the next so that
+// carrying out a few calls allocates nothing.
+struct Lists {
+  std::vector<Painter> painters;
+  std::vector<Run> rows;
   std::vector<uint32_t> byFirstRow;
-  for (uint32_t i = 0; i < painters.size(); ++i)
-    if (!rows[i].IsEmpty()) byFirstRow.push_back(i);
-  std::stable_sort(byFirstRow.begin(), byFirstRow.end(),
-                   [&rows](uint32_t a, uint32_t b) { return rows[a].begin < rows[b].begin; });
-  const int32_t bandHeight = BandHeight(bitmap);
   std::vector<uint32_t> active;
+
+  void Clear() {
+    painters.clear();
+    rows.clear();
+    byFirstRow.clear();
+    active.clear();
+  }
+};
+
+void PaintBands(Bitmap& bitmap, Lists& lists) {
+  const std::span<const Run> rows = lists.rows;
+  std::vector<uint32_t>& byFirstRow = lists.byFirstRow;
+  for (uint32_t i = 0; i < rows.size(); ++i)
+    if (!rows[i].IsEmpty()) byFirstRow.push_back(i);
+  // By first row, and in the order of the calls among those of one row.
+  std::sort(byFirstRow.begin(), byFirstRow.end(), [&rows](uint32_t a, uint32_t b) {
+    return rows[a].begin != rows[b].begin ? rows[a].begin < rows[b].begin : a < b;
+  });
+  const int32_t bandHeight = BandHeight(bitmap);
+  std::vector<uint32_t>& active = lists.active;
   size_t next = 0;
   int32_t top = 0;
   while (next < byFirstRow.size() || !active.empty()) {
@@ -112,7 +131,7 @@ void PaintBands(Bitmap& bitmap, std::span<Painter> painters, std::span<const Run
     Activate(byFirstRow, rows, bottom, &next, &active);
     for (const uint32_t i : active) {
       const int32_t from = std::max(top, rows[i].begin), to = std::min(bottom, rows[i].end);
-      std::visit([&](auto& p) { p.Paint(bitmap, from, to); }, painters[i]);
+      std::visit([&](auto& p) { p.Paint(bitmap, from, to); }, lists.painters[i]);
     }
     std::erase_if(active, [&rows, bottom](uint32_t i) { return rows[i].end <= bottom; });
     top = bottom;
@@ -124,15 +143,21 @@ void PaintBands(Bitmap& bitmap, std::span<Painter> painters, std::span<const Run
 void SetBandRows(int32_t rows) { gBandRows = rows; }
 
 void PaintCalls(Bitmap& bitmap, std::span<const DrawCall> calls) {
-  std::vector<Painter> painters;
-  std::vector<Run> rows;
-  painters.reserve(calls.size());
-  rows.reserve(calls.size());
-  for (const DrawCall& call : calls) {
-    painters.push_back(MakePainter(bitmap, call));
-    rows.push_back(RowsOf(painters.back(), bitmap.height));
+  // One call needs no bands: it paints all its rows.
+  if (calls.size() == 1) {
+    Painter painter = MakePainter(bitmap, calls[0]);
+    const Run rows = RowsOf(painter, bitmap.height);
+    if (!rows.IsEmpty()) std::visit([&](auto& p) { p.Paint(bitmap, rows.begin, rows.end); }, painter);
+    return;
   }
-  PaintBands(bitmap, painters, rows);
+  static Lists lists;
+  lists.Clear();
+  for (const DrawCall& call : calls) {
+    lists.painters.push_back(MakePainter(bitmap, call));
+    lists.rows.push_back(RowsOf(lists.painters.back(), bitmap.height));
+  }
+  PaintBands(bitmap, lists);
+  lists.Clear();
 }
 
 }  // namespace sf::gdi
