@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <variant>
 #include <vector>
 
@@ -138,11 +139,65 @@ void PaintBands(Bitmap& bitmap, Lists& lists) {
   }
 }
 
+void PaintBatch(Bitmap& bitmap, std::span<const DrawCall> calls);
+
+// A painter given all its rows.
+template <class P>
+void PaintWhole(Bitmap& bitmap, P painter) {
+  const Run rows = ClipRun(painter.Rows().begin, painter.Rows().end, 0, bitmap.height);
+  if (!rows.IsEmpty()) painter.Paint(bitmap, rows.begin, rows.end);
+}
+
+// Each recorded call painted on its own, a run as the calls it stands for,
+// in order: the same pixels, and no memory needed. (Every rectangle of a run
+// takes the last one's brush, since only the last one's inside shows.)
+void PaintOneByOne(Bitmap& bitmap, std::span<const DrawCall> calls) {
+  for (const DrawCall& call : calls) {
+    if (const auto* run = std::get_if<LineRunCall>(&call)) {
+      for (size_t k = 0; k < run->pixels.size(); ++k) {
+        LineCall line = run->first;
+        const auto dx = static_cast<int32_t>(k) * run->dx, dy = static_cast<int32_t>(k) * run->dy;
+        line.x0 += dx, line.x1 += dx, line.y0 += dy, line.y1 += dy;
+        line.ink = Ink{run->pixels[k], false};
+        PaintWhole(bitmap, LinePainter(line));
+      }
+    } else if (const auto* rects = std::get_if<RectRunCall>(&call)) {
+      for (size_t k = 0; k < rects->pens.size(); ++k) {
+        ShapeCall box = rects->first;
+        const auto inset = static_cast<int64_t>(k);
+        box.left += inset, box.top += inset, box.right -= inset, box.bottom -= inset;
+        box.pen = Ink{rects->pens[k], false};
+        box.brush = rects->brush;
+        PaintWhole(bitmap, RectanglePainter(box));
+      }
+    } else {
+      std::visit([&bitmap](const auto& p) { PaintWhole(bitmap, p); }, MakePainter(bitmap, call));
+    }
+  }
+}
+
 }  // namespace
 
 void SetBandRows(int32_t rows) { gBandRows = rows; }
 
-void PaintCalls(Bitmap& bitmap, std::span<const DrawCall> calls) {
+// A batch whose working lists cannot be had is painted call by call, so
+// that carrying it out never fails, also where the caller cannot take a
+// failure (selecting a bitmap out in a destructor).
+void PaintCalls(Bitmap& bitmap, std::span<const DrawCall> calls) noexcept {
+  if (gBandRows < 0) {
+    PaintOneByOne(bitmap, calls);
+    return;
+  }
+  try {
+    PaintBatch(bitmap, calls);
+  } catch (const std::bad_alloc&) {
+    PaintOneByOne(bitmap, calls);
+  }
+}
+
+namespace {
+
+void PaintBatch(Bitmap& bitmap, std::span<const DrawCall> calls) {
   // One call needs no bands: it paints all its rows.
   if (calls.size() == 1) {
     Painter painter = MakePainter(bitmap, calls[0]);
@@ -159,5 +214,7 @@ void PaintCalls(Bitmap& bitmap, std::span<const DrawCall> calls) {
   PaintBands(bitmap, lists);
   lists.Clear();
 }
+
+}  // namespace
 
 }  // namespace sf::gdi

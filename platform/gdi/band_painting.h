@@ -20,8 +20,9 @@
 
 namespace sf::gdi {
 
-// Paints the calls into the bitmap.
-void PaintCalls(Bitmap& bitmap, std::span<const DrawCall> calls);
+// Paints the calls into the bitmap. It never fails: without the memory to
+// keep its working lists it paints the calls one by one.
+void PaintCalls(Bitmap& bitmap, std::span<const DrawCall> calls) noexcept;
 
 // The rows of a band: a band of this many bytes of pixels fits the cache
 // of one core together with what the painters read.

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "platform/gdi/band_painting.h"
@@ -113,39 +115,39 @@ void Target(Recorder& r, Bitmap& bitmap) {
   ++r.heldCalls;
 }
 
+// Holds the call back, joined to the run the batch ends with where it can.
+// Without the memory to hold it, what is held back is carried out and the
+// call painted at once: a drawing call never fails for want of memory.
+template <class Call>
+void Hold(Bitmap& bitmap, const Call& call) {
+  Recorder& r = gRecorder;
+  if (!r.batching) {
+    const DrawCall alone = call;
+    PaintCalls(bitmap, std::span(&alone, 1));
+    return;
+  }
+  Target(r, bitmap);
+  try {
+    if constexpr (std::is_same_v<Call, LineCall>) {
+      if (!bitmap.IsMono() && JoinRun(r, call, bitmap.height)) return;
+    } else if constexpr (std::is_same_v<Call, ShapeCall>) {
+      if (!bitmap.IsMono() && JoinRun(r, call)) return;
+    }
+    r.calls.emplace_back(call);
+  } catch (const std::bad_alloc&) {
+    CarryOut(r);
+    const DrawCall alone = call;
+    PaintCalls(bitmap, std::span(&alone, 1));
+  }
+}
+
 }  // namespace
 
 void Draw(Bitmap& bitmap, const DrawCall& call) {
-  Recorder& r = gRecorder;
-  if (!r.batching) {
-    PaintCalls(bitmap, std::span(&call, 1));
-    return;
-  }
-  Target(r, bitmap);
-  r.calls.push_back(call);
+  std::visit([&bitmap](const auto& c) { Hold(bitmap, c); }, call);
 }
-
-void Draw(Bitmap& bitmap, const LineCall& line) {
-  Recorder& r = gRecorder;
-  if (!r.batching) {
-    const DrawCall call = line;
-    PaintCalls(bitmap, std::span(&call, 1));
-    return;
-  }
-  Target(r, bitmap);
-  if (bitmap.IsMono() || !JoinRun(r, line, bitmap.height)) r.calls.emplace_back(line);
-}
-
-void Draw(Bitmap& bitmap, const ShapeCall& shape) {
-  Recorder& r = gRecorder;
-  if (!r.batching) {
-    const DrawCall call = shape;
-    PaintCalls(bitmap, std::span(&call, 1));
-    return;
-  }
-  Target(r, bitmap);
-  if (bitmap.IsMono() || !JoinRun(r, shape)) r.calls.emplace_back(shape);
-}
+void Draw(Bitmap& bitmap, const LineCall& line) { Hold(bitmap, line); }
+void Draw(Bitmap& bitmap, const ShapeCall& shape) { Hold(bitmap, shape); }
 
 void CarryOutPending(Bitmap& bitmap) {
   if (gRecorder.target == &bitmap) CarryOut(gRecorder);

@@ -95,7 +95,8 @@ void SetBatching(bool on);
 bool IsBatching();
 // For tests: bands of this many rows instead of the cache-sized ones, so
 // that small bitmaps are painted in many bands too; 0 goes back to the
-// cache-sized bands.
+// cache-sized bands, and a negative number paints each call on its own, as
+// a batch is painted when the memory for its working lists cannot be had.
 void SetBandRows(int32_t rows);
 
 // How many calls are held back now (for tests of the bounds).

@@ -399,10 +399,11 @@ class Stream {
 // ---------------------------------------------------------------------------
 
 // Batched, a stream is painted in bands of a few rows (its seed says how
-// many), so that every painter resumes from band to band.
+// many), so that every painter resumes from band to band, or call by call as
+// a batch is painted without the memory for its working lists.
 Results RunStream(uint32_t seed, int steps, bool batched, bool trace = false) {
   gdi::SetBatching(batched);
-  gdi::SetBandRows(batched ? static_cast<int32_t>(seed % 7) : 0);
+  gdi::SetBandRows(batched ? static_cast<int32_t>(seed % 8) - 1 : 0);
   Results results;
   {
     Stream stream(seed, trace);
