@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/about_dialog.h"
 #include "app/command.h"
 #include "app/command_line.h"
 #include "host/server_library.h"
 #include "app/picture_output.h"
-#include "platform/ole/late_bound.h"
 #include "platform/runtime/container_form.h"
 #include "platform/runtime/forms.h"
 #include "typelib/type_library.h"
@@ -71,19 +71,6 @@ std::string Escaped(const std::string& text) {
   return s + '"';
 }
 
-// The application's idle hook for the length of the run.
-class ScopedIdleHook {
- public:
-  explicit ScopedIdleHook(runtime::Form::IdleHook hook)
-      : previous_(runtime::Form::SetApplicationIdleHook(std::move(hook))) {}
-  ~ScopedIdleHook() { runtime::Form::SetApplicationIdleHook(std::move(previous_)); }
-  ScopedIdleHook(const ScopedIdleHook&) = delete;
-  ScopedIdleHook& operator=(const ScopedIdleHook&) = delete;
-
- private:
-  runtime::Form::IdleHook previous_;
-};
-
 // ---------------------------------------------------------------------------
 // The run
 // ---------------------------------------------------------------------------
@@ -101,16 +88,13 @@ class AboutSession {
     form_ = runtime::ContainerForm::Create(kFormWidth, kFormHeight);
     const Ref<DispatchObject> panel = server_.CreateInstance(typelib::SheenframeClass());
     form_->PlaceNew(panel, "Sheenframe1", Point{0, 0});
-    {
-      const ScopedIdleHook hook([this](runtime::Form& dialog) { OnDialogWaiting(dialog); });
-      try {
-        CallMethod(panel.get(), "About");
-      } catch (const AutomationError& e) {
-        ReportAutomationError(err_, "about", "About", e);
-        status_ = kExitFailure;
-      }
+    try {
+      CallAboutPressingOk(panel.get(), [this](runtime::Form& dialog) { ReadDialog(dialog); });
+    } catch (const AutomationError& e) {
+      ReportAutomationError(err_, "about", "About", e);
+      status_ = kExitFailure;
     }
-    if (!pressed_) {
+    if (!shown_) {
       ErrorMessage(err_, "about") << "the panel showed no dialog\n";
       status_ = kExitFailure;
     }
@@ -123,11 +107,10 @@ class AboutSession {
   static constexpr int32_t kFormWidth = 120;
   static constexpr int32_t kFormHeight = 60;
 
-  // The first time the dialog waits it is shown and active: picture it,
-  // read it, press OK. Later calls add nothing, so a dialog that OK did not
-  // close ends in the forms run time's error rather than a wait.
-  void OnDialogWaiting(runtime::Form& dialog) {
-    if (std::exchange(pressed_, true)) return;
+  // The dialog as shown and active: picture it and read it; the caller
+  // presses OK.
+  void ReadDialog(runtime::Form& dialog) {
+    shown_ = true;
     try {
       if (o_.print) captions_ = ReadCaptions(dialog);
       if (!o_.outputPath.empty()) WritePicture(o_.outputPath, dialog.RenderWithFrame(), out_);
@@ -135,7 +118,6 @@ class AboutSession {
       ErrorMessage(err_, "about") << e.what() << '\n';
       status_ = kExitFailure;
     }
-    dialog.Input().Click("cmdOK");
   }
 
   const AboutOptions& o_;
@@ -148,7 +130,7 @@ class AboutSession {
   // Declared before every object it makes, so that it goes last.
   ServerLibrary server_;
   Ref<runtime::ContainerForm> form_;
-  bool pressed_ = false;
+  bool shown_ = false;
   std::optional<Captions> captions_;
   int status_ = kExitOk;
 };

@@ -73,8 +73,10 @@ std::string DefaultPicturePath(const FormFile& form, std::string_view formPath) 
 // The rendering
 // ---------------------------------------------------------------------------
 
-FormRendering::FormRendering(const FormFile& form, bool designMode, std::string_view sourceName, std::ostream& warnings)
+FormRendering::FormRendering(const FormFile& form, bool designMode, std::string_view sourceName, std::ostream& warnings,
+                             const SiteHook& sited)
     : source_((CheckRenderExtents(form, sourceName), Printable(sourceName))), warnings_(warnings) {
+  if (sited) sited_ = &sited;
   form_ = runtime::ContainerForm::Create(form.width, form.height);
   form_->SetUserMode(!designMode);
   try {
@@ -99,6 +101,9 @@ FormRendering::FormRendering(const FormFile& form, bool designMode, std::string_
     for (const Placed& p : userControls_) p.site->DeliverShow();
   }
   ReportNotificationErrors();
+  // The entries of the file are the caller's and may go now.
+  userControls_.clear();
+  sited_ = nullptr;
 }
 
 FormRendering::~FormRendering() {
@@ -149,6 +154,7 @@ void FormRendering::PlaceUserControl(const FormControl& control, ControlSite* co
     throw FormFileError(source_ + ": " + who + ": " + e.what());
   }
   userControls_.push_back({site, &control, who});
+  if (sited_) (*sited_)(*site, control);
   PlaceAll(control.controls, site, path);
 }
 

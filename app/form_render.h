@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -34,9 +35,15 @@ void CheckRenderExtents(const FormFile& form, std::string_view sourceName);
 // notifications) go to warnings, one line each, and the rest renders.
 class FormRendering {
  public:
+  // Hears every user control once it is sited and before it hears its first
+  // notification, with the entry of the file it comes from: a host that
+  // listens to a control's events from its Initialize on connects here.
+  using SiteHook = std::function<void(runtime::ControlSite& site, const FormControl& control)>;
+
   // Throws FormFileError for extents that CheckRenderExtents refuses and
   // std::runtime_error when the server does not load.
-  FormRendering(const FormFile& form, bool designMode, std::string_view sourceName, std::ostream& warnings);
+  FormRendering(const FormFile& form, bool designMode, std::string_view sourceName, std::ostream& warnings,
+                const SiteHook& sited = {});
   ~FormRendering();
   FormRendering(const FormRendering&) = delete;
   FormRendering& operator=(const FormRendering&) = delete;
@@ -46,11 +53,14 @@ class FormRendering {
   runtime::ContainerForm& Form() const { return *form_; }
   // How many warnings the rendering gave (render --strict fails on any).
   int WarningCount() const { return warningCount_; }
+  // The server the controls came from, for a host that places more.
+  const ServerLibrary& Server() const { return server_; }
 
  private:
   // path names the control (or, for PlaceAll, the container) in warnings.
   void PlaceAll(const std::vector<FormControl>& controls, runtime::ControlSite* container, const std::string& path);
   void PlaceUserControl(const FormControl& control, runtime::ControlSite* container, const std::string& path);
+  const SiteHook* sited_ = nullptr;  // during the constructor only
   void PlaceLabel(const FormControl& control, runtime::ControlSite* container, const std::string& path);
   void PlaceBox(const FormControl& control, runtime::ControlSite* container, const std::string& path);
   void Start(runtime::ControlSite& site, const FormControl& control);

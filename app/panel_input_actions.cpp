@@ -135,13 +135,13 @@ void DropText(const PanelInputAction& a, runtime::UserControl& target) {
 }
 
 // OLEDrag by name, with the host carrying the drag over the panel's centre
-// and dropping it there.
-void DragFromPanel(runtime::ControlSite& site) {
+// (or the action's point) and dropping it there.
+void DragFromPanel(const PanelInputAction& a, runtime::ControlSite& site) {
   runtime::ContainerForm& form = site.Form();
   runtime::UserControl& surface = *site.Surface();
-  form.SetDragScript([&surface](runtime::DragSession& session) {
-    const int32_t x = surface.PixelWidth() / 2;
-    const int32_t y = surface.PixelHeight() / 2;
+  form.SetDragScript([&surface, &a](runtime::DragSession& session) {
+    const int32_t x = a.dropAtPoint ? a.x : surface.PixelWidth() / 2;
+    const int32_t y = a.dropAtPoint ? a.y : surface.PixelHeight() / 2;
     session.DragOver(surface, kDragButton, kDragShift, x, y);
     session.Drop(surface, kDragButton, kDragShift, x, y);
   });
@@ -160,25 +160,28 @@ void Deliver(const PanelInputAction& a, runtime::ControlSite& site) {
     case Kind::MouseMove: site.MouseMove(a.button, a.shift, a.x, a.y); return;
     case Kind::MouseUp: site.MouseUp(a.button, a.shift, a.x, a.y); return;
     case Kind::Drop: DropText(a, *site.Surface()); return;
-    case Kind::Drag: DragFromPanel(site); return;
+    case Kind::Drag: DragFromPanel(a, site); return;
   }
 }
 
 }  // namespace
 
-bool RunPanelInputAction(const PanelInputAction& action, runtime::ControlSite& site, std::ostream& err) {
+std::optional<AutomationError> DeliverPanelInput(const PanelInputAction& action, runtime::ControlSite& site) {
   if (!site.Surface()) throw std::logic_error("input actions need a user control's site");
   // The site keeps the error of a notification that the panel let out.
   site.ClearLastError();
   try {
     Deliver(action, site);
   } catch (const AutomationError& e) {
-    Report(err, action.kind, e);
-    return false;
+    return e;
   }
-  if (!site.LastError()) return true;
-  Report(err, action.kind, *site.LastError());
-  return false;
+  return site.LastError();
+}
+
+bool RunPanelInputAction(const PanelInputAction& action, runtime::ControlSite& site, std::ostream& err) {
+  const std::optional<AutomationError> error = DeliverPanelInput(action, site);
+  if (error) Report(err, action.kind, *error);
+  return !error;
 }
 
 }  // namespace sf::app

@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/automation_error.h"
 #include "platform/ole/dispatch_object.h"
 #include "platform/runtime/container_form.h"
 
@@ -42,6 +43,8 @@ struct PanelInputAction {
   int16_t button = 1;
   int16_t shift = 0;
   std::string text;  // what --drop drops
+  // Drag: the host drops at (x, y) of the panel rather than at its centre.
+  bool dropAtPoint = false;
 };
 
 // The input actions as options of the command line.
@@ -62,5 +65,9 @@ PanelInputAction ParsePanelInputAction(std::string_view option, std::string_view
 // kept or let through, goes to err as "error N: description"; the answer
 // is then false.
 bool RunPanelInputAction(const PanelInputAction& action, runtime::ControlSite& site, std::ostream& err);
+
+// The same for a host that reports errors its own way: the error, or
+// nothing when the action went through.
+std::optional<AutomationError> DeliverPanelInput(const PanelInputAction& action, runtime::ControlSite& site);
 
 }  // namespace sf::app

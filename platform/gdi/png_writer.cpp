@@ -50,14 +50,34 @@ std::string TemporaryPath(const std::string& path) {
   return path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
 }
 
-bool WriteBitmapPng(const std::string& path, const gdi::Bitmap& bitmap, const uint8_t* alpha) {
+// The PNG file of the pixels (channels bytes each, rows top-down), or
+// nothing when libpng refuses them. Files and in-memory pictures both come
+// from here, so that a picture written to disk and one sent elsewhere are
+// the same bytes.
+std::vector<uint8_t> EncodePacked(int width, int height, bool hasAlpha, const uint8_t* pixels) {
+  png_image image = DescribeImage(width, height, hasAlpha);
+  // The bound libpng guarantees for any compression outcome, so that one
+  // pass suffices.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  std::vector<uint8_t> png(size);
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels, 0, nullptr)) return {};
+  png.resize(size);
+  return png;
+}
+
+std::vector<uint8_t> EncodeBitmap(const gdi::Bitmap& bitmap, const uint8_t* alpha) {
   const std::vector<uint8_t> bytes = PackedBytes(bitmap, alpha);
-  png_image image = DescribeImage(bitmap.width, bitmap.height, alpha != nullptr);
+  return EncodePacked(bitmap.width, bitmap.height, alpha != nullptr, bytes.data());
+}
+
+bool WriteBitmapPng(const std::string& path, const gdi::Bitmap& bitmap, const uint8_t* alpha) {
+  const std::vector<uint8_t> png = EncodeBitmap(bitmap, alpha);
+  if (png.empty()) return false;
   const std::string temporary = TemporaryPath(path);
   // "x": never write through a file that already exists under that name.
   std::FILE* file = std::fopen(temporary.c_str(), "wbx");
   if (!file) return false;
-  bool ok = png_image_write_to_stdio(&image, file, 0, bytes.data(), 0, nullptr) != 0;
+  bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
   ok = std::fclose(file) == 0 && ok;
   ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok) std::remove(temporary.c_str());
@@ -85,16 +105,14 @@ bool WriteDcPng(const std::string& path, HDC hdc) {
   return b && WriteBitmapPng(path, *b, nullptr);
 }
 
+std::vector<uint8_t> EncodePng(HBITMAP bitmap, const uint8_t* alpha) {
+  const gdi::Bitmap* b = gdi::FindBitmap(bitmap);
+  return b ? EncodeBitmap(*b, alpha) : std::vector<uint8_t>{};
+}
+
 std::vector<uint8_t> EncodePngRgba(int width, int height, const uint8_t* rgba) {
   if (width < 1 || height < 1 || !rgba) return {};
-  png_image image = DescribeImage(width, height, true);
-  // The bound libpng guarantees for any compression outcome, so that one
-  // pass suffices.
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-  std::vector<uint8_t> png(size);
-  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgba, 0, nullptr)) return {};
-  png.resize(size);
-  return png;
+  return EncodePacked(width, height, true, rgba);
 }
 
 }  // namespace sf

@@ -24,6 +24,10 @@ bool WritePngToFile(std::FILE* file, HBITMAP bitmap, const uint8_t* alpha = null
 // Writes the bitmap selected into (or backing) the DC, as WritePng does.
 bool WriteDcPng(const std::string& path, HDC hdc);
 
+// The bytes that WritePng writes for the bitmap; empty for a handle that is
+// not a bitmap.
+std::vector<uint8_t> EncodePng(HBITMAP bitmap, const uint8_t* alpha = nullptr);
+
 // The PNG encoding of width x height RGBA pixels (4 bytes each, rows
 // top-down); empty for a size below 1 or a null buffer.
 std::vector<uint8_t> EncodePngRgba(int width, int height, const uint8_t* rgba);

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,18 @@ TEST_F(PngTest, FailuresWriteNothing) {
   fs::create_directories(folder_ / "occupied.png" / "inside");
   EXPECT_FALSE(WritePng(PathOf("occupied.png"), canvas.bitmap()));
   EXPECT_EQ(FileCount(), 1u) << "only the occupying folder";
+}
+
+// A picture sent from memory is the same file as the one written to disk.
+TEST_F(PngTest, EncodedBytesAreTheWrittenFile) {
+  Canvas canvas(7, 5, 32, Rgb{0x336699});
+  SetPixelV(canvas.dc(), 3, 2, Rgb{0x0000FF});
+  const std::string path = PathOf("same.png");
+  ASSERT_TRUE(WritePng(path, canvas.bitmap()));
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(EncodePng(canvas.bitmap()), written);
+  EXPECT_TRUE(EncodePng(HBITMAP{}).empty());
 }
 
 TEST(EncodePngRgba, RoundTrip) {
