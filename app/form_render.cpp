@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/container_controls.h"
 #include "app/form_limits.h"
 #include "app/text_values.h"
-#include "platform/ole/font_object.h"
 #include "typelib/type_library.h"
 
 namespace sf::app {
@@ -127,10 +127,8 @@ void FormRendering::PlaceAll(const std::vector<FormControl>& controls, ControlSi
     // A control the reader kept unread was warned about there.
     if (!control.kept.empty()) continue;
     const std::string path = PathOf(containerPath, control, i);
-    if (control.className == kLabelClass)
-      PlaceLabel(control, container, path);
-    else if (control.className == kBoxClass)
-      PlaceBox(control, container, path);
+    if (control.className == kLabelClass || control.className == kBoxClass)
+      PlaceContainerControl(control, container, path);
     else
       PlaceUserControl(control, container, path);
   }
@@ -166,43 +164,21 @@ void FormRendering::Start(ControlSite& site, const FormControl& control) {
   site.DeliverExtent(control.width, control.height);
 }
 
-void FormRendering::PlaceLabel(const FormControl& control, ControlSite* container, const std::string& path) {
+void FormRendering::PlaceContainerControl(const FormControl& control, ControlSite* container, const std::string& path) {
   const std::string who = Describe(path);
-  const runtime::PropertyBag& bag = control.properties;
-  runtime::LabelStyle style;
-  // Each property on its own: one of the wrong type keeps its default and
-  // the others still apply.
-  const auto read = [&](std::string_view name, auto apply) {
-    if (!bag.Contains(name)) return;
-    try {
-      apply(bag.ReadProperty(name));
-    } catch (const AutomationError& e) {
-      Warn(who, "property '" + std::string(name) + "': " + ErrorText(e) + "; its default is used");
+  try {
+    ControlSite& site = control.className == kLabelClass
+                            ? form_->AddLabel(control.name, runtime::LabelStyle{}, BoundsOf(control), container)
+                            : form_->AddBox(control.name, OleColor(kBoxFillColor), BoundsOf(control), container);
+    // Each property on its own: one of the wrong type keeps its default and
+    // the others still apply.
+    for (const runtime::PropertyBag::Entry& entry : control.properties.Entries()) {
+      try {
+        PutContainerControlProperty(site, entry.name, entry.value);
+      } catch (const AutomationError& e) {
+        Warn(who, "property '" + entry.name + "': " + ErrorText(e) + "; its default is used");
+      }
     }
-  };
-  read("Caption", [&](const Variant& v) { style.caption = v.ToString(); });
-  read("ForeColor", [&](const Variant& v) { style.foreColor = v.ToOleColor(); });
-  read("BackColor", [&](const Variant& v) { style.backColor = v.ToOleColor(); });
-  read("BackStyle", [&](const Variant& v) { style.opaque = v.ToLong() != 0; });
-  read("Font", [&](const Variant& v) { style.font = v.ToObjectOf<FontObject>(); });
-  try {
-    ControlSite& site = form_->AddLabel(control.name, std::move(style), BoundsOf(control), container);
-    PlaceAll(control.controls, &site, path);
-  } catch (const AutomationError& e) {
-    Warn(who, ErrorText(e) + ": left out, with any controls inside it");
-  }
-}
-
-void FormRendering::PlaceBox(const FormControl& control, ControlSite* container, const std::string& path) {
-  const std::string who = Describe(path);
-  OleColor fill{kBoxFillColor};
-  try {
-    if (control.properties.Contains("FillColor")) fill = control.properties.ReadProperty("FillColor").ToOleColor();
-  } catch (const AutomationError& e) {
-    Warn(who, "property 'FillColor': " + ErrorText(e) + "; black is used");
-  }
-  try {
-    ControlSite& site = form_->AddBox(control.name, fill, BoundsOf(control), container);
     PlaceAll(control.controls, &site, path);
   } catch (const AutomationError& e) {
     Warn(who, ErrorText(e) + ": left out, with any controls inside it");

@@ -61,8 +61,8 @@ class FormRendering {
   void PlaceAll(const std::vector<FormControl>& controls, runtime::ControlSite* container, const std::string& path);
   void PlaceUserControl(const FormControl& control, runtime::ControlSite* container, const std::string& path);
   const SiteHook* sited_ = nullptr;  // during the constructor only
-  void PlaceLabel(const FormControl& control, runtime::ControlSite* container, const std::string& path);
-  void PlaceBox(const FormControl& control, runtime::ControlSite* container, const std::string& path);
+  // A label or a box, with the properties of its bag.
+  void PlaceContainerControl(const FormControl& control, runtime::ControlSite* container, const std::string& path);
   void Start(runtime::ControlSite& site, const FormControl& control);
   void Warn(const std::string& where, std::string_view what);
   void ReportNotificationErrors();
