@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/command.h"
@@ -44,10 +46,9 @@ std::vector<std::string> WithoutHandles(const std::string& text) {
   return lines;
 }
 
-std::optional<PngPixels> ReadPng(const std::filesystem::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+namespace {
+
+std::optional<PngPixels> FinishReading(png_image& image) {
   image.format = PNG_FORMAT_RGBA;
   PngPixels pixels{image.width, image.height, std::vector<uint8_t>(PNG_IMAGE_SIZE(image))};
   if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0, nullptr)) {
@@ -55,6 +56,27 @@ std::optional<PngPixels> ReadPng(const std::filesystem::path& path) {
     return std::nullopt;
   }
   return pixels;
+}
+
+}  // namespace
+
+std::optional<PngPixels> ReadPng(const std::filesystem::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  return FinishReading(image);
+}
+
+std::optional<PngPixels> DecodePng(const std::vector<uint8_t>& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return std::nullopt;
+  return FinishReading(image);
+}
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace sf::app

@@ -52,5 +52,9 @@ struct PngPixels {
 
 // Nothing when the file is missing or is not a PNG.
 std::optional<PngPixels> ReadPng(const std::filesystem::path& path);
+// The same for a PNG file's bytes.
+std::optional<PngPixels> DecodePng(const std::vector<uint8_t>& png);
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
 
 }  // namespace sf::app

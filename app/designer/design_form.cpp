@@ -1,0 +1,135 @@
+#include "app/designer/design_form.h"
+
+#include <algorithm>
+
+#include "app/container_controls.h"
+#include "platform/gdi/png_writer.h"
+#include "platform/runtime/names.h"
+#include "typelib/type_library.h"
+
+namespace sf::app::designer {
+
+namespace {
+
+using runtime::ControlSite;
+using runtime::SiteKind;
+
+// The size a new label or box starts at, as a designer draws one with a
+// click: a line of text, a small square.
+constexpr Size kNewLabelSize{81, 17};
+constexpr Size kNewBoxSize{65, 33};
+// A new box in the button shadow, which shows on the default face.
+constexpr OleColor kNewBoxFill{0x80000010};
+
+const typelib::CoClassInfo* FindLibraryControl(std::string_view name) {
+  for (const typelib::CoClassInfo& c : typelib::Library().classes)
+    if (c.control && c.name == name) return &c;
+  return nullptr;
+}
+
+ControlSite* FindIn(std::span<const std::unique_ptr<ControlSite>> sites, std::string_view name) {
+  for (const auto& site : sites) {
+    if (runtime::SameName(site->Name(), name)) return site.get();
+    if (ControlSite* inner = FindIn(site->Children(), name)) return inner;
+  }
+  return nullptr;
+}
+
+Rect WithSize(Rect bounds, Size size) {
+  if (bounds.Width() <= 0) bounds.right = bounds.left + size.cx;
+  if (bounds.Height() <= 0) bounds.bottom = bounds.top + size.cy;
+  return bounds;
+}
+
+}  // namespace
+
+DesignForm::DesignForm(const FormFile& file, bool designMode, std::string_view sourceName, std::ostream& warnings,
+                       const FormRendering::SiteHook& sited)
+    : rendering_(file, designMode, sourceName, warnings, [&](ControlSite& site, const FormControl& control) {
+        classes_[&site] = control.className;
+        if (sited) sited(site, control);
+      }) {}
+
+ControlSite* DesignForm::Find(std::string_view name) const {
+  if (name.empty()) return nullptr;
+  for (ControlSite* site : Form().Sites()) {
+    if (runtime::SameName(site->Name(), name)) return site;
+    if (ControlSite* inner = FindIn(site->Children(), name)) return inner;
+  }
+  return nullptr;
+}
+
+std::string_view DesignForm::ClassOf(const ControlSite& site) const {
+  switch (site.Kind()) {
+    case SiteKind::Label: return kLabelClass;
+    case SiteKind::Box: return kBoxClass;
+    default: break;
+  }
+  const auto it = classes_.find(&site);
+  return it == classes_.end() ? std::string_view() : std::string_view(it->second);
+}
+
+std::string DesignForm::ContainerName(const ControlSite& site) {
+  return site.Container() ? site.Container()->Name() : std::string();
+}
+
+FormControl DesignForm::Save(ControlSite& site) {
+  FormControl control;
+  control.className = std::string(ClassOf(site));
+  control.name = site.Name();
+  const Rect bounds = site.Bounds();
+  control.left = bounds.left;
+  control.top = bounds.top;
+  control.width = bounds.Width();
+  control.height = bounds.Height();
+  if (site.Kind() == SiteKind::UserControl)
+    Form().Save(site, control.properties);
+  else
+    SaveContainerControl(site, control.properties);
+  for (const auto& child : site.Children()) control.controls.push_back(Save(*child));
+  return control;
+}
+
+std::vector<FormControl> DesignForm::SaveAll() {
+  std::vector<FormControl> controls;
+  for (ControlSite* site : Form().Sites()) controls.push_back(Save(*site));
+  return controls;
+}
+
+ControlSite& DesignForm::Add(std::string_view className, std::string name, Rect bounds, ControlSite* container) {
+  runtime::ContainerForm& form = Form();
+  const ChangeScope change(form);
+  if (className == kLabelClass) {
+    runtime::LabelStyle style;
+    style.caption = name;  // a new label shows its name, as a designer's does
+    return form.AddLabel(std::move(name), std::move(style), WithSize(bounds, kNewLabelSize), container);
+  }
+  if (className == kBoxClass)
+    return form.AddBox(std::move(name), kNewBoxFill, WithSize(bounds, kNewBoxSize), container);
+  const typelib::CoClassInfo* info = FindLibraryControl(className);
+  if (!info) throw std::runtime_error("no control class '" + std::string(className) + "'");
+  ControlSite& site = form.Site(rendering_.Server().CreateInstance(*info), std::move(name), bounds, container);
+  classes_[&site] = std::string(info->name);
+  site.DeliverInitialize();
+  site.DeliverInitProperties();
+  const runtime::UserControl& surface = *site.Surface();
+  const Rect sized = WithSize(bounds, Size{surface.PixelWidth(), surface.PixelHeight()});
+  site.DeliverExtent(sized.Width(), sized.Height());
+  site.DeliverShow();
+  return site;
+}
+
+void DesignForm::Forget(const ControlSite& site) {
+  for (const auto& child : site.Children()) Forget(*child);
+  classes_.erase(&site);
+}
+
+void DesignForm::Remove(ControlSite& site) {
+  const ChangeScope change(Form());
+  Forget(site);
+  Form().Remove(site);
+}
+
+std::vector<uint8_t> DesignForm::Png() const { return EncodePng(Form().Image()); }
+
+}  // namespace sf::app::designer

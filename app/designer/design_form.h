@@ -1,0 +1,81 @@
+// A form as the designer holds it: every control of a form file placed on a
+// container form by the run time, as `render` places them (in design mode,
+// the ambient UserMode false, or in run mode), which the designer then
+// changes control by control and saves back as a form file.
+//
+// Controls are found by name, without regard to case, at any depth. A
+// change runs with the form's composition deferred, so that the form
+// composes once when it is done, however many of its controls repaint.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/form_file.h"
+#include "app/form_render.h"
+#include "platform/runtime/container_form.h"
+
+namespace sf::app::designer {
+
+class DesignForm {
+ public:
+  // Throws FormFileError for a form that `render` refuses and
+  // std::runtime_error when the server does not load.
+  // sourceName names the form in warnings.
+  DesignForm(const FormFile& file, bool designMode, std::string_view sourceName, std::ostream& warnings,
+             const FormRendering::SiteHook& sited = {});
+
+  runtime::ContainerForm& Form() const { return rendering_.Form(); }
+  const ServerLibrary& Server() const { return rendering_.Server(); }
+  bool DesignMode() const { return !Form().UserMode(); }
+
+  runtime::ControlSite* Find(std::string_view name) const;
+  // "Sheenframe", "Label" or "Box".
+  std::string_view ClassOf(const runtime::ControlSite& site) const;
+  // The site's container's name, or empty on the form.
+  static std::string ContainerName(const runtime::ControlSite& site);
+
+  // The controls as a form file holds them: positions, bags (the user
+  // controls' WriteProperties) and the controls inside them.
+  FormControl Save(runtime::ControlSite& site);
+  std::vector<FormControl> SaveAll();
+
+  // Places a new control of the class as a designer does: a library
+  // control hears Initialize, InitProperties, Resize and Show; a label or
+  // a box starts as the container's new ones do. A side of 0 takes the
+  // control's own (the library control's choice, the designer's default
+  // for labels and boxes). Throws std::runtime_error when the server
+  // cannot make it.
+  runtime::ControlSite& Add(std::string_view className, std::string name, Rect bounds, runtime::ControlSite* container);
+  // Hide and Terminate for it and everything inside it.
+  void Remove(runtime::ControlSite& site);
+
+  // The composed form as a PNG file, the bytes `render` writes.
+  std::vector<uint8_t> Png() const;
+
+ private:
+  void Forget(const runtime::ControlSite& site);
+
+  // Before the rendering, whose placing of the controls fills it.
+  std::unordered_map<const runtime::ControlSite*, std::string> classes_;
+  FormRendering rendering_;
+};
+
+// Defers the form's composition while it lives; the form composes once as
+// it goes.
+class ChangeScope {
+ public:
+  explicit ChangeScope(runtime::ContainerForm& form) : form_(form) { form_.DeferComposition(); }
+  ~ChangeScope() { form_.ResumeComposition(); }
+  ChangeScope(const ChangeScope&) = delete;
+  ChangeScope& operator=(const ChangeScope&) = delete;
+
+ private:
+  runtime::ContainerForm& form_;
+};
+
+}  // namespace sf::app::designer

@@ -1,0 +1,186 @@
+// The designer's session: one form, as a person edits it.
+//
+// The session holds the form twice, kept equal: as the form file that a
+// save writes (Document), and placed on a container form in design mode
+// (the ambient UserMode false), whose controls were made through the
+// server's class objects and hear what a designer's controls hear. Every
+// change goes through the controls themselves: a property through the
+// control's own put (so PropertyChanged and the repaint are the
+// control's), a size through its extent (so it hears Resize); the
+// document then takes what the control writes in WriteProperties.
+//
+// Run mode is the form of the document placed anew in user mode, as a
+// designer starts a form: its controls hear the input that the person
+// gives the canvas, and every event and PropertyChanged they raise is
+// reported. It is made when first needed after a change.
+//
+// Every change is one step of the history, which Undo and Redo walk; the
+// steps of one gesture (a drag that moves a control in many small moves)
+// make one step.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/designer/design_form.h"
+#include "app/designer/property_json.h"
+#include "app/designer/run_form.h"
+#include "app/form_file.h"
+#include "app/panel_input_actions.h"
+
+namespace sf::app::designer {
+
+enum class Mode : uint8_t { Design, Run };
+
+struct NewControl {
+  std::string className;
+  std::string parent;  // empty: on the form
+  Rect bounds;         // in the container's pixels; a side of 0 takes the control's own
+  std::string name;    // empty: the next free "Sheenframe1", "Label1", ...
+};
+
+struct ControlPatch {
+  // In the order given, each through the control's put.
+  std::vector<std::pair<std::string, Json>> properties;
+  std::optional<int32_t> left, top, width, height;
+  // Moves the control into another container (empty: onto the form); left
+  // and top are then in the new container's pixels.
+  std::optional<std::string> parent;
+  std::optional<std::string> name;
+  // Patches of the same gesture, one after another, are one step of the
+  // history.
+  std::string gesture;
+};
+
+// What became of one property of a patch.
+struct PutOutcome {
+  enum class Kind : uint8_t { Ok, Refused, Error } kind = Kind::Ok;
+  int32_t number = 0;
+  std::string description;
+};
+
+struct PatchResult {
+  std::vector<std::pair<std::string, PutOutcome>> properties;
+  Rect bounds;  // where the control ended up
+  std::string name;
+};
+
+struct FormPatch {
+  std::optional<std::string> name;
+  std::optional<int32_t> width, height;
+  std::optional<std::optional<int16_t>> scaleMode;  // nullopt inside: no ScaleMode member
+  std::optional<OleColor> backColor;
+};
+
+struct InputResult {
+  std::string control;  // the control the input went to; empty over none
+  std::vector<Json> events;
+  std::optional<AutomationError> error;
+};
+
+class DesignSession {
+ public:
+  using EventListener = std::function<void(const Json& event)>;
+
+  // sourceName names the form in warnings ("gallery.json", "a new form").
+  // Throws FormFileError for a form that cannot be placed.
+  DesignSession(FormFile form, std::string sourceName);
+  ~DesignSession();
+  DesignSession(const DesignSession&) = delete;
+  DesignSession& operator=(const DesignSession&) = delete;
+
+  // Hears every event and PropertyChanged, of both modes, as it happens.
+  void SetEventListener(EventListener listener) { listener_ = std::move(listener); }
+
+  // ---- The document ----
+  const FormFile& Document() const { return document_; }
+  const std::string& SourceName() const { return sourceName_; }
+  const std::vector<std::string>& Warnings() const { return warnings_; }
+  // Counts every change, undone and redone ones too: a picture of the same
+  // revision is the same picture.
+  uint64_t Revision() const { return revision_; }
+  bool Modified() const { return stateId_ != savedStateId_; }
+  // The document as it is now was saved (or came from the file).
+  void MarkSaved() { savedStateId_ = stateId_; }
+
+  // Another form, as a step of the history (PUT of the whole form).
+  void Replace(FormFile form);
+  // Another document: opening a file or a new form starts a new history.
+  void Reset(FormFile form, std::string sourceName, bool saved);
+  void PatchForm(const FormPatch& patch);
+
+  // ---- Controls ----
+  std::string AddControl(const NewControl& request);
+  Json DescribeControl(const std::string& name) const;
+  PatchResult PatchControl(const std::string& name, const ControlPatch& patch);
+  void RemoveControl(const std::string& name);
+
+  // ---- Pictures and input ----
+  // The composed form, the bytes `sheenframe render` (with --design for the
+  // design mode) writes for the document.
+  std::vector<uint8_t> RenderPng(Mode mode);
+  // Input at form pixels, to the run mode's control under the point.
+  InputResult Input(const PanelInputAction& action);
+  // About on the named panel (or the form's first, or a new one): the
+  // dialog's picture with its frame, as shown before the host pressed OK.
+  std::vector<uint8_t> About(const std::string& control);
+
+  // ---- History ----
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  std::string UndoLabel() const { return undo_.empty() ? std::string() : undo_.back().label; }
+  std::string RedoLabel() const { return redo_.empty() ? std::string() : redo_.back().label; }
+  bool Undo();
+  bool Redo();
+
+  // How many steps the history keeps.
+  static constexpr size_t kHistoryDepth = 200;
+
+ private:
+  struct Step {
+    FormFile document;
+    uint64_t stateId;
+    std::string label;
+    std::string gesture;
+  };
+
+  runtime::ControlSite& Site(const std::string& name) const;
+  FormControl& EntryOf(const runtime::ControlSite& site);
+  std::vector<FormControl>& ListOf(const std::string& container);
+  void Rebuild(FormFile document);
+  void Load(FormFile form);
+  bool Walk(std::vector<Step>& from, std::vector<Step>& to);
+  void Remember(Step before);
+  void Changed();
+  void Emit(const Json& event);
+  RunForm& Running();
+  // PatchControl's steps.
+  struct PreparedPut;
+  std::vector<PreparedPut> PreparePuts(const runtime::ControlSite& site, const ControlPatch& patch) const;
+  void CheckPatch(runtime::ControlSite& site, const ControlPatch& patch) const;
+  bool Restructure(runtime::ControlSite& site, const ControlPatch& patch);
+  PutOutcome Put(runtime::ControlSite& site, const PreparedPut& put);
+  bool Place(runtime::ControlSite& site, const ControlPatch& patch);
+
+  std::string sourceName_;
+  std::vector<std::string> warnings_;
+  FormFile document_;
+  std::unique_ptr<DesignForm> design_;
+  std::unique_ptr<RunForm> run_;
+  uint64_t runRevision_ = 0;
+  uint64_t revision_ = 1;
+  uint64_t stateId_ = 1;
+  uint64_t nextStateId_ = 2;
+  uint64_t savedStateId_ = 1;
+  std::vector<Step> undo_;
+  std::vector<Step> redo_;
+  EventListener listener_;
+  std::vector<Json>* capture_ = nullptr;  // the events of the input being delivered
+};
+
+}  // namespace sf::app::designer

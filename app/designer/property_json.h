@@ -1,0 +1,54 @@
+// Property values as the designer's page shows and edits them: JSON typed
+// by the property's type in the type library (or, for the container's own
+// labels and boxes, in their class description).
+//
+//   Boolean                    true / false
+//   Integer, Long, enumeration a whole number
+//   Single, Double             a number, or "NaN", "Inf", "-Inf"
+//   OLE_COLOR                  its 32-bit value as an unsigned number
+//                              (0x8000000F, the button face, is 2147483663)
+//   String                     a string
+//   Font                       {"type": "font", "name": ..., "size": 8.25,
+//                               "bold": false, ...} as in a form file
+//   Picture                    {"type": "picture", "kind": "bitmap",
+//                               "width": 32, "height": 32} (pixels), or
+//                              {"type": "picture", "empty": true}
+//   no object                  null
+//
+// What a put takes is the same, and also: for a property that is not a
+// string, a string in the spellings of the panel command's --set
+// ("sfsGradient", "#FF8000", "0x8000000F", "True", "Arial,10,bold") or a
+// system colour by name ("system:ButtonFace"); a picture as the file it was
+// loaded from, {"type": "picture", "format": "bmp"|"ico"|"png", "data":
+// BASE64}, a PNG being turned into a bitmap first.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ole/variant.h"
+#include "typelib/type_library.h"
+
+namespace sf::app::designer {
+
+using Json = nlohmann::ordered_json;
+
+Json ValueToJson(const typelib::TypeRef& type, const Variant& value);
+
+// The value for a put of the property (named in messages). Throws
+// DesignError (a bad request) for JSON that no value of the type is
+// spelled as, and AutomationError for a value the platform cannot make (a
+// picture that is no picture: 481; a font of size 0: 380).
+Variant ValueFromJson(const typelib::TypeRef& type, std::string_view property, const Json& json);
+
+// The system colours the property browser offers by name: index, name and
+// the colour it shows now.
+struct SystemColorName {
+  int index;
+  std::string_view name;
+};
+std::span<const SystemColorName> SystemColorNames();
+
+}  // namespace sf::app::designer

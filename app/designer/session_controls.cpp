@@ -1,0 +1,321 @@
+// The session's work on one control: what it shows the property browser,
+// the patches of its properties, position and size, input in run mode,
+// and About.
+#include <algorithm>
+
+#include "app/about_dialog.h"
+#include "app/container_controls.h"
+#include "app/designer/design_error.h"
+#include "app/designer/design_rules.h"
+#include "app/designer/design_session.h"
+#include "app/panel_values.h"
+#include "platform/gdi/png_writer.h"
+#include "platform/ole/late_bound.h"
+#include "platform/runtime/names.h"
+
+namespace sf::app::designer {
+
+namespace {
+
+using runtime::ControlSite;
+using runtime::SiteKind;
+
+const typelib::CoClassInfo* LibraryClass(std::string_view name) {
+  for (const typelib::CoClassInfo& c : typelib::Library().classes)
+    if (c.control && c.name == name) return &c;
+  return nullptr;
+}
+
+Json ErrorJson(const AutomationError& e) { return Json{{"error", e.Number()}, {"description", e.Description()}}; }
+
+Json Shown(const typelib::TypeRef& type, const Variant& value) {
+  return Json{{"value", ValueToJson(type, value)}, {"text", FormatMemberValue(type, value)}};
+}
+
+Json LibraryProperties(const ControlSite& site, const typelib::InterfaceInfo& itf) {
+  Json properties = Json::object();
+  for (const typelib::MemberInfo& m : itf.members) {
+    if (m.kind != typelib::MemberKind::PropertyGet) continue;
+    try {
+      properties[std::string(m.name)] = Shown(m.type, GetProperty(site.Control().get(), m.name));
+    } catch (const AutomationError& e) {
+      properties[std::string(m.name)] = ErrorJson(e);
+    }
+  }
+  return properties;
+}
+
+Json ContainerProperties(const ControlSite& site, const ContainerControlClass& own) {
+  Json properties = Json::object();
+  for (const ContainerProperty& p : own.properties)
+    properties[std::string(p.name)] = Shown(p.type, GetContainerControlProperty(site, p.name));
+  return properties;
+}
+
+// Where an entry of the document's tree is: its list and its index there.
+std::pair<std::vector<FormControl>*, size_t> Locate(std::vector<FormControl>& list, std::string_view name) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (runtime::SameName(list[i].name, name)) return {&list, i};
+    if (auto inner = Locate(list[i].controls, name); inner.first) return inner;
+  }
+  return {nullptr, 0};
+}
+
+// Removes the event listener's capture when the input is delivered.
+class Capture {
+ public:
+  Capture(std::vector<Json>*& slot, std::vector<Json>& into) : slot_(slot) { slot_ = &into; }
+  ~Capture() { slot_ = nullptr; }
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+ private:
+  std::vector<Json>*& slot_;
+};
+
+}  // namespace
+
+struct DesignSession::PreparedPut {
+  std::string name;  // as the class spells it
+  typelib::MemberKind kind = typelib::MemberKind::PropertyPut;
+  Variant value;
+  std::optional<AutomationError> error;  // the value could not be made
+};
+
+Json DesignSession::DescribeControl(const std::string& name) const {
+  const ControlSite& site = Site(name);
+  const Rect b = site.Bounds();
+  const std::string container = DesignForm::ContainerName(site);
+  Json j{{"name", site.Name()},
+         {"class", design_->ClassOf(site)},
+         {"parent", container.empty() ? Json() : Json(container)},
+         {"left", b.left},
+         {"top", b.top},
+         {"width", b.Width()},
+         {"height", b.Height()}};
+  if (const typelib::CoClassInfo* info = LibraryClass(design_->ClassOf(site)))
+    j["properties"] = LibraryProperties(site, *info->defaultInterface);
+  else if (const ContainerControlClass* own = FindContainerControlClass(design_->ClassOf(site)))
+    j["properties"] = ContainerProperties(site, *own);
+  return j;
+}
+
+// ---------------------------------------------------------------------------
+// Patches
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The property a patch names, as the class spells and types it.
+struct PutTarget {
+  std::string name;
+  typelib::MemberKind kind = typelib::MemberKind::PropertyPut;
+  typelib::TypeRef type;
+};
+
+PutTarget LibraryTarget(const typelib::CoClassInfo& info, const std::string& name) {
+  const typelib::InterfaceInfo& itf = *info.defaultInterface;
+  const typelib::MemberInfo* m = typelib::FindMember(itf, name, typelib::MemberKind::PropertyPutRef);
+  if (!m) m = typelib::FindMember(itf, name, typelib::MemberKind::PropertyPut);
+  if (!m && typelib::FindMember(itf, name, typelib::MemberKind::PropertyGet))
+    Refuse(Refusal::BadRequest, std::string(info.name) + "." + name + " is read-only");
+  if (!m) Refuse(Refusal::BadRequest, std::string(info.name) + " has no property '" + name + "'");
+  return {std::string(m->name), m->kind, m->type};
+}
+
+PutTarget ContainerTarget(const ContainerControlClass& own, const std::string& name) {
+  const auto p = std::find_if(own.properties.begin(), own.properties.end(),
+                              [&](const ContainerProperty& c) { return runtime::SameName(c.name, name); });
+  if (p == own.properties.end()) Refuse(Refusal::BadRequest, std::string(own.name) + " has no property '" + name + "'");
+  return {std::string(p->name), typelib::MemberKind::PropertyPut, p->type};
+}
+
+}  // namespace
+
+// Every property named and its value made before anything changes, so that
+// a malformed patch changes nothing.
+std::vector<DesignSession::PreparedPut> DesignSession::PreparePuts(const ControlSite& site,
+                                                                   const ControlPatch& patch) const {
+  const std::string_view className = design_->ClassOf(site);
+  const typelib::CoClassInfo* info = LibraryClass(className);
+  const ContainerControlClass* own = info ? nullptr : FindContainerControlClass(className);
+  std::vector<PreparedPut> puts;
+  for (const auto& [name, json] : patch.properties) {
+    const PutTarget target = info ? LibraryTarget(*info, name) : ContainerTarget(*own, name);
+    PreparedPut put{target.name, target.kind, Variant(), std::nullopt};
+    try {
+      put.value = ValueFromJson(target.type, target.name, json);
+    } catch (const AutomationError& e) {
+      put.error = e;
+    }
+    puts.push_back(std::move(put));
+  }
+  return puts;
+}
+
+void DesignSession::CheckPatch(ControlSite& site, const ControlPatch& patch) const {
+  if (patch.name && !runtime::SameName(*patch.name, site.Name())) CheckNewName(*design_, *patch.name);
+  if (patch.parent && !patch.parent->empty()) CheckContainer(*design_, Site(*patch.parent), &site);
+  const Rect b = site.Bounds();
+  CheckBounds(patch.left.value_or(b.left), patch.top.value_or(b.top), patch.width.value_or(b.Width()),
+              patch.height.value_or(b.Height()));
+}
+
+// A new name or a new container: the document changes and the form is
+// placed anew from it, as a designer re-creates a control it moves into
+// another container.
+bool DesignSession::Restructure(ControlSite& site, const ControlPatch& patch) {
+  const bool moves = patch.parent && !runtime::SameName(*patch.parent, DesignForm::ContainerName(site));
+  const bool renames = patch.name && *patch.name != site.Name();
+  if (!moves && !renames) return false;
+  FormFile document = document_;
+  auto [list, index] = Locate(document.controls, site.Name());
+  FormControl entry = std::move((*list)[index]);
+  if (renames) entry.name = *patch.name;
+  if (moves) {
+    runtime::ContainerForm& form = design_->Form();
+    const Point at = form.FormPosition(site);
+    const Point origin = patch.parent->empty() ? Point{0, 0} : form.FormPosition(Site(*patch.parent));
+    entry.left = patch.left.value_or(at.x - origin.x);
+    entry.top = patch.top.value_or(at.y - origin.y);
+    list->erase(list->begin() + static_cast<std::ptrdiff_t>(index));
+    if (patch.parent->empty()) {
+      document.controls.push_back(std::move(entry));
+    } else {
+      const auto [holder, at2] = Locate(document.controls, *patch.parent);
+      (*holder)[at2].controls.push_back(std::move(entry));
+    }
+  } else {
+    (*list)[index] = std::move(entry);
+  }
+  Rebuild(std::move(document));
+  return true;
+}
+
+PutOutcome DesignSession::Put(ControlSite& site, const PreparedPut& put) {
+  if (put.error) return {PutOutcome::Kind::Error, put.error->Number(), put.error->Description()};
+  try {
+    if (site.Kind() != SiteKind::UserControl) {
+      PutContainerControlProperty(site, put.name, put.value);
+      return {};
+    }
+    // An accepted put always reports PropertyChanged; a refused one changes
+    // nothing and says nothing.
+    bool heard = false;
+    runtime::UserControl& surface = *site.Surface();
+    const uint32_t cookie = surface.AddPropertyChangedObserver([&](std::string_view changed) {
+      heard = heard || runtime::SameName(changed, put.name);
+      Emit(Json{{"mode", "design"}, {"control", site.Name()}, {"propertyChanged", changed}});
+    });
+    struct Unobserve {
+      runtime::UserControl& surface;
+      uint32_t cookie;
+      ~Unobserve() { surface.RemovePropertyChangedObserver(cookie); }
+    } unobserve{surface, cookie};
+    if (put.kind == typelib::MemberKind::PropertyPutRef)
+      PutPropertyRef(site.Control().get(), put.name, put.value);
+    else
+      PutProperty(site.Control().get(), put.name, put.value);
+    return heard ? PutOutcome{} : PutOutcome{PutOutcome::Kind::Refused, 0, ""};
+  } catch (const AutomationError& e) {
+    return {PutOutcome::Kind::Error, e.Number(), e.Description()};
+  }
+}
+
+// The position and size last: a user control hears its new extent.
+bool DesignSession::Place(ControlSite& site, const ControlPatch& patch) {
+  const Rect old = site.Bounds();
+  const bool moved = patch.parent.has_value();  // the new container took left and top
+  const int32_t left = moved ? old.left : patch.left.value_or(old.left);
+  const int32_t top = moved ? old.top : patch.top.value_or(old.top);
+  const int32_t width = patch.width.value_or(static_cast<int32_t>(old.Width()));
+  const int32_t height = patch.height.value_or(static_cast<int32_t>(old.Height()));
+  const Rect target{left, top, left + width, top + height};
+  if (target == old) return false;
+  if (target.Width() == old.Width() && target.Height() == old.Height())
+    site.Move(left, top);
+  else
+    site.SetBounds(target);
+  return site.Bounds() != old;
+}
+
+PatchResult DesignSession::PatchControl(const std::string& name, const ControlPatch& patch) {
+  ControlSite* site = &Site(name);
+  CheckPatch(*site, patch);
+  const std::vector<PreparedPut> puts = PreparePuts(*site, patch);
+  Step before{document_, stateId_, "Change " + site->Name(), patch.gesture};
+  bool changed = Restructure(*site, patch);
+  if (changed) site = &Site(patch.name.value_or(name));
+  PatchResult result;
+  {
+    const ChangeScope scope(design_->Form());
+    for (const PreparedPut& put : puts) {
+      const PutOutcome outcome = Put(*site, put);
+      changed = changed || outcome.kind == PutOutcome::Kind::Ok;
+      result.properties.emplace_back(put.name, outcome);
+    }
+    changed = Place(*site, patch) || changed;
+  }
+  EntryOf(*site) = design_->Save(*site);
+  result.bounds = site->Bounds();
+  result.name = site->Name();
+  if (changed) {
+    Remember(std::move(before));
+    Changed();
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// Run mode and About
+// ---------------------------------------------------------------------------
+
+// A label or a box takes no input of its own: what it covers hears it.
+InputResult DesignSession::Input(const PanelInputAction& action) {
+  RunForm& run = Running();
+  runtime::ContainerForm& form = run.Form().Form();
+  ControlSite* site = form.SiteAt(action.x, action.y);
+  while (site && site->Kind() != SiteKind::UserControl) site = site->Container();
+  InputResult result;
+  if (!site) return result;
+  result.control = site->Name();
+  PanelInputAction local = action;
+  const Point at = form.FormPosition(*site);
+  local.x -= at.x;
+  local.y -= at.y;
+  local.dropAtPoint = true;
+  const Capture capture(capture_, result.events);
+  result.error = DeliverPanelInput(local, *site);
+  return result;
+}
+
+std::vector<uint8_t> DesignSession::About(const std::string& control) {
+  ControlSite* site = control.empty() ? nullptr : &Site(control);
+  if (site && site->Kind() != SiteKind::UserControl)
+    Refuse(Refusal::BadRequest,
+           "'" + site->Name() + "' is a " + std::string(design_->ClassOf(*site)) + ", which has no About");
+  if (!site) {
+    const std::vector<ControlSite*> sites = design_->Form().Sites();
+    const auto first = std::find_if(sites.begin(), sites.end(),
+                                    [](const ControlSite* s) { return s->Kind() == SiteKind::UserControl; });
+    if (first != sites.end()) site = *first;
+  }
+  // Without a panel on the form, a new one on a form of its own.
+  Ref<runtime::ContainerForm> scratch;
+  if (!site) {
+    scratch = runtime::ContainerForm::Create(120, 60);
+    site = &scratch->PlaceNew(design_->Server().CreateInstance(typelib::SheenframeClass()), "Sheenframe1", Point{});
+  }
+  struct Unload {
+    Ref<runtime::ContainerForm>& form;
+    ~Unload() {
+      if (form) form->Unload();
+    }
+  } unload{scratch};
+  std::vector<uint8_t> png;
+  if (!CallAboutPressingOk(site->Control().get(), [&](runtime::Form& d) { png = EncodePng(d.RenderWithFrame()); }))
+    Refuse(Refusal::Failed, "the panel showed no dialog");
+  return png;
+}
+
+}  // namespace sf::app::designer
