@@ -72,6 +72,7 @@ int RunRender(Arguments args, std::ostream& out, std::ostream& err);
 int RunGallery(Arguments args, std::ostream& out, std::ostream& err);
 int RunAbout(Arguments args, std::ostream& out, std::ostream& err);
 int RunProps(Arguments args, std::ostream& out, std::ostream& err);
+int RunDesign(Arguments args, std::ostream& out, std::ostream& err);
 
 int RunCheck(Arguments args, std::ostream& out, std::ostream& err);
 int RunSchema(Arguments args, std::ostream& out, std::ostream& err);

@@ -32,6 +32,7 @@ constexpr std::array kCommands = {
     Command{"schema", "print the JSON Schema of form files", RunSchema},
     Command{"typelib", "print the type library, readably or as IDL", RunTypelib},
     Command{"primitives", "picture the platform's GDI and USER primitives", RunPrimitives},
+    Command{"design", "serve the designer: a local web page for building forms of panels", RunDesign},
     Command{"help", "print the usage of a command, or this list of commands", RunHelp},
 };
 

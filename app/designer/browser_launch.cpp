@@ -1,0 +1,77 @@
+#include "app/designer/browser_launch.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace sf::app::designer {
+
+namespace {
+
+constexpr const char* kFallbacks[] = {"xdg-open", "sensible-browser", "x-www-browser", "www-browser"};
+
+bool OnPath(const std::string& program) {
+  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');)
+    if (!folder.empty() && access((std::filesystem::path(folder) / program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+// The words of a command, split at blanks, "%s" replaced by the address
+// (appended when the command has none).
+std::vector<std::string> Words(const std::string& command, const std::string& url) {
+  std::vector<std::string> words;
+  std::istringstream in(command);
+  bool placed = false;
+  for (std::string word; in >> word;) {
+    if (const size_t at = word.find("%s"); at != std::string::npos) {
+      word.replace(at, 2, url);
+      placed = true;
+    }
+    words.push_back(word);
+  }
+  if (!placed) words.push_back(url);
+  return words;
+}
+
+}  // namespace
+
+std::vector<std::string> BrowserCommands() {
+  std::vector<std::string> commands;
+  if (const char* browser = std::getenv("BROWSER")) {
+    std::istringstream list(browser);
+    for (std::string command; std::getline(list, command, ':');)
+      if (!command.empty()) commands.push_back(command);
+  }
+  commands.insert(commands.end(), std::begin(kFallbacks), std::end(kFallbacks));
+  return commands;
+}
+
+void OpenInBrowser(const std::string& url, std::ostream& err) {
+  for (const std::string& command : BrowserCommands()) {
+    std::vector<std::string> words = Words(command, url);
+    if (words.empty() || !OnPath(words[0])) continue;
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) continue;
+    // Reaped when it ends, so that it leaves nothing behind.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return;
+  }
+  err << "sheenframe design: no browser to open (set $BROWSER, or install xdg-utils): open the address above in "
+         "one\n";
+}
+
+}  // namespace sf::app::designer

@@ -1,0 +1,80 @@
+// The designer's HTTP server: the page and the JSON API under /api/, for
+// one person on this machine.
+//
+// Safe by default:
+// - it listens on 127.0.0.1 unless told another address;
+// - every request under /api/ carries the token, random for each start
+//   (256 bits from the system's random source), in the X-Sheenframe-Token
+//   header or the token query parameter; without it: 403;
+// - a request whose Host header is neither the listening address, nor
+//   localhost on a loopback address, nor an IP address, is refused (403),
+//   so that a web page cannot reach the designer under a name of its own
+//   that it points at 127.0.0.1 (DNS rebinding);
+// - no CORS headers: other origins' pages cannot read its answers;
+// - request bodies over 32 MiB are refused (413);
+// - files are read and written only inside the form's folder (FormFolder).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/designer/designer_service.h"
+#include "app/designer/event_stream.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace sf::app::designer {
+
+// The port the designer listens on unless told another; 0 picks a free one.
+inline constexpr int kDefaultDesignerPort = 7380;
+inline constexpr std::string_view kLoopbackHost = "127.0.0.1";
+inline constexpr size_t kMaxRequestBody = size_t{32} << 20;
+
+struct DesignerAddress {
+  std::string host = std::string(kLoopbackHost);
+  int port = kDefaultDesignerPort;
+};
+
+class DesignerServer {
+ public:
+  // Loads the form and binds the address. Throws std::runtime_error naming
+  // the address when it cannot listen there, FormFileError for a form it
+  // cannot place.
+  DesignerServer(const DesignerAddress& address, FormFolder folder, std::string file, FormFile form, bool saved);
+  ~DesignerServer();
+  DesignerServer(const DesignerServer&) = delete;
+  DesignerServer& operator=(const DesignerServer&) = delete;
+
+  int Port() const { return port_; }
+  const std::string& Token() const { return token_; }
+  // http://127.0.0.1:PORT/?token=TOKEN
+  std::string Url() const;
+  DesignerService& Service() { return service_; }
+
+  // Serves on a thread of its own until Stop.
+  void Start();
+  // Ends the event streams, stops serving and waits for the requests under
+  // way. Once is enough; more do nothing.
+  void Stop();
+
+ private:
+  void AddRoutes();
+  bool Admitted(const std::string& path, const std::string& host, const std::string& token) const;
+
+  std::string host_;
+  int port_ = 0;
+  std::string token_;
+  EventStream events_;
+  DesignerService service_;
+  std::unique_ptr<httplib::Server> http_;
+  std::thread thread_;
+};
+
+// 32 bytes of the system's random source as 64 hex digits. Throws
+// std::runtime_error when there is none to read.
+std::string NewToken();
+
+}  // namespace sf::app::designer

@@ -1,0 +1,427 @@
+#include "app/designer/designer_service.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "app/designer/design_error.h"
+#include "app/designer/request_fields.h"
+#include "app/designer/typelib_json.h"
+#include "app/form_json_values.h"
+
+namespace sf::app::designer {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A new form is the size of a small dialog.
+constexpr int32_t kNewFormWidth = 400;
+constexpr int32_t kNewFormHeight = 300;
+
+Reply JsonReply(const Json& j) { return Reply{j.dump()}; }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+Json OutlineOf(const std::vector<FormControl>& controls) {
+  Json list = Json::array();
+  for (const FormControl& c : controls)
+    list.push_back(Json{{"name", c.name},
+                        {"class", c.className},
+                        {"left", c.left},
+                        {"top", c.top},
+                        {"width", c.width},
+                        {"height", c.height},
+                        {"controls", OutlineOf(c.controls)}});
+  return list;
+}
+
+Json OutcomeJson(const PutOutcome& o) {
+  switch (o.kind) {
+    case PutOutcome::Kind::Ok: return "ok";
+    case PutOutcome::Kind::Refused: return "refused";
+    case PutOutcome::Kind::Error: return Json{{"error", o.number}, {"description", o.description}};
+  }
+  return nullptr;
+}
+
+// The values each new control holds, read once from controls placed on a
+// form of their own.
+Json NewControlValues() {
+  FormFile form;
+  form.width = form.height = 200;
+  DesignSession scratch(std::move(form), "new controls");
+  Json values = Json::object();
+  for (const char* className : {"Sheenframe", "Label", "Box"}) {
+    const std::string name = scratch.AddControl({className, "", Rect{}, ""});
+    Json properties = scratch.DescribeControl(name)["properties"];
+    for (auto& [key, shown] : properties.items()) shown = shown.value("value", Json());
+    values[className] = std::move(properties);
+  }
+  return values;
+}
+
+ControlPatch PatchOf(const Json& request) {
+  ControlPatch patch;
+  if (const auto properties = request.find("properties"); properties != request.end()) {
+    if (!properties->is_object()) Refuse(Refusal::BadRequest, "\"properties\" must be an object of names and values");
+    for (const auto& [name, value] : properties->items()) patch.properties.emplace_back(name, value);
+  }
+  patch.left = WholeField(request, "left");
+  patch.top = WholeField(request, "top");
+  patch.width = WholeField(request, "width");
+  patch.height = WholeField(request, "height");
+  patch.parent = NameOrNullField(request, "parent");
+  patch.name = TextField(request, "name");
+  patch.gesture = TextField(request, "gesture").value_or("");
+  return patch;
+}
+
+Reply PngReply(const std::vector<uint8_t>& png) { return Reply{std::string(png.begin(), png.end()), "image/png"}; }
+
+struct InputName {
+  std::string_view name;
+  PanelInputAction::Kind kind;
+};
+constexpr InputName kInputNames[] = {
+    {"click", PanelInputAction::Kind::Click},         {"dblclick", PanelInputAction::Kind::DblClick},
+    {"mousedown", PanelInputAction::Kind::MouseDown}, {"mousemove", PanelInputAction::Kind::MouseMove},
+    {"mouseup", PanelInputAction::Kind::MouseUp},     {"drop", PanelInputAction::Kind::Drop},
+    {"drag", PanelInputAction::Kind::Drag},
+};
+
+// Button and Shift are sets of three bits each.
+constexpr int32_t kMaxBits = 7;
+
+PanelInputAction InputActionOf(const Json& request) {
+  if (TextField(request, "mode").value_or("") != "run")
+    Refuse(Refusal::BadRequest, "input goes to the form in run mode: \"mode\" must be \"run\"");
+  const std::string action = TextField(request, "action").value_or("");
+  const auto* it = std::find_if(std::begin(kInputNames), std::end(kInputNames),
+                                [&](const InputName& n) { return n.name == action; });
+  if (it == std::end(kInputNames))
+    Refuse(Refusal::BadRequest, "\"action\" is click, dblclick, mousedown, mousemove, mouseup, drop or drag");
+  const std::optional<int32_t> x = WholeField(request, "x");
+  const std::optional<int32_t> y = WholeField(request, "y");
+  if (!x || !y) Refuse(Refusal::BadRequest, "input needs the point \"x\" and \"y\" in form pixels");
+  PanelInputAction a;
+  a.kind = it->kind;
+  a.x = *x;
+  a.y = *y;
+  const int32_t button = WholeField(request, "button").value_or(1);
+  const int32_t shift = WholeField(request, "shift").value_or(0);
+  if (button < 0 || button > kMaxBits || shift < 0 || shift > kMaxBits)
+    Refuse(Refusal::BadRequest, "\"button\" and \"shift\" are 0 to 7");
+  a.button = static_cast<int16_t>(button);
+  a.shift = static_cast<int16_t>(shift);
+  a.text = TextField(request, "text").value_or("");
+  if (a.kind == PanelInputAction::Kind::Drop && !request.contains("text"))
+    Refuse(Refusal::BadRequest, "a drop needs the \"text\" it drops");
+  return a;
+}
+
+Mode ModeOf(const std::string& mode) {
+  if (mode == "design" || mode.empty()) return Mode::Design;
+  if (mode == "run") return Mode::Run;
+  Refuse(Refusal::BadRequest, "mode is design or run, not '" + mode + "'");
+}
+
+}  // namespace
+
+DesignerService::DesignerService(FormFolder folder, std::string file, FormFile form, bool saved, EventStream& stream)
+    : folder_(std::move(folder)), file_(std::move(file)), stream_(stream) {
+  ui_.Run([&] {
+    session_ = std::make_unique<DesignSession>(std::move(form), file_.empty() ? "a new form" : file_);
+    if (!saved) session_->Replace(session_->Document());
+    session_->SetEventListener([this](const Json& event) { stream_.Publish(event.dump()); });
+    lastWarnings_ = session_->Warnings();
+  });
+}
+
+DesignerService::~DesignerService() {
+  ui_.Run([&] { session_.reset(); });
+}
+
+// ---------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------
+
+Json DesignerService::StateJson() const {
+  const DesignSession& s = *session_;
+  const FormFile& d = s.Document();
+  return Json{{"file", file_.empty() ? Json() : Json(file_)},
+              {"folder", folder_.Root().filename().string()},
+              {"modified", s.Modified()},
+              {"revision", s.Revision()},
+              {"canUndo", s.CanUndo()},
+              {"canRedo", s.CanRedo()},
+              {"undo", s.UndoLabel()},
+              {"redo", s.RedoLabel()},
+              {"warnings", lastWarnings_},
+              {"form",
+               {{"name", d.name},
+                {"width", d.width},
+                {"height", d.height},
+                {"scaleMode", d.scaleMode ? Json(*d.scaleMode) : Json()},
+                {"backColor", d.backColor.value}}}};
+}
+
+Json DesignerService::WithState(Json reply) const {
+  reply["state"] = StateJson();
+  return reply;
+}
+
+Reply DesignerService::State() {
+  return ui_.Run([&] { return JsonReply(StateJson()); });
+}
+
+Reply DesignerService::TypeLibrary() {
+  return ui_.Run([&] {
+    if (!typelib_) {
+      const Json values = NewControlValues();
+      typelib_ = TypeLibraryJson([&](std::string_view c, std::string_view p) {
+                   return values.value(std::string(c), Json::object()).value(std::string(p), Json());
+                 }).dump();
+    }
+    return Reply{*typelib_};
+  });
+}
+
+Reply DesignerService::FormText() {
+  return ui_.Run([&] { return Reply{FormToJson(session_->Document())}; });
+}
+
+Reply DesignerService::Outline() {
+  return ui_.Run([&] { return JsonReply(WithState(Json{{"controls", OutlineOf(session_->Document().controls)}})); });
+}
+
+Reply DesignerService::Files() {
+  return JsonReply(Json{{"folder", folder_.Root().filename().string()}, {"files", folder_.FormFiles()}});
+}
+
+// ---------------------------------------------------------------------------
+// The whole form
+// ---------------------------------------------------------------------------
+
+Reply DesignerService::PutForm(const std::string& text) {
+  return ui_.Run([&] {
+    std::ostringstream warnings;
+    FormFile form;
+    try {
+      form = FormFromJson(text, "the request", warnings);
+      CheckRenderExtents(form, "the request");
+    } catch (const FormFileError& e) {
+      Refuse(Refusal::BadRequest, e.what());
+    }
+    session_->Replace(std::move(form));
+    lastWarnings_ = Lines(warnings.str());
+    lastWarnings_.insert(lastWarnings_.end(), session_->Warnings().begin(), session_->Warnings().end());
+    return JsonReply(WithState(Json::object()));
+  });
+}
+
+Reply DesignerService::PatchForm(const Json& request) {
+  RequestObject(request);
+  FormPatch patch;
+  patch.name = TextField(request, "name");
+  patch.width = WholeField(request, "width");
+  patch.height = WholeField(request, "height");
+  if (request.contains("scaleMode")) {
+    const std::optional<int32_t> mode = WholeField(request, "scaleMode");
+    if (mode && (*mode < 0 || *mode > 7)) Refuse(Refusal::BadRequest, "\"scaleMode\" is 0 to 7, or null for none");
+    patch.scaleMode = mode ? std::optional<int16_t>(static_cast<int16_t>(*mode)) : std::nullopt;
+  }
+  if (request.contains("backColor"))
+    patch.backColor = ValueFromJson({typelib::Vt::OleColor}, "backColor", request["backColor"]).ToOleColor();
+  return ui_.Run([&] {
+    session_->PatchForm(patch);
+    return JsonReply(WithState(Json::object()));
+  });
+}
+
+Reply DesignerService::NewForm(const Json& request) {
+  RequestObject(request);
+  FormFile form;
+  form.width = WholeField(request, "width").value_or(kNewFormWidth);
+  form.height = WholeField(request, "height").value_or(kNewFormHeight);
+  try {
+    CheckRenderExtents(form, "the new form");
+  } catch (const FormFileError& e) {
+    Refuse(Refusal::BadRequest, e.what());
+  }
+  return ui_.Run([&] {
+    session_->Reset(std::move(form), "a new form", /*saved=*/true);
+    file_.clear();
+    lastWarnings_.clear();
+    return JsonReply(WithState(Json::object()));
+  });
+}
+
+// A file of the folder, or a form the page read from a file of its own
+// (which has no file here until it is saved).
+Reply DesignerService::Open(const Json& request) {
+  RequestObject(request);
+  const std::optional<std::string> path = TextField(request, "path");
+  const auto uploaded = request.find("form");
+  if (!path && uploaded == request.end()) Refuse(Refusal::BadRequest, "open takes a \"path\" or a \"form\"");
+  const std::string name = path ? *path : TextField(request, "name").value_or("an uploaded form");
+  std::ostringstream warnings;
+  FormFile form;
+  try {
+    form =
+        path ? LoadForm(folder_.FileToOpen(*path).string(), warnings) : FormFromJson(uploaded->dump(), name, warnings);
+    CheckRenderExtents(form, name);
+  } catch (const FormFileError& e) {
+    Refuse(Refusal::BadRequest, e.what());
+  }
+  return ui_.Run([&] {
+    session_->Reset(std::move(form), name, /*saved=*/path.has_value());
+    file_ = path ? folder_.Relative(folder_.FileToOpen(*path)) : std::string();
+    lastWarnings_ = Lines(warnings.str());
+    lastWarnings_.insert(lastWarnings_.end(), session_->Warnings().begin(), session_->Warnings().end());
+    return JsonReply(WithState(Json::object()));
+  });
+}
+
+Reply DesignerService::Save(const Json& request) {
+  RequestObject(request);
+  const std::optional<std::string> path = TextField(request, "path");
+  return ui_.Run([&] {
+    if (!path && file_.empty()) Refuse(Refusal::Conflict, "the form has no file yet: save it under a name");
+    const fs::path target = folder_.FileToSave(path.value_or(file_));
+    try {
+      SaveForm(target.string(), session_->Document());
+    } catch (const FormFileError& e) {
+      Refuse(Refusal::Failed, e.what());
+    }
+    session_->MarkSaved();
+    file_ = folder_.Relative(target);
+    return JsonReply(WithState(Json{{"saved", file_}}));
+  });
+}
+
+std::string DesignerService::SuggestedFileName() {
+  return ui_.Run([&] {
+    if (!file_.empty()) return fs::path(file_).filename().string();
+    const std::string& name = session_->Document().name;
+    return (name.empty() ? std::string("Form1") : name) + ".json";
+  });
+}
+
+fs::path DesignerService::RecoveryPathFor(const fs::path& folder, const std::string& file) {
+  const fs::path original = file.empty() ? fs::path("Untitled.json") : fs::path(file);
+  return folder / original.parent_path() / (original.stem().string() + ".recovered.json");
+}
+
+std::optional<fs::path> DesignerService::SaveRecoveryCopy() {
+  return ui_.Run([&]() -> std::optional<fs::path> {
+    if (!session_->Modified()) return std::nullopt;
+    const fs::path path = RecoveryPathFor(folder_.Root(), file_);
+    SaveForm(path.string(), session_->Document());
+    return path;
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+// ---------------------------------------------------------------------------
+
+Reply DesignerService::AddControl(const Json& request) {
+  RequestObject(request);
+  NewControl control;
+  control.className = TextField(request, "class").value_or("");
+  control.parent = NameOrNullField(request, "parent").value_or("");
+  const int32_t left = WholeField(request, "left").value_or(0);
+  const int32_t top = WholeField(request, "top").value_or(0);
+  const int64_t width = WholeField(request, "width").value_or(0);
+  const int64_t height = WholeField(request, "height").value_or(0);
+  if (width < 0 || height < 0) Refuse(Refusal::BadRequest, "a control's width and height are not negative");
+  control.bounds = Rect{left, top, static_cast<int32_t>(std::min<int64_t>(left + width, INT32_MAX)),
+                        static_cast<int32_t>(std::min<int64_t>(top + height, INT32_MAX))};
+  control.name = TextField(request, "name").value_or("");
+  return ui_.Run([&] {
+    const std::string name = session_->AddControl(control);
+    return JsonReply(WithState(Json{{"name", name}}));
+  });
+}
+
+Reply DesignerService::DescribeControl(const std::string& name) {
+  return ui_.Run([&] { return JsonReply(session_->DescribeControl(name)); });
+}
+
+Reply DesignerService::PatchControl(const std::string& name, const Json& request) {
+  const ControlPatch patch = PatchOf(RequestObject(request));
+  return ui_.Run([&] {
+    const PatchResult r = session_->PatchControl(name, patch);
+    Json properties = Json::object();
+    for (const auto& [property, outcome] : r.properties) properties[property] = OutcomeJson(outcome);
+    return JsonReply(WithState(Json{{"name", r.name},
+                                    {"left", r.bounds.left},
+                                    {"top", r.bounds.top},
+                                    {"width", r.bounds.Width()},
+                                    {"height", r.bounds.Height()},
+                                    {"properties", std::move(properties)}}));
+  });
+}
+
+Reply DesignerService::DeleteControl(const std::string& name) {
+  return ui_.Run([&] {
+    session_->RemoveControl(name);
+    return JsonReply(WithState(Json::object()));
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Pictures, input, history, About
+// ---------------------------------------------------------------------------
+
+Reply DesignerService::Render(const std::string& mode) {
+  const Mode m = ModeOf(mode);
+  return ui_.Run([&] {
+    // A page asks again for a picture it has when it cannot tell; the
+    // design mode's last one is kept by its revision.
+    if (m == Mode::Design && pictureRevision_ == session_->Revision()) return PngReply(picture_);
+    std::vector<uint8_t> png = session_->RenderPng(m);
+    if (m == Mode::Design) {
+      picture_ = png;
+      pictureRevision_ = session_->Revision();
+    }
+    return PngReply(png);
+  });
+}
+
+Reply DesignerService::Input(const Json& request) {
+  const PanelInputAction action = InputActionOf(RequestObject(request));
+  return ui_.Run([&] {
+    const InputResult r = session_->Input(action);
+    Json reply{{"control", r.control.empty() ? Json() : Json(r.control)}, {"events", r.events}};
+    if (r.error) reply["error"] = Json{{"error", r.error->Number()}, {"description", r.error->Description()}};
+    return JsonReply(reply);
+  });
+}
+
+Reply DesignerService::About(const Json& request) {
+  const std::string control = NameOrNullField(RequestObject(request), "control").value_or("");
+  return ui_.Run([&] { return PngReply(session_->About(control)); });
+}
+
+Reply DesignerService::Undo() {
+  return ui_.Run([&] {
+    session_->Undo();
+    return JsonReply(WithState(Json::object()));
+  });
+}
+
+Reply DesignerService::Redo() {
+  return ui_.Run([&] {
+    session_->Redo();
+    return JsonReply(WithState(Json::object()));
+  });
+}
+
+}  // namespace sf::app::designer

@@ -1,0 +1,88 @@
+// What the designer's HTTP API does, request by request, apart from HTTP
+// itself: the server (designer_server.h) checks who asks and hands each
+// request here as JSON, and answers with the reply. The session lives on
+// the designer's user-interface thread, where every request runs.
+//
+// Replies are JSON unless they are pictures. A request that cannot be
+// carried out throws DesignError (the server answers 400, 403, 404, 409 or
+// 500 with {"error": message}); an automation error that a control let
+// out throws AutomationError ({"error": number, "description": text}).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/designer/design_session.h"
+#include "app/designer/event_stream.h"
+#include "app/designer/form_folder.h"
+#include "app/designer/ui_thread.h"
+
+namespace sf::app::designer {
+
+struct Reply {
+  std::string body;
+  std::string type = "application/json";
+};
+
+class DesignerService {
+ public:
+  // file: the form's path relative to the folder, empty for a new form;
+  // saved: whether the form is the file's contents. Events go to stream.
+  DesignerService(FormFolder folder, std::string file, FormFile form, bool saved, EventStream& stream);
+  // The session goes on its own thread.
+  ~DesignerService();
+  DesignerService(const DesignerService&) = delete;
+  DesignerService& operator=(const DesignerService&) = delete;
+
+  // GET /api/state, /api/typelib, /api/form, /api/outline, /api/files.
+  Reply State();
+  Reply TypeLibrary();
+  Reply FormText();
+  Reply Outline();
+  Reply Files();
+  // PUT and PATCH /api/form, POST /api/new, /api/open, /api/save.
+  Reply PutForm(const std::string& text);
+  Reply PatchForm(const Json& request);
+  Reply NewForm(const Json& request);
+  Reply Open(const Json& request);
+  Reply Save(const Json& request);
+  // /api/controls
+  Reply AddControl(const Json& request);
+  Reply DescribeControl(const std::string& name);
+  Reply PatchControl(const std::string& name, const Json& request);
+  Reply DeleteControl(const std::string& name);
+  // Pictures, input, history, About.
+  Reply Render(const std::string& mode);
+  Reply Input(const Json& request);
+  Reply Undo();
+  Reply Redo();
+  Reply About(const Json& request);
+
+  // The file name the form would be saved under (for Save As).
+  std::string SuggestedFileName();
+  // Writes the unsaved document beside its file (or as Untitled in the
+  // folder) and answers where; nothing when there were no unsaved changes.
+  std::optional<std::filesystem::path> SaveRecoveryCopy();
+  static std::filesystem::path RecoveryPathFor(const std::filesystem::path& folder, const std::string& file);
+
+ private:
+  Json StateJson() const;
+  Json WithState(Json reply) const;
+
+  FormFolder folder_;
+  std::string file_;
+  EventStream& stream_;
+  std::vector<std::string> lastWarnings_;
+  std::optional<std::string> typelib_;
+  // The session's picture of the last revision in design mode.
+  uint64_t pictureRevision_ = 0;
+  std::vector<uint8_t> picture_;
+  UiThread ui_;
+  std::unique_ptr<DesignSession> session_;  // made and destroyed on ui_
+};
+
+}  // namespace sf::app::designer

@@ -1,0 +1,49 @@
+// The designer's user-interface thread. The controls run as on the thread
+// that creates them, one call at a time: the HTTP server's threads hand
+// every piece of work on the session to this one thread and wait for it.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+namespace sf::app::designer {
+
+class UiThread {
+ public:
+  UiThread();
+  // Runs what was handed over already, then ends the thread.
+  ~UiThread();
+  UiThread(const UiThread&) = delete;
+  UiThread& operator=(const UiThread&) = delete;
+
+  // Runs work on the thread and gives back its result, or rethrows what it
+  // threw. Called on the thread itself it runs at once.
+  template <class Work>
+  std::invoke_result_t<Work> Run(Work work) {
+    using Result = std::invoke_result_t<Work>;
+    if (std::this_thread::get_id() == thread_.get_id()) return work();
+    auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+    std::future<Result> done = task->get_future();
+    Post([task] { (*task)(); });
+    return done.get();
+  }
+
+ private:
+  void Post(std::function<void()> work);
+  void Loop();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  bool stopping_ = false;
+  std::thread thread_;  // last: it starts once the rest is there
+};
+
+}  // namespace sf::app::designer
