@@ -257,6 +257,8 @@ std::string DesignerServer::Url() const {
 
 void DesignerServer::Start() {
   thread_ = std::thread([this] { http_->listen_after_bind(); });
+  // A stop that came before the server runs would find nothing to stop.
+  while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void DesignerServer::Stop() {
