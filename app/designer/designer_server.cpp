@@ -13,6 +13,8 @@
 #include "app/designer/page_files.h"
 #include "app/form_json_values.h"
 #include "platform/base/automation_error.h"
+#include "platform/gdi/png_writer.h"
+#include "typelib/type_library.h"
 
 namespace sf::app::designer {
 
@@ -109,7 +111,19 @@ std::string HostPart(const std::string& hostHeader, std::string* port) {
 // Routes
 // ---------------------------------------------------------------------------
 
+// The panel's toolbox bitmap from the type library, as the toolbox shows it.
+std::string ToolboxPng() {
+  std::vector<uint8_t> rgba;
+  for (const uint32_t word : typelib::ToolboxBitmap())
+    rgba.insert(rgba.end(),
+                {static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word), 0xFF});
+  const std::vector<uint8_t> png =
+      EncodePngRgba(typelib::kToolboxBitmapWidth, typelib::kToolboxBitmapHeight, rgba.data());
+  return {png.begin(), png.end()};
+}
+
 void AddPageRoutes(httplib::Server& http) {
+  http.Get("/toolbox.png", [png = ToolboxPng()](const Request&, Response& res) { res.set_content(png, "image/png"); });
   http.Get(R"(/|/[A-Za-z0-9_.-]+)", [](const Request& req, Response& res) {
     const PageFile* file = FindPageFile(req.path);
     if (!file) return SendError(res, 404, "no such page: " + req.path);

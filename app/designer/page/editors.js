@@ -1,0 +1,280 @@
+// The property browser's editors that need more room than a row: colours
+// (a palette, any colour, and the system's colours by name), fonts, and
+// pictures from files; and how their values read in a row.
+
+import { store, emit } from "./store.js";
+
+const popover = document.getElementById("popover");
+const pictureInput = document.getElementById("file-picture");
+const SYSTEM = 0x80000000;
+
+// ---------------------------------------------------------------------------
+// How values read
+// ---------------------------------------------------------------------------
+
+function hex(n) {
+  return n.toString(16).toUpperCase().padStart(2, "0");
+}
+
+// OLE_COLOR 0x00BBGGRR as #RRGGBB.
+export function cssColor(value) {
+  if (value >= SYSTEM) {
+    const entry = store.typelib.systemColors.find((c) => c.index === (value & 0xff));
+    return entry ? entry.rgb : "#000000";
+  }
+  return "#" + hex(value & 0xff) + hex((value >> 8) & 0xff) + hex((value >> 16) & 0xff);
+}
+
+export function colorText(value) {
+  if (typeof value !== "number") return String(value ?? "");
+  if (value >= SYSTEM) {
+    const entry = store.typelib.systemColors.find((c) => c.index === (value & 0xff));
+    return entry ? entry.name : "system colour " + (value & 0xff);
+  }
+  return cssColor(value);
+}
+
+export function colorSwatch(value) {
+  const swatch = document.createElement("span");
+  swatch.className = "swatch";
+  swatch.style.background = typeof value === "number" ? cssColor(value) : "transparent";
+  return swatch;
+}
+
+function fromCss(text) {
+  const m = /^#?([0-9a-f]{6})$/i.exec(text.trim());
+  if (!m) return null;
+  const rgb = parseInt(m[1], 16);
+  return ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff);
+}
+
+export function fontText(font) {
+  if (!font) return "(the container's font)";
+  const style = ["bold", "italic", "underline", "strikethrough"].filter((k) => font[k]);
+  return [font.name, font.size + "pt", ...style.map((s) => s[0].toUpperCase() + s.slice(1))].join(", ");
+}
+
+export function pictureText(picture) {
+  if (!picture || picture.empty) return picture ? "(Empty)" : "(None)";
+  const kind = picture.kind ? picture.kind[0].toUpperCase() + picture.kind.slice(1) : "Picture";
+  return "(" + kind + " " + picture.width + " × " + picture.height + ")";
+}
+
+// ---------------------------------------------------------------------------
+// The popover
+// ---------------------------------------------------------------------------
+
+let closeCurrent = null;
+
+function openPopover(anchor, build) {
+  if (closeCurrent) closeCurrent();
+  popover.replaceChildren();
+  const close = () => {
+    popover.hidden = true;
+    document.removeEventListener("pointerdown", outside, true);
+    popover.removeEventListener("keydown", escape);
+    closeCurrent = null;
+    anchor.focus({ preventScroll: true });
+  };
+  const outside = (event) => {
+    if (!popover.contains(event.target) && event.target !== anchor) close();
+  };
+  const escape = (event) => {
+    if (event.key === "Escape") {
+      event.stopPropagation();
+      close();
+    }
+  };
+  build(popover, close);
+  popover.hidden = false;
+  const box = anchor.getBoundingClientRect();
+  const height = popover.offsetHeight;
+  const top = box.bottom + 4 + height > window.innerHeight ? Math.max(8, box.top - height - 4) : box.bottom + 4;
+  popover.style.top = top + "px";
+  popover.style.left = Math.max(8, Math.min(box.left, window.innerWidth - popover.offsetWidth - 8)) + "px";
+  document.addEventListener("pointerdown", outside, true);
+  popover.addEventListener("keydown", escape);
+  closeCurrent = close;
+  const first = popover.querySelector("[aria-pressed='true'], input, button");
+  if (first) first.focus();
+}
+
+function button(label, onClick, className) {
+  const b = document.createElement("button");
+  b.type = "button";
+  b.textContent = label;
+  if (className) b.className = className;
+  b.addEventListener("click", onClick);
+  return b;
+}
+
+// ---------------------------------------------------------------------------
+// Colours
+// ---------------------------------------------------------------------------
+
+const PALETTE = [
+  "#FFFFFF", "#FFC0C0", "#FFE0C0", "#FFFFC0", "#C0FFC0", "#C0FFFF", "#C0C0FF", "#FFC0FF",
+  "#E0E0E0", "#FF8080", "#FFC080", "#FFFF80", "#80FF80", "#80FFFF", "#8080FF", "#FF80FF",
+  "#C0C0C0", "#FF0000", "#FF8000", "#FFFF00", "#00FF00", "#00FFFF", "#0000FF", "#FF00FF",
+  "#808080", "#C00000", "#C04000", "#C0C000", "#00C000", "#00C0C0", "#0000C0", "#C000C0",
+  "#404040", "#800000", "#804000", "#808000", "#008000", "#008080", "#000080", "#800080",
+  "#000000", "#400000", "#402000", "#404000", "#004000", "#004040", "#000040", "#400040",
+];
+
+export function openColorEditor(anchor, value, onPick) {
+  openPopover(anchor, (root, close) => {
+    const pick = (v) => {
+      close();
+      onPick(v);
+    };
+    const tabs = document.createElement("div");
+    tabs.className = "segmented small tabs";
+    tabs.setAttribute("role", "group");
+    const palettePage = document.createElement("div");
+    const systemPage = document.createElement("div");
+    const showTab = (system) => {
+      palettePage.hidden = system;
+      systemPage.hidden = !system;
+      paletteTab.setAttribute("aria-pressed", String(!system));
+      systemTab.setAttribute("aria-pressed", String(system));
+    };
+    const paletteTab = button("Palette", () => showTab(false));
+    const systemTab = button("System", () => showTab(true));
+    tabs.append(paletteTab, systemTab);
+
+    const palette = document.createElement("div");
+    palette.className = "palette";
+    for (const css of PALETTE) {
+      const swatch = button("", () => pick(fromCss(css)));
+      swatch.style.background = css;
+      swatch.title = css;
+      swatch.setAttribute("aria-label", css);
+      swatch.setAttribute("aria-pressed", String(value < SYSTEM && cssColor(value) === css));
+      palette.append(swatch);
+    }
+    const custom = document.createElement("div");
+    custom.className = "custom-color";
+    const picker = document.createElement("input");
+    picker.type = "color";
+    picker.value = value < SYSTEM ? cssColor(value).toLowerCase() : "#808080";
+    picker.setAttribute("aria-label", "Any colour");
+    const text = document.createElement("input");
+    text.type = "text";
+    text.value = value < SYSTEM ? cssColor(value) : "";
+    text.placeholder = "#RRGGBB";
+    text.setAttribute("aria-label", "Colour as #RRGGBB");
+    picker.addEventListener("input", () => (text.value = picker.value.toUpperCase()));
+    const apply = button("Apply", () => {
+      const v = fromCss(text.value);
+      if (v === null) emit("message", { text: "A colour is written #RRGGBB.", kind: "error" });
+      else pick(v);
+    }, "primary");
+    text.addEventListener("keydown", (e) => e.key === "Enter" && (e.preventDefault(), apply.click()));
+    custom.append(picker, text, apply);
+    palettePage.append(palette, custom);
+
+    systemPage.className = "system-list";
+    for (const c of store.typelib.systemColors) {
+      const entry = button("", () => pick(SYSTEM + c.index));
+      const swatch = document.createElement("span");
+      swatch.className = "swatch";
+      swatch.style.background = c.rgb;
+      entry.append(swatch, document.createTextNode(c.name));
+      entry.setAttribute("aria-pressed", String(value === SYSTEM + c.index));
+      systemPage.append(entry);
+    }
+    root.append(tabs, palettePage, systemPage);
+    showTab(value >= SYSTEM);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Fonts
+// ---------------------------------------------------------------------------
+
+const FONT_NAMES = ["MS Sans Serif", "Arial", "Tahoma", "Verdana", "Times New Roman", "Courier New", "DejaVu Sans",
+  "DejaVu Serif", "DejaVu Sans Mono"];
+
+export function openFontEditor(anchor, font, onApply) {
+  const current = font || { name: "MS Sans Serif", size: 8.25 };
+  openPopover(anchor, (root, close) => {
+    const rows = document.createElement("div");
+    rows.className = "form-rows";
+    const list = document.createElement("datalist");
+    list.id = "font-names";
+    for (const n of FONT_NAMES) list.append(new Option(n));
+    const name = document.createElement("input");
+    name.value = current.name;
+    name.setAttribute("list", "font-names");
+    name.id = "font-name";
+    const size = document.createElement("input");
+    size.type = "number";
+    size.min = "1";
+    size.step = "0.25";
+    size.value = current.size;
+    size.id = "font-size";
+    const label = (text, field) => {
+      const l = document.createElement("label");
+      l.textContent = text;
+      l.htmlFor = field.id;
+      return l;
+    };
+    const checks = document.createElement("div");
+    checks.className = "checks";
+    const boxes = {};
+    for (const key of ["bold", "italic", "underline", "strikethrough"]) {
+      const wrap = document.createElement("label");
+      wrap.className = "check";
+      const box = document.createElement("input");
+      box.type = "checkbox";
+      box.checked = Boolean(current[key]);
+      boxes[key] = box;
+      wrap.append(box, document.createTextNode(key[0].toUpperCase() + key.slice(1)));
+      checks.append(wrap);
+    }
+    rows.append(label("Name", name), name, label("Size", size), size, checks, list);
+    const buttons = document.createElement("div");
+    buttons.className = "popover-buttons";
+    buttons.append(
+      button("Cancel", close),
+      button("Apply", () => {
+        const chosen = { name: name.value.trim(), size: Number(size.value) };
+        for (const [key, box] of Object.entries(boxes)) chosen[key] = box.checked;
+        close();
+        onApply(chosen);
+      }, "primary"));
+    root.append(rows, buttons);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Pictures
+// ---------------------------------------------------------------------------
+
+// Room for the file in base64 within the designer's 32 MiB for a request.
+const MAX_PICTURE_BYTES = 24 * 1024 * 1024;
+
+function base64(buffer) {
+  const bytes = new Uint8Array(buffer);
+  let binary = "";
+  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(binary);
+}
+
+// A BMP, ICO or PNG file the person picks, as the value of a picture
+// property; nothing when they pick none.
+export function pickPicture() {
+  return new Promise((resolve) => {
+    pictureInput.value = "";
+    pictureInput.onchange = async () => {
+      const file = pictureInput.files[0];
+      if (!file) return resolve(null);
+      if (file.size > MAX_PICTURE_BYTES) {
+        emit("message", { text: file.name + " is larger than a picture may be (24 MiB).", kind: "error" });
+        return resolve(null);
+      }
+      resolve({ data: base64(await file.arrayBuffer()) });
+    };
+    pictureInput.click();
+  });
+}

@@ -1,0 +1,400 @@
+// The property browser: the selected control's properties (the form's when
+// nothing is selected), alphabetical or by the type library's categories,
+// each with an editor for its type and its help string below. Every change
+// goes through the control's own put; the answer says whether the control
+// took it, refused it (nothing stored) or raised an error, and the row says
+// so beside the property.
+
+import { api, problem, Latest } from "./api.js";
+import { store, on, classInfo, enumInfo, flatten } from "./store.js";
+import { change, select } from "./document.js";
+import { colorText, colorSwatch, fontText, pictureText, openColorEditor, openFontEditor, pickPicture } from "./editors.js";
+
+const grid = document.getElementById("props");
+const target = document.getElementById("props-target");
+const note = document.getElementById("props-note");
+const helpName = document.getElementById("help-name");
+const helpText = document.getElementById("help-text");
+const alphaButton = document.getElementById("order-alpha");
+const categoryButton = document.getElementById("order-category");
+
+let described = null; // the selected control as GET /api/controls/NAME gives it
+let order = "category";
+const collapsed = new Set();
+const outcomes = new Map(); // row key -> { kind, text }
+let focusedKey = null;
+let editing = false; // an editor holds text not yet committed
+let stale = false;
+
+const ROW_HELP = {
+  "(Name)": "The control's name: the designer, the form file and a script find the control by it.",
+  Left: "The distance of the control's left edge from its container's, in pixels.",
+  Top: "The distance of the control's top edge from its container's, in pixels.",
+  Width: "The control's width in pixels; the control hears Resize.",
+  Height: "The control's height in pixels; the control hears Resize.",
+};
+
+// ---------------------------------------------------------------------------
+// Rows
+// ---------------------------------------------------------------------------
+
+function controlRows() {
+  const info = classInfo(described.class);
+  const path = "/api/controls/" + encodeURIComponent(described.name);
+  const geometry = (key, label) => ({
+    key: label, name: label, category: "Position", help: ROW_HELP[label], type: { kind: "long" },
+    settable: true, value: described[key], text: String(described[key]),
+    apply: (v) => change("PATCH", path, { [key]: v }),
+  });
+  const rows = [
+    { key: "(Name)", name: "(Name)", category: "Misc", help: ROW_HELP["(Name)"], type: { kind: "string", name: "String" },
+      settable: true, value: described.name, text: described.name, apply: (v) => change("PATCH", path, { name: v }) },
+    geometry("left", "Left"), geometry("top", "Top"), geometry("width", "Width"), geometry("height", "Height"),
+  ];
+  for (const p of info ? info.properties : []) {
+    if (!p.browsable) continue;
+    const shown = described.properties[p.name] || {};
+    rows.push({
+      key: p.name, name: p.name, category: p.category, help: p.help, type: p.type, settable: p.settable,
+      value: shown.value, text: shown.text, error: shown.error !== undefined ? shown : null,
+      apply: (v) => change("PATCH", path, { properties: { [p.name]: v } }),
+    });
+  }
+  return rows;
+}
+
+function formRows() {
+  const form = store.state.form;
+  return store.typelib.form.map((p) => ({
+    key: "form." + p.name, name: p.name, category: p.category, help: p.help, type: p.type, settable: true,
+    value: form[p.name], text: String(form[p.name]),
+    apply: (v) => change("PATCH", "/api/form", { [p.name]: v }),
+  }));
+}
+
+// ---------------------------------------------------------------------------
+// Editors
+// ---------------------------------------------------------------------------
+
+function enumEditor(row) {
+  const select = document.createElement("select");
+  const info = enumInfo(row.type.name);
+  const members = info ? info.members : [];
+  if (row.key === "form.scaleMode") select.append(new Option("(none)", ""));
+  for (const m of members) select.append(new Option(m.value + " - " + m.name, String(m.value)));
+  const current = row.value === null || row.value === undefined ? "" : String(row.value);
+  if (![...select.options].some((o) => o.value === current)) select.append(new Option(current, current));
+  select.value = current;
+  select.addEventListener("change", () => commit(row, select.value === "" ? null : Number(select.value)));
+  return select;
+}
+
+function booleanEditor(row) {
+  const select = document.createElement("select");
+  select.append(new Option("True", "true"), new Option("False", "false"));
+  select.value = row.value ? "true" : "false";
+  select.addEventListener("change", () => commit(row, select.value === "true"));
+  return select;
+}
+
+// Text is committed with Enter (Shift+Enter breaks a caption's line) or by
+// leaving the field, and Escape puts the value back.
+function textEditor(row, multiline) {
+  const field = document.createElement(multiline ? "textarea" : "input");
+  const shown = row.type.kind === "string" ? String(row.value ?? "").replace(/\r\n/g, "\n") : row.text ?? "";
+  field.value = shown;
+  field.spellcheck = false;
+  if (multiline) {
+    field.rows = 1;
+    const fit = () => {
+      field.style.height = "auto";
+      field.style.height = field.scrollHeight + "px";
+    };
+    requestAnimationFrame(fit);
+    field.addEventListener("input", fit);
+  }
+  field.addEventListener("input", () => (editing = true));
+  field.addEventListener("keydown", (event) => {
+    if (event.key === "Enter" && !(multiline && event.shiftKey)) {
+      event.preventDefault();
+      field.blur();
+    } else if (event.key === "Escape") {
+      field.value = shown;
+      editing = false;
+      field.blur();
+    }
+  });
+  field.addEventListener("blur", () => {
+    const wasEditing = editing;
+    editing = false;
+    if (wasEditing && field.value !== shown) commitText(row, field.value);
+    else if (stale) refresh();
+  });
+  return field;
+}
+
+function commitText(row, text) {
+  const kind = row.type.kind;
+  if (kind === "string") return commit(row, text.replace(/\r?\n/g, "\r\n"));
+  if (row.category === "Position" || row.key === "form.width" || row.key === "form.height") {
+    const n = Number(text.trim());
+    if (!Number.isInteger(n)) return showOutcome(row.key, { kind: "error", text: "A whole number of pixels." });
+    return commit(row, n);
+  }
+  // Whole numbers go as numbers, which the control's put converts to its
+  // type (an overflow is its error 6); decimals go as typed, for the
+  // designer reads NaN, Inf and -Inf too.
+  const typed = text.trim();
+  if (kind === "integer" || kind === "long") {
+    if (!/^[-+]?\d+$/.test(typed)) return showOutcome(row.key, { kind: "error", text: row.name + " takes a whole number." });
+    return commit(row, Number(typed));
+  }
+  if (!/^([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?|nan|inf|-inf)$/i.test(typed))
+    return showOutcome(row.key, { kind: "error", text: row.name + " takes a number (or NaN, Inf, -Inf)." });
+  return commit(row, typed);
+}
+
+function buttonEditor(row, label, swatch, onClick) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.className = "value-button";
+  if (swatch) button.append(swatch);
+  const text = document.createElement("span");
+  text.textContent = label;
+  button.append(text);
+  button.addEventListener("click", () => onClick(button));
+  return button;
+}
+
+function pictureEditor(row) {
+  const wrap = document.createDocumentFragment();
+  const text = document.createElement("span");
+  text.className = "readonly";
+  text.textContent = pictureText(row.value);
+  text.style.flex = "1";
+  const load = document.createElement("button");
+  load.type = "button";
+  load.className = "mini";
+  load.textContent = "Load…";
+  load.title = "Load a BMP, ICO or PNG file";
+  load.addEventListener("click", async () => {
+    const picture = await pickPicture();
+    if (picture) commit(row, picture);
+  });
+  const clear = document.createElement("button");
+  clear.type = "button";
+  clear.className = "mini";
+  clear.textContent = "Clear";
+  clear.disabled = row.value === null || row.value === undefined;
+  clear.addEventListener("click", () => commit(row, null));
+  wrap.append(text, load, clear);
+  return wrap;
+}
+
+function editorFor(row) {
+  if (row.error) {
+    const span = document.createElement("span");
+    span.className = "readonly";
+    span.textContent = "Error " + row.error.error + ": " + row.error.description;
+    return span;
+  }
+  if (!row.settable) {
+    const span = document.createElement("span");
+    span.className = "readonly";
+    span.textContent = row.text ?? "";
+    return span;
+  }
+  switch (row.type.kind) {
+    case "enum": return enumEditor(row);
+    case "boolean": return booleanEditor(row);
+    case "color":
+      return buttonEditor(row, colorText(row.value), colorSwatch(row.value), (anchor) =>
+        openColorEditor(anchor, row.value, (v) => commit(row, v)));
+    case "font":
+      return buttonEditor(row, fontText(row.value), null, (anchor) =>
+        openFontEditor(anchor, row.value, (v) => commit(row, v)));
+    case "picture": return pictureEditor(row);
+    case "string": return textEditor(row, row.name === "Caption");
+    default: return textEditor(row, false);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Outcomes
+// ---------------------------------------------------------------------------
+
+async function commit(row, value) {
+  outcomes.delete(row.key);
+  const answer = await row.apply(value);
+  if (!answer.ok) {
+    showOutcome(row.key, { kind: "error", text: problem(answer) });
+  } else {
+    const outcome = answer.data.properties ? answer.data.properties[row.name] : "ok";
+    if (outcome === "refused")
+      showOutcome(row.key, { kind: "refused", text: "Refused: the control keeps its value; nothing was stored." });
+    else if (outcome && typeof outcome === "object")
+      showOutcome(row.key, { kind: "error", text: "Error " + outcome.error + ": " + outcome.description });
+    else outcomes.set(row.key, { kind: "ok" });
+    if (row.key === "(Name)" && answer.data.name) select(answer.data.name);
+  }
+  refresh();
+}
+
+function showOutcome(key, outcome) {
+  outcomes.set(key, outcome);
+  build();
+}
+
+// ---------------------------------------------------------------------------
+// The grid
+// ---------------------------------------------------------------------------
+
+function rowElement(row) {
+  const element = document.createElement("div");
+  element.className = "row";
+  element.dataset.key = row.key;
+  element.setAttribute("role", "row");
+  const name = document.createElement("div");
+  name.className = "name";
+  name.textContent = row.name;
+  name.title = row.name;
+  name.setAttribute("role", "rowheader");
+  const value = document.createElement("div");
+  value.className = "value";
+  value.setAttribute("role", "gridcell");
+  value.append(editorFor(row));
+  if (store.mode !== "design") for (const control of value.querySelectorAll("input, select, textarea, button")) control.disabled = true;
+  element.append(name, value);
+  const outcome = outcomes.get(row.key);
+  if (outcome && outcome.kind !== "ok") {
+    const line = document.createElement("div");
+    line.className = "outcome " + outcome.kind;
+    line.setAttribute("role", "alert");
+    line.textContent = outcome.text;
+    element.append(line);
+  } else if (outcome && outcome.kind === "ok") {
+    element.classList.add("flash");
+    outcomes.delete(row.key);
+  }
+  if (row.key === focusedKey) element.classList.add("current");
+  const focus = () => showHelp(row, element);
+  element.addEventListener("focusin", focus);
+  element.addEventListener("pointerdown", focus);
+  return element;
+}
+
+function showHelp(row, element) {
+  focusedKey = row.key;
+  for (const e of grid.querySelectorAll(".row.current")) e.classList.remove("current");
+  if (element) element.classList.add("current");
+  helpName.textContent = row.name + (row.type && row.type.name ? "  (" + row.type.name + ")" : "");
+  helpText.textContent = row.help || "";
+}
+
+// Before a row is chosen, the help says what is selected.
+function showSubject() {
+  const info = described ? classInfo(described.class) : null;
+  helpName.textContent = described ? described.name + "  (" + described.class + ")" : store.state.form.name + "  (form)";
+  helpText.textContent = info ? info.help : "The form: its size, its scale and its colour. Select a control to see its properties.";
+}
+
+function categoryHeader(name) {
+  const header = document.createElement("button");
+  header.type = "button";
+  header.className = "category";
+  header.textContent = name;
+  header.setAttribute("aria-expanded", String(!collapsed.has(name)));
+  header.addEventListener("click", () => {
+    if (collapsed.has(name)) collapsed.delete(name);
+    else collapsed.add(name);
+    build();
+  });
+  return header;
+}
+
+function build() {
+  if (!store.typelib || !store.state) return;
+  if (editing) {
+    stale = true;
+    return;
+  }
+  stale = false;
+  const active = document.activeElement && grid.contains(document.activeElement) ? focusedKey : null;
+  const rows = described ? controlRows() : formRows();
+  grid.replaceChildren();
+  grid.classList.toggle("readonly", store.mode !== "design");
+  if (order === "alpha") {
+    const sorted = [...rows].sort((a, b) => a.name.replace(/[()]/g, "").localeCompare(b.name.replace(/[()]/g, "")));
+    for (const row of sorted) grid.append(rowElement(row));
+  } else {
+    const categories = [...new Set(rows.map((r) => r.category))].sort();
+    for (const category of categories) {
+      grid.append(categoryHeader(category));
+      if (collapsed.has(category)) continue;
+      for (const row of rows.filter((r) => r.category === category)) grid.append(rowElement(row));
+    }
+  }
+  const current = rows.find((r) => r.key === focusedKey);
+  if (current) showHelp(current, grid.querySelector('[data-key="' + CSS.escape(current.key) + '"]'));
+  else showSubject();
+  if (active) {
+    const again = grid.querySelector('[data-key="' + CSS.escape(active) + '"] .value input, [data-key="' +
+      CSS.escape(active) + '"] .value select, [data-key="' + CSS.escape(active) + '"] .value textarea, [data-key="' +
+      CSS.escape(active) + '"] .value button');
+    if (again) again.focus({ preventScroll: true });
+  }
+}
+
+const values = new Latest(async () => {
+  const name = store.selected;
+  if (!name) {
+    described = null;
+  } else {
+    const answer = await api("GET", "/api/controls/" + encodeURIComponent(name));
+    if (store.selected !== name) return;
+    described = answer.ok ? answer.data : null;
+  }
+  fillTargets();
+  build();
+});
+
+function refresh() {
+  values.request();
+}
+
+function fillTargets() {
+  const options = [new Option(store.state ? store.state.form.name + " (form)" : "Form", "")];
+  for (const c of flatten()) options.push(new Option("\u2003".repeat(depthOf(c)) + c.name + "  " + c.class, c.name));
+  target.replaceChildren(...options);
+  target.value = store.selected || "";
+}
+
+function depthOf(control) {
+  let depth = 0;
+  for (let p = control.parent; p; p = flatten().find((c) => c.name === p)?.parent) depth++;
+  return depth;
+}
+
+function setOrder(next) {
+  order = next;
+  alphaButton.setAttribute("aria-pressed", String(next === "alpha"));
+  categoryButton.setAttribute("aria-pressed", String(next === "category"));
+  build();
+}
+
+export function showModeNote() {
+  note.hidden = store.mode === "design";
+  note.textContent = "Run mode shows the values the form started with; switch to Design to change them.";
+  build();
+}
+
+target.addEventListener("change", () => select(target.value || null));
+alphaButton.addEventListener("click", () => setOrder("alpha"));
+categoryButton.addEventListener("click", () => setOrder("category"));
+on("selection", () => {
+  outcomes.clear();
+  focusedKey = null;
+  refresh();
+});
+on("changed", refresh);
+on("outline", fillTargets);
