@@ -4,10 +4,10 @@
 
 #include "app/form_file.h"
 #include "platform/base/automation_error.h"
+#include "platform/base/text_compare.h"
 #include "platform/ole/font_object.h"
 #include "platform/runtime/back_style.h"
 #include "platform/runtime/control_site.h"
-#include "platform/runtime/names.h"
 
 namespace sf::app {
 
@@ -54,12 +54,13 @@ constexpr Accessor kAccessors[] = {
      [](ControlSite& s, const Variant& v) { s.Label().font = IsNothing(v) ? nullptr : v.ToObjectOf<FontObject>(); },
      [] { return Variant(nullptr); }},
     {"FillColor", SiteKind::Box, [](const ControlSite& s) { return Variant(s.FillColor()); },
-     [](ControlSite& s, const Variant& v) { s.SetFillColor(v.ToOleColor()); }, [] { return Variant(OleColor(kBoxFillColor)); }},
+     [](ControlSite& s, const Variant& v) { s.SetFillColor(v.ToOleColor()); },
+     [] { return Variant(OleColor(kBoxFillColor)); }},
 };
 
 const Accessor* FindAccessor(SiteKind kind, std::string_view name) {
   const auto* it = std::find_if(std::begin(kAccessors), std::end(kAccessors),
-                                [&](const Accessor& a) { return a.kind == kind && runtime::SameName(a.name, name); });
+                                [&](const Accessor& a) { return a.kind == kind && SameNoCase(a.name, name); });
   return it == std::end(kAccessors) ? nullptr : it;
 }
 

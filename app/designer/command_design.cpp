@@ -20,6 +20,7 @@
 #include <system_error>
 
 #include "app/command.h"
+#include "app/command_line.h"
 #include "app/designer/browser_launch.h"
 #include "app/designer/designer_server.h"
 #include "app/text_values.h"
@@ -39,36 +40,38 @@ struct DesignOptions {
   bool open = false;
 };
 
-int ParsePort(std::string_view text) {
+int ParsePort(const std::string& text) {
   int port = 0;
   if (!ParseWhole(text, &port) || port < 0 || port > 65535)
     throw UsageError("--port takes a port from 0 to 65535 (0: a free one), not " + Quoted(text));
   return port;
 }
 
-DesignOptions ParseDesignArguments(Arguments args) {
+// Nothing when the arguments ask for help, which is then printed on out.
+std::optional<DesignOptions> ParseDesignArguments(Arguments args, std::ostream& out) {
+  std::optional<std::string> form, port, host;
   DesignOptions o;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    const auto value = [&]() -> std::string_view {
-      if (i + 1 == args.size()) throw UsageError(std::string(arg) + " needs a value");
-      return args[++i];
-    };
-    if (arg == "--port") {
-      o.address.port = ParsePort(value());
-    } else if (arg == "--host") {
-      o.address.host = std::string(value());
-      if (o.address.host.empty()) throw UsageError("--host needs an address");
-    } else if (arg == "--open") {
-      o.open = true;
-    } else if (arg.starts_with("-")) {
-      throw UsageError("unknown option " + Quoted(arg));
-    } else if (!o.form.empty()) {
-      throw UsageError("one form at a time: " + Quoted(o.form) + " and " + Quoted(arg));
-    } else {
-      o.form = std::string(arg);
-    }
-  }
+  CommandLine line("design",
+                   "Serves the designer, a web page for building a form of panels, on this machine until Ctrl-C or "
+                   "SIGTERM, and prints its address: 'Designer at http://127.0.0.1:PORT/?token=TOKEN'. The page "
+                   "reaches the form's folder (or the current one) and nothing else.");
+  line.Argument("FORM.json",
+                "the form to edit (a file that does not exist yet is a new form that Save writes there); "
+                "without it, a new form",
+                &form);
+  line.Option("--port", "N",
+              "the port (default " + std::to_string(designer::kDefaultDesignerPort) + "; 0 picks a free one)", &port);
+  line.Option("--host", "ADDRESS", "the address to listen on (default 127.0.0.1, this machine alone)", &host);
+  line.Flag("--open", "open the page in the default browser ($BROWSER, or xdg-open)", &o.open);
+  line.Epilog(
+      "Unsaved changes are never lost on the way out: stopped with changes that were\n"
+      "not saved, the designer writes them beside the form as NAME.recovered.json\n"
+      "(Untitled.recovered.json for a new form) and says so; the next start on the\n"
+      "form points at them.\n");
+  if (!line.Parse(args, out)) return std::nullopt;
+  o.form = form.value_or("");
+  if (port) o.address.port = ParsePort(*port);
+  if (host) o.address.host = *host;
   return o;
 }
 
@@ -125,7 +128,9 @@ int CountLiveGdiObjects() {
 }  // namespace
 
 int RunDesign(Arguments args, std::ostream& out, std::ostream& err) {
-  const DesignOptions o = ParseDesignArguments(args);
+  const std::optional<DesignOptions> parsed = ParseDesignArguments(args, out);
+  if (!parsed) return kExitOk;
+  const DesignOptions& o = *parsed;
   sigset_t signals;
   sigemptyset(&signals);
   for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, s);
@@ -138,7 +143,8 @@ int RunDesign(Arguments args, std::ostream& out, std::ostream& err) {
     DesignerServer server(o.address, designer::FormFolder(start.folder), start.file, std::move(start.form),
                           start.saved);
     if (o.address.host != designer::kLoopbackHost)
-      err << "sheenframe design: warning: listening on " << o.address.host
+      WarningMessage(err, "design")
+          << "listening on " << o.address.host
           << ": whoever reaches this address and has the token can edit and save the forms of " << start.folder.string()
           << "\n";
     server.Start();
@@ -151,7 +157,7 @@ int RunDesign(Arguments args, std::ostream& out, std::ostream& err) {
   }
   // Every object the session made went with it.
   if (const int left = CountLiveGdiObjects() - gdiBefore; left != 0) {
-    err << "sheenframe design: error: " << left << " GDI objects were left alive\n";
+    ErrorMessage(err, "design") << left << " GDI objects were left alive\n";
     status = kExitFailure;
   }
   return status;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/container_controls.h"
+#include "platform/base/text_compare.h"
 #include "platform/gdi/png_writer.h"
-#include "platform/runtime/names.h"
 #include "typelib/type_library.h"
 
 namespace sf::app::designer {
@@ -29,7 +29,7 @@ const typelib::CoClassInfo* FindLibraryControl(std::string_view name) {
 
 ControlSite* FindIn(std::span<const std::unique_ptr<ControlSite>> sites, std::string_view name) {
   for (const auto& site : sites) {
-    if (runtime::SameName(site->Name(), name)) return site.get();
+    if (SameNoCase(site->Name(), name)) return site.get();
     if (ControlSite* inner = FindIn(site->Children(), name)) return inner;
   }
   return nullptr;
@@ -53,7 +53,7 @@ DesignForm::DesignForm(const FormFile& file, bool designMode, std::string_view s
 ControlSite* DesignForm::Find(std::string_view name) const {
   if (name.empty()) return nullptr;
   for (ControlSite* site : Form().Sites()) {
-    if (runtime::SameName(site->Name(), name)) return site;
+    if (SameNoCase(site->Name(), name)) return site;
     if (ControlSite* inner = FindIn(site->Children(), name)) return inner;
   }
   return nullptr;
@@ -90,10 +90,42 @@ FormControl DesignForm::Save(ControlSite& site) {
   return control;
 }
 
-std::vector<FormControl> DesignForm::SaveAll() {
-  std::vector<FormControl> controls;
-  for (ControlSite* site : Form().Sites()) controls.push_back(Save(*site));
-  return controls;
+namespace {
+
+// Entries and the sites that stand for them go in the same order, leaving
+// out the entries that have none (kept unread). An entry whose control
+// could not be placed is dropped, having been warned about then; a site
+// without an entry gets one.
+template <class Sites, class SiteOf>
+void ResyncList(DesignForm& form, std::vector<FormControl>& entries, const Sites& sites, SiteOf siteOf) {
+  std::vector<FormControl> result;
+  size_t next = 0;
+  for (FormControl& entry : entries) {
+    if (!entry.kept.empty()) {
+      result.push_back(std::move(entry));
+    } else if (next < sites.size()) {
+      form.Resync(entry, siteOf(sites[next++]));
+      result.push_back(std::move(entry));
+    }
+  }
+  for (; next < sites.size(); ++next) result.push_back(form.Save(siteOf(sites[next])));
+  entries = std::move(result);
+}
+
+}  // namespace
+
+void DesignForm::Resync(FormControl& entry, ControlSite& site) {
+  FormControl saved = Save(site);
+  saved.keptProperties = std::move(entry.keptProperties);
+  std::vector<FormControl> children = std::move(entry.controls);
+  ResyncList(*this, children, site.Children(),
+             [](const std::unique_ptr<ControlSite>& c) -> ControlSite& { return *c; });
+  saved.controls = std::move(children);
+  entry = std::move(saved);
+}
+
+void DesignForm::ResyncAll(std::vector<FormControl>& entries) {
+  ResyncList(*this, entries, Form().Sites(), [](ControlSite* c) -> ControlSite& { return *c; });
 }
 
 ControlSite& DesignForm::Add(std::string_view className, std::string name, Rect bounds, ControlSite* container) {
@@ -128,6 +160,14 @@ void DesignForm::Remove(ControlSite& site) {
   const ChangeScope change(Form());
   Forget(site);
   Form().Remove(site);
+}
+
+std::pair<std::vector<FormControl>*, size_t> LocateEntry(std::vector<FormControl>& list, std::string_view name) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].kept.empty() && SameNoCase(list[i].name, name)) return {&list, i};
+    if (auto inner = LocateEntry(list[i].controls, name); inner.first) return inner;
+  }
+  return {nullptr, 0};
 }
 
 std::vector<uint8_t> DesignForm::Png() const { return EncodePng(Form().Image()); }

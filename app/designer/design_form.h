@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/form_file.h"
@@ -42,7 +43,13 @@ class DesignForm {
   // The controls as a form file holds them: positions, bags (the user
   // controls' WriteProperties) and the controls inside them.
   FormControl Save(runtime::ControlSite& site);
-  std::vector<FormControl> SaveAll();
+  // Brings the file's entry of the site up to date with what the site
+  // saves, keeping what the file's reader kept unread: the properties it
+  // could not make, and among the controls inside, those of unknown classes
+  // (which have no site), in their places.
+  void Resync(FormControl& entry, runtime::ControlSite& site);
+  // The same for the form's controls.
+  void ResyncAll(std::vector<FormControl>& entries);
 
   // Places a new control of the class as a designer does: a library
   // control hears Initialize, InitProperties, Resize and Show; a label or
@@ -64,6 +71,11 @@ class DesignForm {
   std::unordered_map<const runtime::ControlSite*, std::string> classes_;
   FormRendering rendering_;
 };
+
+// Where the entry of the control of that name (any case) is in a form
+// file's tree: its list and its index there; a null list when there is
+// none.
+std::pair<std::vector<FormControl>*, size_t> LocateEntry(std::vector<FormControl>& list, std::string_view name);
 
 // Defers the form's composition while it lives; the form composes once as
 // it goes.

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "app/designer/design_error.h"
-#include "app/form_render.h"
-#include "platform/runtime/names.h"
+#include "app/form_limits.h"
+#include "platform/base/text_compare.h"
 #include "typelib/type_library.h"
 
 namespace sf::app::designer {
@@ -15,14 +15,11 @@ namespace sf::app::designer {
 namespace {
 
 // Names as automation compares them: without regard to case.
-std::string Folded(std::string_view name) {
-  std::string s(name);
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Folded(std::string_view name) { return LowerCased(name); }
 
 void CollectNames(const std::vector<FormControl>& controls, std::set<std::string>& names) {
   for (const FormControl& c : controls) {
+    if (!c.kept.empty()) continue;
     if (!c.name.empty()) names.insert(Folded(c.name));
     CollectNames(c.controls, names);
   }
@@ -38,6 +35,7 @@ std::string FreeName(std::string_view className, const std::set<std::string>& ta
 void NameAll(std::vector<FormControl>& controls, std::set<std::string>& seen, const std::set<std::string>& all,
              std::string_view sourceName, std::ostream& warnings) {
   for (FormControl& c : controls) {
+    if (!c.kept.empty()) continue;  // not placed, not found by name
     if (c.name.empty() || seen.contains(Folded(c.name))) {
       std::set<std::string> taken = all;
       taken.insert(seen.begin(), seen.end());
@@ -103,12 +101,16 @@ void CheckContainer(const DesignForm& form, const runtime::ControlSite& containe
     if (s == moving) Refuse(Refusal::BadRequest, "'" + moving->Name() + "' cannot go inside itself");
 }
 
-// The sizes `render` takes, so that every form the designer makes renders.
+// The host's limits for one control, so that every form the designer
+// makes renders; the whole form's budget is checked once the change is made.
 void CheckBounds(int64_t left, int64_t top, int64_t width, int64_t height) {
   constexpr int64_t kFirst = std::numeric_limits<int32_t>::min();
   constexpr int64_t kLast = std::numeric_limits<int32_t>::max();
-  if (width < 0 || height < 0 || width > kMaxRenderSide || height > kMaxRenderSide)
-    Refuse(Refusal::BadRequest, "a control is 0 to " + std::to_string(kMaxRenderSide) + " pixels a side, not " +
+  if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
+    Refuse(Refusal::BadRequest, "a control is 0 to " + std::to_string(kMaxSide) + " pixels a side, not " +
+                                    std::to_string(width) + " x " + std::to_string(height));
+  if (width * height > kMaxSurfacePixels)
+    Refuse(Refusal::BadRequest, "a control has at most " + std::to_string(kMaxSurfacePixels) + " pixels, not " +
                                     std::to_string(width) + " x " + std::to_string(height));
   if (left < kFirst || top < kFirst || left + width > kLast || top + height > kLast)
     Refuse(Refusal::BadRequest, "the control would reach beyond the largest position a form can hold");

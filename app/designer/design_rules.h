@@ -17,7 +17,9 @@ namespace sf::app::designer {
 inline constexpr size_t kMaxNameLength = 40;
 
 // Names every control that has none, or the name of one before it
-// (without regard to case), after its class, one warning line each.
+// (without regard to case), after its class, one warning line each. The
+// controls a form file's reader kept unread (of unknown classes) are left
+// as they are: they are not placed.
 void GiveEveryControlAName(FormFile& form, std::string_view sourceName, std::ostream& warnings);
 
 // "Sheenframe1", "Label2": the class's name and the smallest number no

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/designer/design_error.h"
 #include "app/designer/design_rules.h"
@@ -33,6 +34,14 @@ size_t IndexOf(const ControlSite& site, const runtime::ContainerForm& form) {
   return static_cast<size_t>(std::find(sites.begin(), sites.end(), &site) - sites.begin());
 }
 
+// The entry of the document that stands for a site at that place among its
+// container's sites: the entries the reader kept unread have no site.
+std::vector<FormControl>::iterator LiveEntry(std::vector<FormControl>& list, size_t liveIndex) {
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->kept.empty() && liveIndex-- == 0) return it;
+  throw std::logic_error("the designer's document lost track of its form");
+}
+
 }  // namespace
 
 DesignSession::DesignSession(FormFile form, std::string sourceName) : sourceName_(std::move(sourceName)) {
@@ -58,7 +67,7 @@ void DesignSession::Rebuild(FormFile document) {
   auto fresh = std::make_unique<DesignForm>(document, /*designMode=*/true, sourceName_, warnings);
   run_.reset();
   design_ = std::move(fresh);
-  document.controls = design_->SaveAll();
+  design_->ResyncAll(document.controls);
   document_ = std::move(document);
   warnings_ = Lines(warnings.str());
 }
@@ -102,11 +111,7 @@ void DesignSession::PatchForm(const FormPatch& patch) {
   if (patch.height) document.height = *patch.height;
   if (patch.scaleMode) document.scaleMode = *patch.scaleMode;
   if (patch.backColor) document.backColor = *patch.backColor;
-  try {
-    CheckRenderExtents(document, "the form");
-  } catch (const FormFileError& e) {
-    Refuse(Refusal::BadRequest, e.what());
-  }
+  CheckLimits(document);
   Step before{document_, stateId_, "Change the form", ""};
   Rebuild(std::move(document));
   Remember(std::move(before));
@@ -129,7 +134,7 @@ FormControl& DesignSession::EntryOf(const ControlSite& site) {
   std::vector<FormControl>* list = &document_.controls;
   FormControl* entry = nullptr;
   for (auto it = path.rbegin(); it != path.rend(); ++it) {
-    entry = &list->at(*it);
+    entry = &*LiveEntry(*list, *it);
     list = &entry->controls;
   }
   return *entry;
@@ -149,6 +154,7 @@ std::string DesignSession::AddControl(const NewControl& request) {
     name = NextFreeName(*design_, request.className);
   else
     CheckNewName(*design_, name);
+  CheckLimits(WithNewControl(request, name));
   Step before{document_, stateId_, "Add " + name, ""};
   ControlSite& site = design_->Add(request.className, name, request.bounds, container);
   ListOf(DesignForm::ContainerName(site)).push_back(design_->Save(site));
@@ -157,13 +163,42 @@ std::string DesignSession::AddControl(const NewControl& request) {
   return name;
 }
 
+// A form within the host's limits, the same `render` checks a form file
+// against; a request beyond them is a bad one.
+void DesignSession::CheckLimits(const FormFile& prospect) const {
+  try {
+    CheckRenderExtents(prospect, sourceName_);
+  } catch (const FormFileError& e) {
+    Refuse(Refusal::BadRequest, e.what());
+  }
+}
+
+FormFile DesignSession::WithNewControl(const NewControl& request, const std::string& name) {
+  FormFile prospect = document_;
+  FormControl entry;
+  entry.className = request.className;
+  entry.name = name;
+  entry.left = request.bounds.left;
+  entry.top = request.bounds.top;
+  entry.width = static_cast<int32_t>(request.bounds.Width());
+  entry.height = static_cast<int32_t>(request.bounds.Height());
+  std::vector<FormControl>* list = &prospect.controls;
+  if (!request.parent.empty()) {
+    const auto [holder, index] = LocateEntry(prospect.controls, Site(request.parent).Name());
+    list = &(*holder)[index].controls;
+  }
+  list->push_back(std::move(entry));
+  return prospect;
+}
+
 void DesignSession::RemoveControl(const std::string& name) {
   ControlSite& site = Site(name);
   Step before{document_, stateId_, "Delete " + site.Name(), ""};
   std::vector<FormControl>& siblings = ListOf(DesignForm::ContainerName(site));
   const size_t index = IndexOf(site, design_->Form());
+  const auto entry = LiveEntry(siblings, index);
   design_->Remove(site);
-  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index));
+  siblings.erase(entry);
   Remember(std::move(before));
   Changed();
 }

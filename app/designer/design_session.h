@@ -153,6 +153,8 @@ class DesignSession {
   FormControl& EntryOf(const runtime::ControlSite& site);
   std::vector<FormControl>& ListOf(const std::string& container);
   void Rebuild(FormFile document);
+  void CheckLimits(const FormFile& prospect) const;
+  FormFile WithNewControl(const NewControl& request, const std::string& name);
   void Load(FormFile form);
   bool Walk(std::vector<Step>& from, std::vector<Step>& to);
   void Remember(Step before);
@@ -166,6 +168,8 @@ class DesignSession {
   bool Restructure(runtime::ControlSite& site, const ControlPatch& patch);
   PutOutcome Put(runtime::ControlSite& site, const PreparedPut& put);
   bool Place(runtime::ControlSite& site, const ControlPatch& patch);
+  FormFile Prospect(const runtime::ControlSite& site, const ControlPatch& patch,
+                    const std::vector<PreparedPut>& puts) const;
 
   std::string sourceName_;
   std::vector<std::string> warnings_;

@@ -31,13 +31,14 @@ std::vector<std::string> Lines(const std::string& text) {
 Json OutlineOf(const std::vector<FormControl>& controls) {
   Json list = Json::array();
   for (const FormControl& c : controls)
-    list.push_back(Json{{"name", c.name},
-                        {"class", c.className},
-                        {"left", c.left},
-                        {"top", c.top},
-                        {"width", c.width},
-                        {"height", c.height},
-                        {"controls", OutlineOf(c.controls)}});
+    if (c.kept.empty())  // what the reader kept unread is not placed
+      list.push_back(Json{{"name", c.name},
+                          {"class", c.className},
+                          {"left", c.left},
+                          {"top", c.top},
+                          {"width", c.width},
+                          {"height", c.height},
+                          {"controls", OutlineOf(c.controls)}});
   return list;
 }
 
@@ -48,22 +49,6 @@ Json OutcomeJson(const PutOutcome& o) {
     case PutOutcome::Kind::Error: return Json{{"error", o.number}, {"description", o.description}};
   }
   return nullptr;
-}
-
-// The values each new control holds, read once from controls placed on a
-// form of their own.
-Json NewControlValues() {
-  FormFile form;
-  form.width = form.height = 200;
-  DesignSession scratch(std::move(form), "new controls");
-  Json values = Json::object();
-  for (const char* className : {"Sheenframe", "Label", "Box"}) {
-    const std::string name = scratch.AddControl({className, "", Rect{}, ""});
-    Json properties = scratch.DescribeControl(name)["properties"];
-    for (auto& [key, shown] : properties.items()) shown = shown.value("value", Json());
-    values[className] = std::move(properties);
-  }
-  return values;
 }
 
 ControlPatch PatchOf(const Json& request) {
@@ -182,12 +167,7 @@ Reply DesignerService::State() {
 
 Reply DesignerService::TypeLibrary() {
   return ui_.Run([&] {
-    if (!typelib_) {
-      const Json values = NewControlValues();
-      typelib_ = TypeLibraryJson([&](std::string_view c, std::string_view p) {
-                   return values.value(std::string(c), Json::object()).value(std::string(p), Json());
-                 }).dump();
-    }
+    if (!typelib_) typelib_ = TypeLibraryJson().dump();
     return Reply{*typelib_};
   });
 }
@@ -237,7 +217,8 @@ Reply DesignerService::PatchForm(const Json& request) {
     patch.scaleMode = mode ? std::optional<int16_t>(static_cast<int16_t>(*mode)) : std::nullopt;
   }
   if (request.contains("backColor"))
-    patch.backColor = ValueFromJson({typelib::Vt::OleColor}, "backColor", request["backColor"]).ToOleColor();
+    patch.backColor =
+        ValueFromJson(SpellingOf({typelib::Vt::OleColor}), "backColor", request["backColor"]).ToOleColor();
   return ui_.Run([&] {
     session_->PatchForm(patch);
     return JsonReply(WithState(Json::object()));

@@ -7,17 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "app/command.h"
 #include "app/designer/design_error.h"
 #include "app/designer/picture_import.h"
 #include "app/form_json_values.h"
-#include "app/panel_values.h"
-#include "app/text_values.h"
 #include "platform/base/numerics.h"
+#include "platform/base/scale_mode.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/late_bound.h"
 #include "platform/ole/picture.h"
-#include "platform/runtime/scale_mode.h"
 
 namespace sf::app::designer {
 
@@ -25,56 +22,8 @@ namespace {
 
 using typelib::Vt;
 
-// One name per system colour index, as the property browser lists them;
-// index 25 names no colour in the classic scheme and reads as black.
-constexpr std::array<SystemColorName, 31> kSystemColorNames = {{
-    {0, "ScrollBars"},
-    {1, "Desktop"},
-    {2, "ActiveTitleBar"},
-    {3, "InactiveTitleBar"},
-    {4, "MenuBar"},
-    {5, "WindowBackground"},
-    {6, "WindowFrame"},
-    {7, "MenuText"},
-    {8, "WindowText"},
-    {9, "TitleBarText"},
-    {10, "ActiveBorder"},
-    {11, "InactiveBorder"},
-    {12, "ApplicationWorkspace"},
-    {13, "Highlight"},
-    {14, "HighlightText"},
-    {15, "ButtonFace"},
-    {16, "ButtonShadow"},
-    {17, "GrayText"},
-    {18, "ButtonText"},
-    {19, "InactiveCaptionText"},
-    {20, "3DHighlight"},
-    {21, "3DDKShadow"},
-    {22, "3DLight"},
-    {23, "InfoText"},
-    {24, "InfoBackground"},
-    {25, "Unused"},
-    {26, "HotLight"},
-    {27, "GradientActiveTitleBar"},
-    {28, "GradientInactiveTitleBar"},
-    {29, "MenuHighlight"},
-    {30, "MenuBarBackground"},
-}};
-
-constexpr uint32_t kSystemColorBit = 0x80000000u;
-constexpr std::string_view kSystemPrefix = "system:";
-
 [[noreturn]] void Malformed(std::string_view property, const std::string& why) {
   Refuse(Refusal::BadRequest, std::string(property) + ": " + why);
-}
-
-std::optional<OleColor> SystemColorByName(std::string_view text) {
-  if (text.size() <= kSystemPrefix.size() || !SameNoCase(text.substr(0, kSystemPrefix.size()), kSystemPrefix))
-    return std::nullopt;
-  const std::string_view name = text.substr(kSystemPrefix.size());
-  for (const SystemColorName& c : kSystemColorNames)
-    if (SameNoCase(c.name, name)) return OleColor(kSystemColorBit | static_cast<uint32_t>(c.index));
-  return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------
@@ -89,7 +38,7 @@ Json Floating(double v) {
 
 // A HiMetric length as the pixels it was made from, at 96 per inch.
 int32_t HiMetricPixels(int32_t himetric) {
-  return RoundHalfEven(runtime::ScaleConvert(himetric, runtime::vbHimetric, runtime::vbPixels, /*horizontal=*/true));
+  return RoundHalfEven(ScaleConvert(himetric, vbHimetric, vbPixels, /*horizontal=*/true));
 }
 
 constexpr std::array<std::string_view, 5> kPictureKinds = {"none", "bitmap", "metafile", "icon", "enhmetafile"};
@@ -130,15 +79,13 @@ Variant Number(const Json& j) {
   return Variant(j.get<double>());
 }
 
-// The spellings of the panel command, for any type it reads from text.
-Variant FromText(const typelib::TypeRef& type, std::string_view property, const std::string& text) {
-  if (type.vt == Vt::OleColor)
-    if (const std::optional<OleColor> color = SystemColorByName(text)) return Variant(*color);
-  const typelib::MemberInfo member{property, 0, typelib::MemberKind::PropertyPut, type};
+// The host's spelling of values. Pictures never come here: a request does
+// not name files.
+Variant FromText(const ValueSpelling& spelling, std::string_view property, const std::string& text) {
   try {
-    return ParseMemberValue(member, text);
-  } catch (const UsageError& e) {
-    Refuse(Refusal::BadRequest, e.what());
+    return ParseValue(spelling, text);
+  } catch (const ValueError& e) {
+    Malformed(property, e.what());
   }
 }
 
@@ -177,19 +124,17 @@ Variant PictureValue(std::string_view property, const Json& j) {
   return Variant(Ref<DispatchObject>(LoadPicture(png ? PngToBmp(*bytes) : *bytes)));
 }
 
-Variant ObjectValue(const typelib::TypeRef& type, std::string_view property, const Json& j) {
+Variant ObjectValue(const ValueSpelling& spelling, std::string_view property, const Json& j) {
   if (j.is_null()) return Variant(nullptr);
-  if (type.vt == Vt::Font && j.is_string()) return FromText(type, property, j.get<std::string>());
+  if (spelling.vt == Vt::Font && j.is_string()) return FromText(spelling, property, j.get<std::string>());
   if (!j.is_object())
-    Malformed(property, type.vt == Vt::Font ? "a font is an object with \"name\" and \"size\", or null"
-                                            : "a picture is an object with \"format\" and \"data\", "
-                                              "{\"empty\": true}, or null");
-  return type.vt == Vt::Font ? FontValue(property, j) : PictureValue(property, j);
+    Malformed(property, spelling.vt == Vt::Font ? "a font is an object with \"name\" and \"size\", or null"
+                                                : "a picture is an object with its file as base64 in \"data\", "
+                                                  "{\"empty\": true}, or null");
+  return spelling.vt == Vt::Font ? FontValue(property, j) : PictureValue(property, j);
 }
 
 }  // namespace
-
-std::span<const SystemColorName> SystemColorNames() { return kSystemColorNames; }
 
 Json ValueToJson(const typelib::TypeRef& type, const Variant& value) {
   const Variant& v = value.Deref();
@@ -208,17 +153,17 @@ Json ValueToJson(const typelib::TypeRef& type, const Variant& value) {
   }
 }
 
-Variant ValueFromJson(const typelib::TypeRef& type, std::string_view property, const Json& json) {
-  switch (type.vt) {
+Variant ValueFromJson(const ValueSpelling& spelling, std::string_view property, const Json& json) {
+  switch (spelling.vt) {
     case Vt::Str:
       if (!json.is_string()) Malformed(property, "takes a string");
       return Variant(json.get<std::string>());
     case Vt::Font:
-    case Vt::Picture: return ObjectValue(type, property, json);
+    case Vt::Picture: return ObjectValue(spelling, property, json);
     default: break;
   }
-  if (json.is_string()) return FromText(type, property, json.get<std::string>());
-  switch (type.vt) {
+  if (json.is_string()) return FromText(spelling, property, json.get<std::string>());
+  switch (spelling.vt) {
     case Vt::Bool:
       if (!json.is_boolean()) Malformed(property, "takes true or false");
       return Variant(json.get<bool>());

@@ -16,18 +16,18 @@
 //   no object                  null
 //
 // What a put takes is the same, and also: for a property that is not a
-// string, a string in the spellings of the panel command's --set
-// ("sfsGradient", "#FF8000", "0x8000000F", "True", "Arial,10,bold") or a
-// system colour by name ("system:ButtonFace"); a picture as the file it was
-// loaded from, {"type": "picture", "format": "bmp"|"ico"|"png", "data":
-// BASE64}, a PNG being turned into a bitmap first.
+// string, a string in the host's one spelling of values (property_values.h:
+// "sfsGradient", "#FF8000", "system:ButtonFace", "True", "Arial,10,bold"),
+// except for pictures, which never come from a file named in a request; a
+// picture as its file, {"type": "picture", "data": BASE64} (a BMP, an ICO
+// or a PNG, which becomes a bitmap first).
 #pragma once
 
-#include <span>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "app/property_values.h"
 #include "platform/ole/variant.h"
 #include "typelib/type_library.h"
 
@@ -37,18 +37,11 @@ using Json = nlohmann::ordered_json;
 
 Json ValueToJson(const typelib::TypeRef& type, const Variant& value);
 
-// The value for a put of the property (named in messages). Throws
-// DesignError (a bad request) for JSON that no value of the type is
-// spelled as, and AutomationError for a value the platform cannot make (a
-// picture that is no picture: 481; a font of size 0: 380).
-Variant ValueFromJson(const typelib::TypeRef& type, std::string_view property, const Json& json);
-
-// The system colours the property browser offers by name: index, name and
-// the colour it shows now.
-struct SystemColorName {
-  int index;
-  std::string_view name;
-};
-std::span<const SystemColorName> SystemColorNames();
+// The value for a put of the property (named in messages), spelled as
+// its catalog entry says. Throws DesignError (a bad request) for JSON that
+// no value of the type is spelled as, and AutomationError for a value the
+// platform cannot make (a picture that is no picture: 481; a font of size
+// 0: 380).
+Variant ValueFromJson(const ValueSpelling& spelling, std::string_view property, const Json& json);
 
 }  // namespace sf::app::designer

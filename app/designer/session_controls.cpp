@@ -9,9 +9,10 @@
 #include "app/designer/design_rules.h"
 #include "app/designer/design_session.h"
 #include "app/panel_values.h"
+#include "app/property_catalog.h"
+#include "platform/base/text_compare.h"
 #include "platform/gdi/png_writer.h"
 #include "platform/ole/late_bound.h"
-#include "platform/runtime/names.h"
 
 namespace sf::app::designer {
 
@@ -45,20 +46,11 @@ Json LibraryProperties(const ControlSite& site, const typelib::InterfaceInfo& it
   return properties;
 }
 
-Json ContainerProperties(const ControlSite& site, const ContainerControlClass& own) {
+Json ContainerProperties(const ControlSite& site, const ClassFacts& facts) {
   Json properties = Json::object();
-  for (const ContainerProperty& p : own.properties)
+  for (const PropertyFacts& p : facts.properties)
     properties[std::string(p.name)] = Shown(p.type, GetContainerControlProperty(site, p.name));
   return properties;
-}
-
-// Where an entry of the document's tree is: its list and its index there.
-std::pair<std::vector<FormControl>*, size_t> Locate(std::vector<FormControl>& list, std::string_view name) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (runtime::SameName(list[i].name, name)) return {&list, i};
-    if (auto inner = Locate(list[i].controls, name); inner.first) return inner;
-  }
-  return {nullptr, 0};
 }
 
 // Removes the event listener's capture when the input is delivered.
@@ -95,8 +87,8 @@ Json DesignSession::DescribeControl(const std::string& name) const {
          {"height", b.Height()}};
   if (const typelib::CoClassInfo* info = LibraryClass(design_->ClassOf(site)))
     j["properties"] = LibraryProperties(site, *info->defaultInterface);
-  else if (const ContainerControlClass* own = FindContainerControlClass(design_->ClassOf(site)))
-    j["properties"] = ContainerProperties(site, *own);
+  else if (const ClassFacts* facts = FindClass(design_->ClassOf(site)))
+    j["properties"] = ContainerProperties(site, *facts);
   return j;
 }
 
@@ -106,28 +98,24 @@ Json DesignSession::DescribeControl(const std::string& name) const {
 
 namespace {
 
-// The property a patch names, as the class spells and types it.
+// The property a patch names, as the class spells it, with how it is put.
 struct PutTarget {
-  std::string name;
+  const PropertyFacts* facts;
   typelib::MemberKind kind = typelib::MemberKind::PropertyPut;
-  typelib::TypeRef type;
 };
 
-PutTarget LibraryTarget(const typelib::CoClassInfo& info, const std::string& name) {
-  const typelib::InterfaceInfo& itf = *info.defaultInterface;
-  const typelib::MemberInfo* m = typelib::FindMember(itf, name, typelib::MemberKind::PropertyPutRef);
-  if (!m) m = typelib::FindMember(itf, name, typelib::MemberKind::PropertyPut);
-  if (!m && typelib::FindMember(itf, name, typelib::MemberKind::PropertyGet))
-    Refuse(Refusal::BadRequest, std::string(info.name) + "." + name + " is read-only");
-  if (!m) Refuse(Refusal::BadRequest, std::string(info.name) + " has no property '" + name + "'");
-  return {std::string(m->name), m->kind, m->type};
-}
-
-PutTarget ContainerTarget(const ContainerControlClass& own, const std::string& name) {
-  const auto p = std::find_if(own.properties.begin(), own.properties.end(),
-                              [&](const ContainerProperty& c) { return runtime::SameName(c.name, name); });
-  if (p == own.properties.end()) Refuse(Refusal::BadRequest, std::string(own.name) + " has no property '" + name + "'");
-  return {std::string(p->name), typelib::MemberKind::PropertyPut, p->type};
+PutTarget TargetOf(std::string_view className, const std::string& name) {
+  const ClassFacts* facts = FindClass(className);
+  const PropertyFacts* property = facts ? FindProperty(*facts, name) : nullptr;
+  if (!property) Refuse(Refusal::BadRequest, std::string(className) + " has no property '" + name + "'");
+  if (property->readOnly)
+    Refuse(Refusal::BadRequest, std::string(className) + "." + std::string(property->name) + " is read-only");
+  PutTarget target{property};
+  // A library control's object properties are set by reference.
+  if (const typelib::CoClassInfo* info = LibraryClass(className))
+    if (typelib::FindMember(*info->defaultInterface, name, typelib::MemberKind::PropertyPutRef))
+      target.kind = typelib::MemberKind::PropertyPutRef;
+  return target;
 }
 
 }  // namespace
@@ -136,15 +124,12 @@ PutTarget ContainerTarget(const ContainerControlClass& own, const std::string& n
 // a malformed patch changes nothing.
 std::vector<DesignSession::PreparedPut> DesignSession::PreparePuts(const ControlSite& site,
                                                                    const ControlPatch& patch) const {
-  const std::string_view className = design_->ClassOf(site);
-  const typelib::CoClassInfo* info = LibraryClass(className);
-  const ContainerControlClass* own = info ? nullptr : FindContainerControlClass(className);
   std::vector<PreparedPut> puts;
   for (const auto& [name, json] : patch.properties) {
-    const PutTarget target = info ? LibraryTarget(*info, name) : ContainerTarget(*own, name);
-    PreparedPut put{target.name, target.kind, Variant(), std::nullopt};
+    const PutTarget target = TargetOf(design_->ClassOf(site), name);
+    PreparedPut put{std::string(target.facts->name), target.kind, Variant(), std::nullopt};
     try {
-      put.value = ValueFromJson(target.type, target.name, json);
+      put.value = ValueFromJson(target.facts->spelling, put.name, json);
     } catch (const AutomationError& e) {
       put.error = e;
     }
@@ -154,22 +139,38 @@ std::vector<DesignSession::PreparedPut> DesignSession::PreparePuts(const Control
 }
 
 void DesignSession::CheckPatch(ControlSite& site, const ControlPatch& patch) const {
-  if (patch.name && !runtime::SameName(*patch.name, site.Name())) CheckNewName(*design_, *patch.name);
+  if (patch.name && !SameNoCase(*patch.name, site.Name())) CheckNewName(*design_, *patch.name);
   if (patch.parent && !patch.parent->empty()) CheckContainer(*design_, Site(*patch.parent), &site);
   const Rect b = site.Bounds();
   CheckBounds(patch.left.value_or(b.left), patch.top.value_or(b.top), patch.width.value_or(b.Width()),
               patch.height.value_or(b.Height()));
 }
 
+// The document as the patch would leave it, as far as the host's limits
+// look at it: the control's size and the pictures it would carry.
+FormFile DesignSession::Prospect(const ControlSite& site, const ControlPatch& patch,
+                                 const std::vector<PreparedPut>& puts) const {
+  FormFile prospect = document_;
+  FormControl& entry = *[&] {
+    auto [list, index] = LocateEntry(prospect.controls, site.Name());
+    return &(*list)[index];
+  }();
+  entry.width = patch.width.value_or(entry.width);
+  entry.height = patch.height.value_or(entry.height);
+  for (const PreparedPut& put : puts)
+    if (!put.error && put.value.IsObject()) entry.properties.Store(put.name, put.value);
+  return prospect;
+}
+
 // A new name or a new container: the document changes and the form is
 // placed anew from it, as a designer re-creates a control it moves into
 // another container.
 bool DesignSession::Restructure(ControlSite& site, const ControlPatch& patch) {
-  const bool moves = patch.parent && !runtime::SameName(*patch.parent, DesignForm::ContainerName(site));
+  const bool moves = patch.parent && !SameNoCase(*patch.parent, DesignForm::ContainerName(site));
   const bool renames = patch.name && *patch.name != site.Name();
   if (!moves && !renames) return false;
   FormFile document = document_;
-  auto [list, index] = Locate(document.controls, site.Name());
+  auto [list, index] = LocateEntry(document.controls, site.Name());
   FormControl entry = std::move((*list)[index]);
   if (renames) entry.name = *patch.name;
   if (moves) {
@@ -182,7 +183,7 @@ bool DesignSession::Restructure(ControlSite& site, const ControlPatch& patch) {
     if (patch.parent->empty()) {
       document.controls.push_back(std::move(entry));
     } else {
-      const auto [holder, at2] = Locate(document.controls, *patch.parent);
+      const auto [holder, at2] = LocateEntry(document.controls, *patch.parent);
       (*holder)[at2].controls.push_back(std::move(entry));
     }
   } else {
@@ -204,7 +205,7 @@ PutOutcome DesignSession::Put(ControlSite& site, const PreparedPut& put) {
     bool heard = false;
     runtime::UserControl& surface = *site.Surface();
     const uint32_t cookie = surface.AddPropertyChangedObserver([&](std::string_view changed) {
-      heard = heard || runtime::SameName(changed, put.name);
+      heard = heard || SameNoCase(changed, put.name);
       Emit(Json{{"mode", "design"}, {"control", site.Name()}, {"propertyChanged", changed}});
     });
     struct Unobserve {
@@ -243,6 +244,7 @@ PatchResult DesignSession::PatchControl(const std::string& name, const ControlPa
   ControlSite* site = &Site(name);
   CheckPatch(*site, patch);
   const std::vector<PreparedPut> puts = PreparePuts(*site, patch);
+  CheckLimits(Prospect(*site, patch, puts));
   Step before{document_, stateId_, "Change " + site->Name(), patch.gesture};
   bool changed = Restructure(*site, patch);
   if (changed) site = &Site(patch.name.value_or(name));
@@ -256,7 +258,7 @@ PatchResult DesignSession::PatchControl(const std::string& name, const ControlPa
     }
     changed = Place(*site, patch) || changed;
   }
-  EntryOf(*site) = design_->Save(*site);
+  design_->Resync(EntryOf(*site), *site);
   result.bounds = site->Bounds();
   result.name = site->Name();
   if (changed) {

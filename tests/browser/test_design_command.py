@@ -92,7 +92,7 @@ class DesignCommand(unittest.TestCase):
         for args in (["--port", "70000"], ["--port"], ["--colour"], ["a.json", "b.json"]):
             run = subprocess.run([EXE, "design"] + args, capture_output=True, text=True, timeout=60)
             self.assertEqual(run.returncode, 2, args)
-            self.assertIn("usage: sheenframe design", run.stderr)
+            self.assertIn("sheenframe design: error: ", run.stderr)
 
 
 if __name__ == "__main__":

@@ -42,7 +42,7 @@ function controlRows() {
   const info = classInfo(described.class);
   const path = "/api/controls/" + encodeURIComponent(described.name);
   const geometry = (key, label) => ({
-    key: label, name: label, category: "Position", help: ROW_HELP[label], type: { kind: "long" },
+    key: label, name: label, category: "Position", help: ROW_HELP[label], type: { kind: "integer", name: "Long" },
     settable: true, value: described[key], text: String(described[key]),
     apply: (v) => change("PATCH", path, { [key]: v }),
   });
@@ -55,19 +55,27 @@ function controlRows() {
     if (!p.browsable) continue;
     const shown = described.properties[p.name] || {};
     rows.push({
-      key: p.name, name: p.name, category: p.category, help: p.help, type: p.type, settable: p.settable,
-      value: shown.value, text: shown.text, error: shown.error !== undefined ? shown : null,
+      key: p.name, name: p.name, category: p.category, help: p.description, accepts: p.accepts, type: typeOf(p),
+      settable: !p.readOnly, value: shown.value, text: shown.text, error: shown.error !== undefined ? shown : null,
       apply: (v) => change("PATCH", path, { properties: { [p.name]: v } }),
     });
   }
   return rows;
 }
 
+// How a property is edited: the catalog's kind, and the members of an
+// enumeration (the run time's own, such as MousePointerConstants, are in
+// the type library's answer beside the classes).
+function typeOf(p) {
+  const members = p.members || (enumInfo(p.type) || {}).members;
+  return { kind: members ? "enumeration" : p.kind, name: p.type, members };
+}
+
 function formRows() {
   const form = store.state.form;
   return store.typelib.form.map((p) => ({
-    key: "form." + p.name, name: p.name, category: p.category, help: p.help, type: p.type, settable: true,
-    value: form[p.name], text: String(form[p.name]),
+    key: "form." + p.name, name: p.name, category: p.category, help: p.description, type: typeOf(p),
+    settable: true, value: form[p.name], text: String(form[p.name]),
     apply: (v) => change("PATCH", "/api/form", { [p.name]: v }),
   }));
 }
@@ -78,8 +86,7 @@ function formRows() {
 
 function enumEditor(row) {
   const select = document.createElement("select");
-  const info = enumInfo(row.type.name);
-  const members = info ? info.members : [];
+  const members = row.type.members || [];
   if (row.key === "form.scaleMode") select.append(new Option("(none)", ""));
   for (const m of members) select.append(new Option(m.value + " - " + m.name, String(m.value)));
   const current = row.value === null || row.value === undefined ? "" : String(row.value);
@@ -145,7 +152,7 @@ function commitText(row, text) {
   // type (an overflow is its error 6); decimals go as typed, for the
   // designer reads NaN, Inf and -Inf too.
   const typed = text.trim();
-  if (kind === "integer" || kind === "long") {
+  if (kind === "integer") {
     if (!/^[-+]?\d+$/.test(typed)) return showOutcome(row.key, { kind: "error", text: row.name + " takes a whole number." });
     return commit(row, Number(typed));
   }
@@ -205,7 +212,7 @@ function editorFor(row) {
     return span;
   }
   switch (row.type.kind) {
-    case "enum": return enumEditor(row);
+    case "enumeration": return enumEditor(row);
     case "boolean": return booleanEditor(row);
     case "color":
       return buttonEditor(row, colorText(row.value), colorSwatch(row.value), (anchor) =>
@@ -288,14 +295,14 @@ function showHelp(row, element) {
   for (const e of grid.querySelectorAll(".row.current")) e.classList.remove("current");
   if (element) element.classList.add("current");
   helpName.textContent = row.name + (row.type && row.type.name ? "  (" + row.type.name + ")" : "");
-  helpText.textContent = row.help || "";
+  helpText.textContent = (row.help || "") + (row.accepts && row.settable ? "\nTakes " + row.accepts + "." : "");
 }
 
 // Before a row is chosen, the help says what is selected.
 function showSubject() {
   const info = described ? classInfo(described.class) : null;
   helpName.textContent = described ? described.name + "  (" + described.class + ")" : store.state.form.name + "  (form)";
-  helpText.textContent = info ? info.help : "The form: its size, its scale and its colour. Select a control to see its properties.";
+  helpText.textContent = info ? info.description : "The form: its size, its scale and its colour. Select a control to see its properties.";
 }
 
 function categoryHeader(name) {

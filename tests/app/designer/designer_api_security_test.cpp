@@ -111,6 +111,12 @@ TEST_F(DesignerSecurityTest, MalformedRequestsAre400WithLineAndColumnAndChangeNo
       {"PUT", "/api/form",
        "{\"format\": \"sheenframe-form\", \"version\": 1, \"form\": {\"width\": 99999, \"height\": 9}}"},
       {"PATCH", "/api/form", "{\"scaleMode\": 9}"},
+      // Two panels of 8192 x 8192 (a surface and a draw area each): beyond the
+      // whole form's pixel budget, refused as it is read.
+      {"PUT", "/api/form",
+       "{\"format\": \"sheenframe-form\", \"version\": 1, \"form\": {\"width\": 100, \"height\": 100}, "
+       "\"controls\": [{\"class\": \"Sheenframe\", \"left\": 0, \"top\": 0, \"width\": 8192, \"height\": 8192}, "
+       "{\"class\": \"Sheenframe\", \"left\": 0, \"top\": 0, \"width\": 8192, \"height\": 8192}]}"},
   };
   for (const auto& c : cases) {
     const std::string method = c.method;

@@ -178,13 +178,26 @@ TEST_F(DesignerApiTest, TheTypeLibraryDescribesEveryClassForThePropertyBrowser) 
   ASSERT_EQ(typelib["classes"].size(), 3u);
   const Json& panel = typelib["classes"][0];
   EXPECT_EQ(panel["name"], "Sheenframe");
+  EXPECT_TRUE(panel["container"]);
+  EXPECT_FALSE(typelib["classes"][1]["container"]) << "a label holds no controls";
   EXPECT_EQ(panel["properties"].size(), 33u);
-  const Json& style = *std::find_if(panel["properties"].begin(), panel["properties"].end(),
-                                    [](const Json& p) { return p["name"] == "Style"; });
-  EXPECT_EQ(style["type"], (Json{{"kind", "enum"}, {"name", "sfStyle"}}));
+  const auto property = [&](const char* name) {
+    return *std::find_if(panel["properties"].begin(), panel["properties"].end(),
+                         [&](const Json& p) { return p["name"] == name; });
+  };
+  const Json style = property("Style");
+  EXPECT_EQ(style["type"], "sfStyle");
+  EXPECT_EQ(style["kind"], "enumeration");
+  EXPECT_EQ(style["members"][1], (Json{{"name", "sfsGradient"}, {"value", 1}}));
   EXPECT_EQ(style["category"], "Appearance");
-  EXPECT_EQ(style["new"], 0);
+  EXPECT_EQ(style["newValue"]["value"], 0);
+  EXPECT_TRUE(property("hWnd")["readOnly"]);
+  EXPECT_FALSE(property("FontBold")["browsable"]);
   EXPECT_EQ(panel["events"].size(), 12u);
+  // The run time's enumerations that the panel's interface names.
+  const Json& pointers = typelib["enums"][0];
+  EXPECT_EQ(pointers["name"], "MousePointerConstants");
+  EXPECT_EQ(pointers["members"].back(), (Json{{"name", "vbCustom"}, {"value", 99}}));
   EXPECT_EQ(typelib["systemColors"].size(), 31u);
   EXPECT_EQ(typelib["systemColors"][15], (Json{{"index", 15}, {"name", "ButtonFace"}, {"rgb", "#C0C0C0"}}));
 }

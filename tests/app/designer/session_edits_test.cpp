@@ -4,6 +4,7 @@
 // browser is shown.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,52 @@ TEST_F(SessionEditsTest, LabelsAndBoxesKeepWhatIsSetAndSaveOnlyWhatDiffers) {
   EXPECT_EQ(keys, (std::vector<std::string>{"Caption", "ForeColor", "BackStyle"}));
   EXPECT_EQ(session_.DescribeControl(box)["properties"]["FillColor"]["text"], "0x0000FF00");
   EXPECT_EQ(session_.DescribeControl(label)["properties"]["Font"]["value"], nullptr);
+}
+
+// What the form file's reader kept unread (a control of a class nobody
+// knows, a property its class does not have) is saved back, in its place,
+// whatever the designer changes around it.
+TEST_F(SessionEditsTest, WhatTheReaderKeptUnreadIsSavedBackInItsPlace) {
+  std::ostringstream warnings;
+  FormFile form = FormFromJson(R"({"format": "sheenframe-form", "version": 1,
+      "form": {"name": "Kept", "width": 200, "height": 100},
+      "controls": [
+        {"class": "Sheenframe", "name": "Panel", "left": 0, "top": 0, "width": 100, "height": 50,
+         "properties": {"Caption": "P", "Sparkle": 3},
+         "controls": [{"class": "Widget", "name": "W", "left": 1, "top": 1, "width": 5, "height": 5},
+                      {"class": "Box", "name": "Inner", "left": 2, "top": 2, "width": 5, "height": 5}]},
+        {"class": "Gizmo", "name": "G", "left": 0, "top": 0, "width": 1, "height": 1},
+        {"class": "Label", "name": "After", "left": 0, "top": 60, "width": 50, "height": 17}]})",
+                               "kept.json", warnings);
+  DesignSession session(form, "kept.json");
+  session.PatchControl("Inner", Properties({{"FillColor", "#FF0000"}}));
+  session.PatchControl("After", Properties({{"Caption", "Changed"}}));
+  session.PatchControl("Panel", Properties({{"Caption", "Q"}}));
+  const Json saved = Json::parse(FormToJson(session.Document()));
+  const Json& controls = saved["controls"];
+  ASSERT_EQ(controls.size(), 3u);
+  EXPECT_EQ(controls[0]["properties"]["Caption"], "Q");
+  EXPECT_EQ(controls[0]["properties"]["Sparkle"], 3);
+  EXPECT_EQ(controls[0]["controls"][0]["class"], "Widget");
+  EXPECT_EQ(controls[0]["controls"][1]["properties"]["FillColor"], 255);
+  EXPECT_EQ(controls[1]["class"], "Gizmo");
+  EXPECT_EQ(controls[2]["properties"]["Caption"], "Changed");
+  session.RemoveControl("Inner");
+  EXPECT_EQ(Json::parse(FormToJson(session.Document()))["controls"][0]["controls"].size(), 1u);
+}
+
+TEST_F(SessionEditsTest, EditsBeyondTheHostsLimitsAreRefusedBeforeAnythingIsMade) {
+  const std::string panel = session_.AddControl({"Sheenframe", "", Rect{}, ""});
+  const std::string before = FormToJson(session_.Document());
+  ControlPatch huge;
+  huge.width = 8193;
+  huge.height = 8192;
+  EXPECT_EQ(RefusalOf([&] { session_.PatchControl(panel, huge); }), Refusal::BadRequest);
+  EXPECT_EQ(RefusalOf([&] { session_.AddControl({"Box", "", Rect{0, 0, 16385, 1}, ""}); }), Refusal::BadRequest);
+  FormPatch form;
+  form.width = 0;
+  EXPECT_EQ(RefusalOf([&] { session_.PatchForm(form); }), Refusal::BadRequest);
+  EXPECT_EQ(FormToJson(session_.Document()), before);
 }
 
 TEST_F(SessionEditsTest, DeletingAPanelTakesWhatIsInsideIt) {
