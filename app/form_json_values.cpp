@@ -1,11 +1,8 @@
 #include "app/form_json_values.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
-#include <optional>
-#include <string>
 #include <utility>
 
 #include "app/form_limits.h"
@@ -244,74 +241,7 @@ Json StringToJson(const std::string& s) {
   return j;
 }
 
-// ---------------------------------------------------------------------------
-// Text
-// ---------------------------------------------------------------------------
-
-// The line and column (both from 1) of a byte offset from 1, as JSON
-// parse errors report their position.
-std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t byte) {
-  const size_t index = std::min(byte == 0 ? 0 : byte - 1, text.size());
-  const std::string_view before = text.substr(0, index);
-  const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
-  const size_t lastBreak = before.rfind('\n');
-  const size_t column = lastBreak == std::string_view::npos ? index + 1 : index - lastBreak;
-  return {line, column};
-}
-
-// The DOM parser's events, with the position of an error kept: a number
-// beyond double range reaches the parser as an out-of-range error, which
-// carries no position of its own.
-class PositionedDomParser {
- public:
-  explicit PositionedDomParser(Json& root) : dom_(root, true) {}
-  bool null() { return dom_.null(); }
-  bool boolean(bool v) { return dom_.boolean(v); }
-  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-  bool number_float(Json::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
-  bool string(std::string& v) { return dom_.string(v); }
-  bool binary(Json::binary_t& v) { return dom_.binary(v); }
-  bool start_object(size_t n) { return dom_.start_object(n); }
-  bool key(std::string& v) { return dom_.key(v); }
-  bool end_object() { return dom_.end_object(); }
-  bool start_array(size_t n) { return dom_.start_array(n); }
-  bool end_array() { return dom_.end_array(); }
-  bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& e) {
-    position_ = position;
-    problem_ = e.what();
-    return false;
-  }
-  std::optional<size_t> ErrorPosition() const { return position_; }
-  const std::string& Problem() const { return problem_; }
-
- private:
-  nlohmann::detail::json_sax_dom_parser<Json> dom_;
-  std::optional<size_t> position_;
-  std::string problem_;
-};
-
-// What went wrong, without the library's prefix and its own position.
-std::string ParseProblem(const std::string& what) {
-  const size_t bracket = what.find("] ");
-  std::string problem = bracket == std::string::npos ? what : what.substr(bracket + 2);
-  const size_t at = problem.find("parse error");
-  const size_t colon = at == std::string::npos ? std::string::npos : problem.find(": ", at);
-  return colon == std::string::npos ? problem : problem.substr(colon + 2);
-}
-
 }  // namespace
-
-Json ParseJson(std::string_view text) {
-  Json root;
-  PositionedDomParser parser(root);
-  if (!Json::sax_parse(text.begin(), text.end(), &parser) || parser.ErrorPosition()) {
-    const auto [line, column] = LineAndColumn(text, parser.ErrorPosition().value_or(text.size()));
-    throw JsonSyntaxError("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                          ParseProblem(parser.Problem()));
-  }
-  return root;
-}
 
 Json ValueToJson(const Variant& value) {
   const Variant& v = value.Deref();

@@ -31,16 +31,6 @@ class ValueProblem : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// JSON text that is not JSON: the message gives the line and column (both
-// from 1) and what is wrong there ("line 3, column 7: unexpected '}'").
-class JsonSyntaxError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The JSON of the text. Throws JsonSyntaxError.
-Json ParseJson(std::string_view text);
-
 // The JSON of a value that a property bag stores.
 Json ValueToJson(const Variant& value);
 

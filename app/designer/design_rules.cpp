@@ -7,6 +7,7 @@
 
 #include "app/designer/design_error.h"
 #include "app/form_limits.h"
+#include "app/property_catalog.h"
 #include "platform/base/text_compare.h"
 #include "typelib/type_library.h"
 
@@ -88,7 +89,10 @@ void CheckNewName(const DesignForm& form, const std::string& name) {
 }
 
 void CheckNewControlClass(std::string_view className) {
-  if (IsLibraryControl(className) || FindContainerControlClass(className)) return;
+  // The catalog's classes that go on forms: the library's, the labels and
+  // the boxes.
+  const ClassFacts* facts = FindClass(className);
+  if (facts && facts->control && facts->name == className) return;
   Refuse(Refusal::BadRequest,
          "there is no control class '" + std::string(className) + "': the designer places Sheenframe, Label and Box");
 }

@@ -11,7 +11,7 @@
 
 #include "app/designer/design_error.h"
 #include "app/designer/page_files.h"
-#include "app/form_json_values.h"
+#include "app/json_positions.h"
 #include "platform/base/automation_error.h"
 #include "platform/gdi/png_writer.h"
 #include "typelib/type_library.h"
@@ -74,11 +74,14 @@ void Send(Response& res, const Reply& reply) { res.set_content(reply.body, reply
 // The request's JSON body; an empty body is an empty object.
 Json Body(const Request& req) {
   if (req.body.find_first_not_of(" \t\r\n") == std::string::npos) return Json::object();
-  try {
-    return form_json::ParseJson(req.body);
-  } catch (const form_json::JsonSyntaxError& e) {
-    Refuse(Refusal::BadRequest, std::string("the request's body: ") + e.what());
+  Json body;
+  JsonPositions positions;
+  if (const std::optional<JsonParseError> error = ParseJsonWithPositions(req.body, body, positions)) {
+    const TextPosition at = PositionOf(req.body, error->offset);
+    Refuse(Refusal::BadRequest, "the request's body, line " + std::to_string(at.line) + ", column " +
+                                    std::to_string(at.column) + ": " + error->problem);
   }
+  return body;
 }
 
 // Runs a handler, turning what it throws into the answer.
