@@ -257,6 +257,9 @@ DesignerServer::DesignerServer(const DesignerAddress& address, FormFolder folder
       http_(std::make_unique<httplib::Server>()) {
   http_->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   http_->set_payload_max_length(kMaxRequestBody);
+  // Answers go out at once: a header and a body written apart would
+  // otherwise wait for the client's delayed acknowledgement (some 40 ms).
+  http_->set_tcp_nodelay(true);
   AddRoutes();
   port_ = address.port == 0 ? http_->bind_to_any_port(host_)
                             : (http_->bind_to_port(host_, address.port) ? address.port : -1);

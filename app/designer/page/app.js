@@ -224,15 +224,16 @@ function setZoom(zoom) {
   applyZoom();
 }
 
+// The container is selected first, so that nothing asks for the deleted
+// control's properties.
 async function removeSelection() {
   if (!store.selected || store.mode !== "design") return;
   const name = store.selected;
   const c = find(name);
+  select(c ? c.parent : null);
   const answer = await change("DELETE", "/api/controls/" + encodeURIComponent(name));
-  if (answer.ok) {
-    select(c ? c.parent : null);
-    say("Deleted " + name);
-  }
+  if (answer.ok) say("Deleted " + name);
+  else select(name);
 }
 
 $("cmd-new").addEventListener("click", newForm);

@@ -42,6 +42,10 @@ export function applyZoom() {
   picture.style.height = h * store.scale + "px";
   stage.style.width = w * store.scale + "px";
   stage.style.height = h * store.scale + "px";
+  // Centred in whole pixels, so that a pointer's pixel is the form's.
+  const spare = (room, size) => Math.max(0, Math.floor((room - size) / 2)) + "px";
+  stage.style.marginLeft = spare(viewport.clientWidth - 64, w * store.scale);
+  stage.style.marginTop = spare(viewport.clientHeight - 64, h * store.scale);
   emit("zoom", store.scale);
   drawOverlay();
 }
@@ -348,5 +352,5 @@ export function cycleSelection(backwards) {
 on("outline", drawOverlay);
 on("selection", drawOverlay);
 on("state", applyZoom);
-window.addEventListener("resize", () => store.zoom === "fit" && applyZoom());
-on("layout", () => store.zoom === "fit" && applyZoom());
+window.addEventListener("resize", applyZoom);
+on("layout", applyZoom);

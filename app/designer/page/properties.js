@@ -403,5 +403,10 @@ on("selection", () => {
   focusedKey = null;
   refresh();
 });
-on("changed", refresh);
-on("outline", fillTargets);
+// After a change the values are asked for once the outline has come, which
+// lets go of a selected control that the change took away (an undone Add,
+// say) before anyone asks for its properties.
+on("outline", () => {
+  fillTargets();
+  refresh();
+});
