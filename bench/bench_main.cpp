@@ -1,4 +1,5 @@
-// sheen_bench: our GDI against cairo and the machine's floor. After the runs
+// sheen_bench: our GDI against cairo and the machine's floor, and the
+// designer's round trip against the render command. After the runs
 // it prints the ratio of each case's time to each of its baselines' and
 // whether the targets hold. Missed targets are reported, not failed: the
 // numbers depend on the machine.
@@ -15,7 +16,7 @@ namespace {
 // One entry per benchmark file; a new group of cases is one more line.
 constexpr void (*kRegistrations[])() = {
     sf::bench::RegisterLineBenchmarks,     sf::bench::RegisterEllipseBenchmarks, sf::bench::RegisterBlitBenchmarks,
-    sf::bench::RegisterGradientBenchmarks, sf::bench::RegisterPanelBenchmarks,
+    sf::bench::RegisterGradientBenchmarks, sf::bench::RegisterPanelBenchmarks,   sf::bench::RegisterDesignerBenchmarks,
 };
 
 }  // namespace

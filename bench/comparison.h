@@ -25,6 +25,8 @@ inline constexpr std::string_view kMemcpy = "memcpy";
 // cairo stroking exactly the figures our code draws, where our result is
 // made of figures that cairo would not choose itself.
 inline constexpr std::string_view kCairoFigures = "cairo_figs";
+// `sheenframe render` of the same form, for the designer's round trip.
+inline constexpr std::string_view kRenderCommand = "render";
 
 template <class Body>
 void RegisterComparison(std::string_view caseName, std::string_view subject, Body&& body) {
@@ -43,5 +45,6 @@ void RegisterEllipseBenchmarks();
 void RegisterBlitBenchmarks();
 void RegisterGradientBenchmarks();
 void RegisterPanelBenchmarks();
+void RegisterDesignerBenchmarks();
 
 }  // namespace sf::bench

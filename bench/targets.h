@@ -46,6 +46,8 @@ inline constexpr std::array kTargets = {
     RatioTarget{"gradient_normal_90", kCairoFigures, 0.5},
     RatioTarget{"gradient_elliptical", kCairoFigures, 0.5},
     RatioTarget{"gradient_rectangular", kCairoFigures, 0.5},
+    // A change in the designer shows as quickly as the form renders anew.
+    RatioTarget{"designer_roundtrip", kRenderCommand, 1.5},
 };
 
 }  // namespace sf::bench
