@@ -3,6 +3,7 @@
 # are), then configures its own build directory with CMake and Ninja.
 #
 #   make demo    build, then render the gallery and every example form into out/
+#                and say how to start the designer on the gallery
 #   make test    plain and AddressSanitizer+UBSan builds, every test of both
 #   make build   the plain build only (build/)
 #   make bench   Release build with the benchmarks, run against their baselines
@@ -54,6 +55,8 @@ demo: build
 	@build/bin/sheenframe primitives -o out/primitives.png > /dev/null
 	@echo "demo: the pictures are"
 	@for picture in $(DEMO_PICTURES); do echo "  $(CURDIR)/$$picture"; done
+	@echo "demo: to edit the gallery in the designer, start it and open the address it prints (Ctrl-C stops it):"
+	@echo "  build/bin/sheenframe design examples/gallery.json"
 
 bench:
 	@scripts/install-deps --bench
