@@ -165,7 +165,7 @@ class NewPanelToSavedForm(DesignerPage):
         _, form = self.designer.request("GET", "/api/form", raw=True)
         with open(path, "rb") as saved:
             self.assertEqual(saved.read(), form)
-        self.assertIn("Saved form.json", self.el("#status-message").text)
+        self.wait_for(lambda: "Saved form.json" in self.el("#status-message").text, "the page saying it saved")
 
 
 class EditingTheToolbar(DesignerPage):

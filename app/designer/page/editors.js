@@ -121,70 +121,76 @@ const PALETTE = [
   "#000000", "#400000", "#402000", "#404000", "#004000", "#004040", "#000040", "#400040",
 ];
 
+function palettePage(value, pick) {
+  const page = document.createElement("div");
+  const palette = document.createElement("div");
+  palette.className = "palette";
+  for (const css of PALETTE) {
+    const swatch = button("", () => pick(fromCss(css)));
+    swatch.style.background = css;
+    swatch.title = css;
+    swatch.setAttribute("aria-label", css);
+    swatch.setAttribute("aria-pressed", String(value < SYSTEM && cssColor(value) === css));
+    palette.append(swatch);
+  }
+  const custom = document.createElement("div");
+  custom.className = "custom-color";
+  const picker = document.createElement("input");
+  picker.type = "color";
+  picker.value = value < SYSTEM ? cssColor(value).toLowerCase() : "#808080";
+  picker.setAttribute("aria-label", "Any colour");
+  const text = document.createElement("input");
+  text.type = "text";
+  text.value = value < SYSTEM ? cssColor(value) : "";
+  text.placeholder = "#RRGGBB";
+  text.setAttribute("aria-label", "Colour as #RRGGBB");
+  picker.addEventListener("input", () => (text.value = picker.value.toUpperCase()));
+  const apply = button("Apply", () => {
+    const v = fromCss(text.value);
+    if (v === null) emit("message", { text: "A colour is written #RRGGBB.", kind: "error" });
+    else pick(v);
+  }, "primary");
+  text.addEventListener("keydown", (e) => e.key === "Enter" && (e.preventDefault(), apply.click()));
+  custom.append(picker, text, apply);
+  page.append(palette, custom);
+  return page;
+}
+
+function systemPage(value, pick) {
+  const page = document.createElement("div");
+  page.className = "system-list";
+  for (const c of store.typelib.systemColors) {
+    const entry = button("", () => pick(SYSTEM + c.index));
+    const swatch = document.createElement("span");
+    swatch.className = "swatch";
+    swatch.style.background = c.rgb;
+    entry.append(swatch, document.createTextNode(c.name));
+    entry.setAttribute("aria-pressed", String(value === SYSTEM + c.index));
+    page.append(entry);
+  }
+  return page;
+}
+
+// A palette with any colour besides, and the system's colours by name, on
+// two tabs; the one the value is of shows first.
 export function openColorEditor(anchor, value, onPick) {
   openPopover(anchor, (root, close) => {
     const pick = (v) => {
       close();
       onPick(v);
     };
+    const pages = [palettePage(value, pick), systemPage(value, pick)];
     const tabs = document.createElement("div");
     tabs.className = "segmented small tabs";
     tabs.setAttribute("role", "group");
-    const palettePage = document.createElement("div");
-    const systemPage = document.createElement("div");
-    const showTab = (system) => {
-      palettePage.hidden = system;
-      systemPage.hidden = !system;
-      paletteTab.setAttribute("aria-pressed", String(!system));
-      systemTab.setAttribute("aria-pressed", String(system));
+    const tabButtons = ["Palette", "System"].map((label, i) => button(label, () => showTab(i)));
+    const showTab = (shown) => {
+      pages.forEach((page, i) => (page.hidden = i !== shown));
+      tabButtons.forEach((b, i) => b.setAttribute("aria-pressed", String(i === shown)));
     };
-    const paletteTab = button("Palette", () => showTab(false));
-    const systemTab = button("System", () => showTab(true));
-    tabs.append(paletteTab, systemTab);
-
-    const palette = document.createElement("div");
-    palette.className = "palette";
-    for (const css of PALETTE) {
-      const swatch = button("", () => pick(fromCss(css)));
-      swatch.style.background = css;
-      swatch.title = css;
-      swatch.setAttribute("aria-label", css);
-      swatch.setAttribute("aria-pressed", String(value < SYSTEM && cssColor(value) === css));
-      palette.append(swatch);
-    }
-    const custom = document.createElement("div");
-    custom.className = "custom-color";
-    const picker = document.createElement("input");
-    picker.type = "color";
-    picker.value = value < SYSTEM ? cssColor(value).toLowerCase() : "#808080";
-    picker.setAttribute("aria-label", "Any colour");
-    const text = document.createElement("input");
-    text.type = "text";
-    text.value = value < SYSTEM ? cssColor(value) : "";
-    text.placeholder = "#RRGGBB";
-    text.setAttribute("aria-label", "Colour as #RRGGBB");
-    picker.addEventListener("input", () => (text.value = picker.value.toUpperCase()));
-    const apply = button("Apply", () => {
-      const v = fromCss(text.value);
-      if (v === null) emit("message", { text: "A colour is written #RRGGBB.", kind: "error" });
-      else pick(v);
-    }, "primary");
-    text.addEventListener("keydown", (e) => e.key === "Enter" && (e.preventDefault(), apply.click()));
-    custom.append(picker, text, apply);
-    palettePage.append(palette, custom);
-
-    systemPage.className = "system-list";
-    for (const c of store.typelib.systemColors) {
-      const entry = button("", () => pick(SYSTEM + c.index));
-      const swatch = document.createElement("span");
-      swatch.className = "swatch";
-      swatch.style.background = c.rgb;
-      entry.append(swatch, document.createTextNode(c.name));
-      entry.setAttribute("aria-pressed", String(value === SYSTEM + c.index));
-      systemPage.append(entry);
-    }
-    root.append(tabs, palettePage, systemPage);
-    showTab(value >= SYSTEM);
+    tabs.append(...tabButtons);
+    root.append(tabs, ...pages);
+    showTab(value >= SYSTEM ? 1 : 0);
   });
 }
 
@@ -195,6 +201,22 @@ export function openColorEditor(anchor, value, onPick) {
 const FONT_NAMES = ["MS Sans Serif", "Arial", "Tahoma", "Verdana", "Times New Roman", "Courier New", "DejaVu Sans",
   "DejaVu Serif", "DejaVu Sans Mono"];
 
+function labelled(text, field) {
+  const label = document.createElement("label");
+  label.textContent = text;
+  label.htmlFor = field.id;
+  return label;
+}
+
+function input(id, value, attributes = {}) {
+  const field = document.createElement("input");
+  field.id = id;
+  field.value = value;
+  for (const [key, v] of Object.entries(attributes)) field.setAttribute(key, v);
+  return field;
+}
+
+// The font's name (with the usual ones to choose from), size and styles.
 export function openFontEditor(anchor, font, onApply) {
   const current = font || { name: "MS Sans Serif", size: 8.25 };
   openPopover(anchor, (root, close) => {
@@ -203,46 +225,29 @@ export function openFontEditor(anchor, font, onApply) {
     const list = document.createElement("datalist");
     list.id = "font-names";
     for (const n of FONT_NAMES) list.append(new Option(n));
-    const name = document.createElement("input");
-    name.value = current.name;
-    name.setAttribute("list", "font-names");
-    name.id = "font-name";
-    const size = document.createElement("input");
-    size.type = "number";
-    size.min = "1";
-    size.step = "0.25";
-    size.value = current.size;
-    size.id = "font-size";
-    const label = (text, field) => {
-      const l = document.createElement("label");
-      l.textContent = text;
-      l.htmlFor = field.id;
-      return l;
-    };
+    const name = input("font-name", current.name, { list: "font-names" });
+    const size = input("font-size", current.size, { type: "number", min: "1", step: "0.25" });
     const checks = document.createElement("div");
     checks.className = "checks";
     const boxes = {};
     for (const key of ["bold", "italic", "underline", "strikethrough"]) {
       const wrap = document.createElement("label");
       wrap.className = "check";
-      const box = document.createElement("input");
-      box.type = "checkbox";
-      box.checked = Boolean(current[key]);
-      boxes[key] = box;
-      wrap.append(box, document.createTextNode(key[0].toUpperCase() + key.slice(1)));
+      boxes[key] = input("font-" + key, "", { type: "checkbox" });
+      boxes[key].checked = Boolean(current[key]);
+      wrap.append(boxes[key], document.createTextNode(key[0].toUpperCase() + key.slice(1)));
       checks.append(wrap);
     }
-    rows.append(label("Name", name), name, label("Size", size), size, checks, list);
+    rows.append(labelled("Name", name), name, labelled("Size", size), size, checks, list);
+    const apply = () => {
+      const chosen = { name: name.value.trim(), size: Number(size.value) };
+      for (const [key, box] of Object.entries(boxes)) chosen[key] = box.checked;
+      close();
+      onApply(chosen);
+    };
     const buttons = document.createElement("div");
     buttons.className = "popover-buttons";
-    buttons.append(
-      button("Cancel", close),
-      button("Apply", () => {
-        const chosen = { name: name.value.trim(), size: Number(size.value) };
-        for (const [key, box] of Object.entries(boxes)) chosen[key] = box.checked;
-        close();
-        onApply(chosen);
-      }, "primary"));
+    buttons.append(button("Cancel", close), button("Apply", apply, "primary"));
     root.append(rows, buttons);
   });
 }
