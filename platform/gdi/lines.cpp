@@ -4,21 +4,38 @@
 // call the axis along which it is longer its major axis (x when the two
 // extents are equal). With L the major extent and S the minor one, the line
 // sets L pixels, i = 0 .. L - 1 (the end point itself is left out): pixel i
-// is i steps from the start along the major axis and
+// is i steps from the start along the major axis, and its minor coordinate
+// is the line's exact minor coordinate there, minor0 + i S / L towards the
+// end, rounded to the nearest integer with exact halves rounded down, to
+// the smaller coordinate, whichever way the line runs. Counted in steps from
+// the start along the minor axis that is
 //
-//     m(i) = floor((2 i S + L - 1) / (2 L))
+//     m(i) = floor((2 i S + L - 1) / (2 L))   when the minor axis runs towards
+//                                              larger coordinates (halves
+//                                              stay back towards the start),
+//     m(i) = floor((2 i S + L) / (2 L))       when it runs towards smaller ones
+//                                              (halves go on, away from it).
 //
-// steps along the minor axis, which is i S / L rounded to the nearest
-// integer with exact halves rounded back towards the start. The rule is
-// exact integer arithmetic, so the pixels depend on nothing but the two end
-// points and the direction; a line drawn backwards may differ from the
-// forward one where a half occurs. Shifting both ends by the same amount
-// shifts the pixels by that amount, so parallel lines one pixel apart
-// leave no gaps between them.
+// Written as one rule, m(i) = floor((2 i S + L - t) / (2 L)) with t = 1 for a
+// minor axis running towards larger coordinates and t = 0 otherwise. So in
+// the four octants whose minor axis runs down or right, exact ties stay on
+// the start's row or column; in the four whose minor axis runs up or left
+// they take the step. Because halves always go to the smaller coordinate,
+// a line and the same line drawn backwards set the same pixels (apart from
+// the end point each leaves out), and shifting both ends by the same amount
+// shifts the pixels by that amount, so parallel lines one pixel apart leave
+// no gaps between them.
 //
-// Clipping never changes that set. Both m(i) and the major coordinate are
-// monotonic in i, so the pixels inside the drawable box (the bitmap, cut
-// to the DC's clip rectangle) are one run of steps
+//     (0, 0) -> (4, 2):  o o . .        (0, 2) -> (4, 0):  . . . o
+//                        . . o o                           . o o .
+//                                                          o . . .
+//                        the ties at i = 1, 3              the ties take
+//                        stay on the start's row           the step up
+//
+// The rule is exact integer arithmetic, so the pixels depend on nothing but
+// the two end points. Clipping never changes that set. Both m(i) and the
+// major coordinate are monotonic in i, so the pixels inside the drawable
+// box (the bitmap, cut to the DC's clip rectangle) are one run of steps
 // i_first .. i_last, found in closed form; the walk starts there with the
 // error term it would have had, and costs nothing for the steps outside.
 #include <algorithm>
@@ -66,12 +83,15 @@ struct SlopedLine {
   int64_t length;       // L, the major extent: the number of pixels
   int64_t minorLength;  // S, 1 <= S <= L
   bool xMajor;
+
+  // L - t: the offset of the rounding, which sends exact halves to the
+  // smaller coordinate.
+  int64_t RoundingOffset() const { return minor.sign > 0 ? length - 1 : length; }
 };
 
-// The first step i with m(i) >= k.
+// The first step i with m(i) >= k: 2 i S + L - t >= 2 L k.
 Int128 FirstStepReaching(const SlopedLine& line, Int128 k) {
-  const Int128 length = line.length;
-  return CeilDiv(2 * length * k - length + 1, 2 * Int128{line.minorLength});
+  return CeilDiv(2 * Int128{line.length} * k - line.RoundingOffset(), 2 * Int128{line.minorLength});
 }
 
 // The steps of the line whose pixels lie inside the clip.
@@ -83,7 +103,7 @@ StepRange VisibleSteps(const SlopedLine& line) {
   return r;
 }
 
-// The Bresenham walk: error is 2 i S + L - 1 - 2 L m(i), kept in [0, 2 L).
+// The Bresenham walk: error is 2 i S + L - t - 2 L m(i), kept in [0, 2 L).
 template <class Cursor>
 void Walk(Cursor cursor, int64_t count, int64_t error, int64_t up, int64_t down) {
   for (; count > 0; --count) {
@@ -140,7 +160,7 @@ using WalkStart = LineWalk;
 // The walk's state at step `step` of the line: its pixel and error term.
 void WalkAt(const SlopedLine& line, Int128 step, WalkStart* w) {
   const Int128 twiceLength = 2 * Int128{line.length};
-  const Int128 numerator = 2 * step * line.minorLength + line.length - 1;
+  const Int128 numerator = 2 * step * line.minorLength + line.RoundingOffset();
   const Int128 minorSteps = FloorDiv(numerator, twiceLength);
   w->error = static_cast<int64_t>(numerator - minorSteps * twiceLength);
   const auto majorAt = static_cast<int64_t>(line.major.start + line.major.sign * step);

@@ -11,8 +11,10 @@
 
 #include <climits>
 #include <cstdint>
+#include <variant>
 
 #include "platform/gdi/batch.h"
+#include "platform/gdi/ellipse_rows.h"
 
 namespace sf::gdi {
 
@@ -98,39 +100,36 @@ class RectRunPainter {
 };
 
 // Ellipse (shapes.cpp). Each row's outline depends on the rows above and
-// below, so the painter keeps three rows, which a narrow box works out
-// incrementally from row to row. With a hollow brush, the rows whose inside
+// below, so the painter keeps three rows, which follow from row to row by a
+// few sums (ellipse_rows.h). With a hollow brush, the rows whose inside
 // covers every column of the clip show nothing, and are passed over.
 class EllipsePainter {
  public:
+  using RowSource = std::variant<EllipseRows<uint64_t>, EllipseRows<UInt128>>;
+
   explicit EllipsePainter(const ShapeCall& call);
   Run Rows() const { return rows_; }
   void Paint(Bitmap& bitmap, int32_t top, int32_t bottom);
 
  private:
-  void FindHiddenRows();
-  void Seek(int64_t y);
-  Span NextRow();
-  void StartWalk(int64_t y);
-  void WalkDown();
-  void PaintStretch(Bitmap& bitmap, int32_t top, int32_t bottom);
-  void PaintNarrowColourRows(uint32_t* row, int32_t width, int32_t top, int32_t bottom);
-  template <bool kPen, bool kBrush>
-  void WalkColourRows(uint32_t* row, int32_t width, int32_t top, int32_t bottom);
+  template <class Ellipse>
+  void FindHiddenRows(const Ellipse& e);
+  template <class Ellipse>
+  void PaintStretch(Ellipse& e, Bitmap& bitmap, int32_t top, int32_t bottom);
+  template <class Ellipse>
+  void PaintColourRows(Ellipse& e, uint32_t* row, int32_t width, int32_t top, int32_t bottom);
+  template <bool kPen, bool kBrush, class Ellipse>
+  void WalkColourRows(Ellipse& e, uint32_t* row, int32_t width, int32_t top, int32_t bottom);
 
   ShapeCall call_;
   Run rows_;
-  bool narrow_;
+  RowSource ellipse_;
   // Rows [hiddenTop_, hiddenBottom_) show nothing.
   int64_t hiddenTop_ = 0, hiddenBottom_ = 0;
-  // Rows stateRow_ - 1, stateRow_ and stateRow_ + 1, and the row NextRow
-  // gives.
+  // Rows stateRow_ - 1, stateRow_ and stateRow_ + 1, the ellipse's next row
+  // being stateRow_ + 2.
   int64_t stateRow_ = INT64_MIN;
   Span above_, row_, below_;
-  int64_t next_ = 0;
-  // The incremental walk (see shapes.cpp).
-  bool walking_ = false;
-  int64_t u_ = 0, slack_ = 0, rowDrop_ = 0, offsetDrop_ = 0;
 };
 
 }  // namespace sf::gdi

@@ -129,7 +129,7 @@ struct LineRows {
 void CollectLineRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Rect& clip, LineRows* rows);
 
 // A Rectangle or Ellipse call resolved to what it paints: the box (already
-// normalised, and shrunk for a null pen), the inks of the outline and the
+// normalised, a rectangle's shrunk for a null pen), the inks of the outline and the
 // inside, each left out when its flag is false, and the box of the bitmap
 // it may change.
 enum class ShapeKind : uint8_t { Rectangle, Ellipse };

@@ -73,9 +73,11 @@ struct WalkAxis {
 
 // The dashed line sets the pixels LineTo would set, those the pattern
 // draws: pixel i of L is i steps along the major axis and
-// floor((2 i S + L - 1) / (2 L)) along the minor one, S being the minor
-// extent. Only the steps whose major coordinate lies in the bitmap are
-// walked; SetPixelV leaves out the rest.
+// floor((2 i S + L - t) / (2 L)) along the minor one, S being the minor
+// extent and t 1 when the minor axis runs towards larger coordinates, 0
+// otherwise, so that exact halves go to the smaller coordinate. Only the
+// steps whose major coordinate lies in the bitmap are walked; SetPixelV
+// leaves out the rest.
 void DrawDashed(HDC hdc, Point a, Point b, const DashPattern& pattern, Rgb color) {
   const int64_t dx = int64_t{b.x} - a.x;
   const int64_t dy = int64_t{b.y} - a.y;
@@ -89,9 +91,10 @@ void DrawDashed(HDC hdc, Point a, Point b, const DashPattern& pattern, Rgb color
   // The steps whose major coordinate lies in [0, limit).
   const int64_t first = major.sign > 0 ? -major.start : major.start - limit + 1;
   const int64_t end = major.sign > 0 ? limit - major.start : major.start + 1;
+  const int64_t rounding = minor.sign > 0 ? length - 1 : length;
   for (int64_t i = std::max<int64_t>(0, first); i < std::min(length, end); ++i) {
     if (!PatternDraws(pattern, i)) continue;
-    const auto m = static_cast<int64_t>((2 * Int128{i} * minorLength + length - 1) / (2 * Int128{length}));
+    const auto m = static_cast<int64_t>((2 * Int128{i} * minorLength + rounding) / (2 * Int128{length}));
     const int64_t u = major.start + major.sign * i;
     const int64_t v = minor.start + minor.sign * m;
     SetPixelV(hdc, static_cast<int>(xMajor ? u : v), static_cast<int>(xMajor ? v : u), color);

@@ -153,41 +153,43 @@ TEST(ClassicBorder, SamePixelsInEveryScaleMode) {
 }
 
 // On areas too small for two rings the corner points come out of order or
-// coincide. The boxes and lines then fall where they fall, but never outside
-// the area: the bitmap has a margin of three pixels that must stay as it was.
+// coincide. The boxes and lines then fall where they fall (a box of a single
+// pixel draws nothing, as GDI outlines it with a line of no length), but
+// never outside the area: the bitmap has a margin of three pixels that must
+// stay as it was.
 TEST(ClassicBorder, TinyAreasDrawNothingOutside) {
   static const struct {
     Painter painter;
     int size;
     const char* expected;
   } cases[] = {
-      {Painter::FlatRaised, 1, "d\n"},
+      {Painter::FlatRaised, 1, ".\n"},
       {Painter::FlatRaised, 2,
        "hd\n"
        "dd\n"},
-      {Painter::FlatInset, 1, "h\n"},
+      {Painter::FlatInset, 1, ".\n"},
       {Painter::FlatInset, 2,
        "dh\n"
        "hh\n"},
-      {Painter::Raised3D, 1, "d\n"},
+      {Painter::Raised3D, 1, ".\n"},
       {Painter::Raised3D, 2,
        "hd\n"
        "dl\n"},
       {Painter::Raised3D, 3,
        "hhd\n"
-       "hsd\n"
+       "h.d\n"
        "ddd\n"},
-      {Painter::Inset3D, 1, "l\n"},
+      {Painter::Inset3D, 1, ".\n"},
       {Painter::Inset3D, 2,
        "dl\n"
        "ls\n"},
       {Painter::Inset3D, 3,
        "ddl\n"
-       "dhl\n"
+       "d.l\n"
        "lll\n"},
       {Painter::Etched, 1, "d\n"},
       {Painter::Etched, 2,
-       "dh\n"
+       "hh\n"
        "hh\n"},
       {Painter::Etched, 3,
        "ddh\n"

@@ -189,11 +189,12 @@ TEST(RenderGradient, NormalAt45FollowsTheDiagonals) {
   Canvas canvas(100, 50, 32, kUntouched);
   EXPECT_EQ(RenderGradient(canvas.dc(), 100, 50, Fields(gtNormal, 45)), 406);
   // Line i runs from (i, 76) to (i - 101, -26): 102 steps up, 101 to the
-  // left. After t steps up, GDI's line rule has it m(t) = floor((202 t +
-  // 101) / 204) to the left, so pixel (x, y) lies on line x + m(76 - y) of
-  // the 203-step table.
+  // left. After t steps up, GDI's line rule (exact halves to the smaller
+  // coordinate, here further left) has it m(t) = floor((202 t + 102) / 204)
+  // to the left, so pixel (x, y) lies on line x + m(76 - y) of the 203-step
+  // table.
   const ColorTable T = BuildColorTable(kWhite, kBlack, 203, 1, gbmRGB);
-  const auto m = [](int t) { return (202 * t + 101) / 204; };
+  const auto m = [](int t) { return (202 * t + 102) / 204; };
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < 100; x += 7) {
       const int line = x + m(76 - y);
@@ -339,9 +340,12 @@ TEST(RenderGradient, RectangularFillsArePaintedOverBySmallerRectangles) {
   EXPECT_EQ(solidCanvas.Pixels(), hollowCanvas.Pixels());
 }
 
-TEST(RenderGradient, OddRectangularSideReadsTheLastEntry) {
+TEST(RenderGradient, OddRectangularSidesLeaveTheCentreAlone) {
   // m = 3: k = floor(2 j / 3) and i runs to rnd(1.5) = 2, so the innermost
-  // index 2 k passes the last index 2 s; it reads the last entry instead.
+  // index 2 k passes the last index 2 s; it reads the last entry instead and
+  // the rendering goes on. The two innermost rectangles, (1, 1)-(2, 2) and
+  // the reversed (2, 2)-(1, 1), are single pixels, whose outline has no
+  // length: the centre keeps what was there.
   const size_t n = BuildLineList(3, 3, 0).size();
   const ColorTable T = BuildColorTable(kWhite, 0x0000FF, RoundHalfEven(n / 2.0), 1, gbmRGB);
   const int32_t j = TableExtent(T);
@@ -352,8 +356,7 @@ TEST(RenderGradient, OddRectangularSideReadsTheLastEntry) {
   GradientFields f = Fields(gtRectangular);
   f.Color2 = 0x0000FF;
   EXPECT_GT(RenderGradient(canvas.dc(), 3, 3, f), 0);
-  // Rectangle 2 is the reversed box (2, 2)-(1, 1): the centre pixel.
-  EXPECT_TRUE(PixelIs(canvas.dc(), 1, 1, T.back().ToRgb()));
+  EXPECT_TRUE(PixelIs(canvas.dc(), 1, 1, kUntouched));
   EXPECT_TRUE(PixelIs(canvas.dc(), 0, 0, T[0].ToRgb()));
 }
 

@@ -34,31 +34,34 @@ void DrawLine(HDC dc, int x0, int y0, int x1, int y1) {
 }
 
 // The reference rule, one pixel at a time with no running error term: the
-// i-th pixel is i steps along the longer axis and i*S/L steps along the
-// other, rounded to the nearest integer with halves rounded towards the
-// start. Pixels whose major coordinate falls inside [0, majorLimit) are
-// found by direct solution, so lines of any length cost only the bitmap.
+// i-th pixel is i steps along the longer axis, and its other coordinate is
+// the line's exact one there rounded to the nearest integer, exact halves to
+// the smaller coordinate. Pixels whose major coordinate falls inside
+// [0, majorLimit) are found by direct solution, so lines of any length cost
+// only the bitmap.
 __extension__ typedef __int128 Int128;
+
+Int128 CeilDiv(Int128 a, Int128 b) {  // b > 0
+  const Int128 q = a / b;
+  return q * b < a ? q + 1 : q;
+}
 
 Pixels ReferenceLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, int height) {
   const int64_t dx = x1 - x0, dy = y1 - y0;
   const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
   const int64_t L = xMajor ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
-  const int64_t S = xMajor ? (dy < 0 ? -dy : dy) : (dx < 0 ? -dx : dx);
+  const int64_t minorDelta = xMajor ? dy : dx;  // signed
   const int64_t majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
-  const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1, minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
   const int majorLimit = xMajor ? width : height, minorLimit = xMajor ? height : width;
   Pixels out;
   if (L == 0) return out;
   for (int64_t c = 0; c < majorLimit; ++c) {
     const int64_t i = (c - majorStart) * majorSign;
     if (i < 0 || i >= L) continue;
-    // The smallest m with m >= i*S/L - 1/2, i.e. 2mL >= 2iS - L.
-    const Int128 twice = 2 * Int128{i} * S - L;
-    Int128 m = twice / (2 * Int128{L});
-    while (m * 2 * L < twice) ++m;
-    while (m > 0 && (m - 1) * 2 * L >= twice) --m;
-    const Int128 minor = minorStart + minorSign * m;
+    // The exact minor coordinate is minorStart + i * minorDelta / L; the
+    // pixel is the smallest integer not below it minus one half.
+    const Int128 minor = CeilDiv(2 * Int128{minorStart} * L + 2 * Int128{i} * minorDelta - L, 2 * Int128{L});
     if (minor < 0 || minor >= minorLimit) continue;
     const int a = static_cast<int>(c), b = static_cast<int>(minor);
     out.push_back(xMajor ? std::make_pair(a, b) : std::make_pair(b, a));
@@ -72,7 +75,9 @@ Pixels ReferenceLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, 
 
 TEST(LineTo, PixelsOfEveryOctantAndTheEndPointRule) {
   // Ties (exact halves) occur at steps 1 and 3 of every 4 x 2 line; they go
-  // back towards the start.
+  // to the smaller coordinate, so they stay on the start's row or column
+  // where the minor axis runs down or right and take the step where it runs
+  // up or left.
   static const struct {
     const char* name;
     int x0, y0, x1, y1;
@@ -80,13 +85,15 @@ TEST(LineTo, PixelsOfEveryOctantAndTheEndPointRule) {
   } cases[] = {
       {"octant_east_south", 6, 6, 10, 8, {{6, 6}, {7, 6}, {8, 7}, {9, 7}}},
       {"octant_south_east", 6, 6, 8, 10, {{6, 6}, {6, 7}, {7, 8}, {7, 9}}},
-      {"octant_south_west", 6, 6, 4, 10, {{6, 6}, {6, 7}, {5, 8}, {5, 9}}},
+      {"octant_south_west", 6, 6, 4, 10, {{6, 6}, {5, 7}, {5, 8}, {4, 9}}},
       {"octant_west_south", 6, 6, 2, 8, {{6, 6}, {5, 6}, {4, 7}, {3, 7}}},
-      {"octant_west_north", 6, 6, 2, 4, {{6, 6}, {5, 6}, {4, 5}, {3, 5}}},
-      {"octant_north_west", 6, 6, 4, 2, {{6, 6}, {6, 5}, {5, 4}, {5, 3}}},
+      {"octant_west_north", 6, 6, 2, 4, {{6, 6}, {5, 5}, {4, 5}, {3, 4}}},
+      {"octant_north_west", 6, 6, 4, 2, {{6, 6}, {5, 5}, {5, 4}, {4, 3}}},
       {"octant_north_east", 6, 6, 8, 2, {{6, 6}, {6, 5}, {7, 4}, {7, 3}}},
-      {"octant_east_north", 6, 6, 10, 4, {{6, 6}, {7, 6}, {8, 5}, {9, 5}}},
-      {"backwards_differs_at_ties", 10, 8, 6, 6, {{10, 8}, {9, 8}, {8, 7}, {7, 7}}},
+      {"octant_east_north", 6, 6, 10, 4, {{6, 6}, {7, 5}, {8, 5}, {9, 4}}},
+      // The same pixels as octant_east_south drawn forwards, but for the end
+      // point each leaves out.
+      {"backwards_sets_the_same_pixels", 10, 8, 6, 6, {{10, 8}, {9, 7}, {8, 7}, {7, 6}}},
       {"thirds", 0, 0, 3, 1, {{0, 0}, {1, 0}, {2, 1}}},
       {"fifths", 0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
       {"steep_fifths", 1, 0, 3, 5, {{1, 0}, {1, 1}, {2, 2}, {2, 3}, {3, 4}}},
@@ -219,6 +226,26 @@ TEST(LineTo, ClippingNeverChangesThePixels) {
       DrawLine(big.dc(), l.x0 + kOffset, l.y0 + kOffset, l.x1 + kOffset, l.y1 + kOffset);
     }
     ASSERT_EQ(small.Pixels(), big.Window(kOffset, kOffset, 30, 20))
+        << "case " << n << ": (" << l.x0 << ", " << l.y0 << ") -> (" << l.x1 << ", " << l.y1 << ")";
+  }
+}
+
+TEST(LineTo, ReversedLinesSetTheSamePixels) {
+  // Drawn from either end, a line sets the same pixels but for the end point
+  // each leaves out: here both end points are added, on separate bitmaps.
+  for (uint32_t n = 0; n < 300; ++n) {
+    const RandomLine l = MakeRandomLine(3000 + n, n % 2 ? 30 : 3000);
+    Canvas forward(40, 30);
+    Canvas backward(40, 30);
+    {
+      ScopedObject forwardPen(forward.dc(), SolidPen(kInk));
+      ScopedObject backwardPen(backward.dc(), SolidPen(kInk));
+      DrawLine(forward.dc(), l.x0, l.y0, l.x1, l.y1);
+      DrawLine(backward.dc(), l.x1, l.y1, l.x0, l.y0);
+      SetPixelV(forward.dc(), l.x1, l.y1, kInk);
+      SetPixelV(backward.dc(), l.x0, l.y0, kInk);
+    }
+    ASSERT_EQ(forward.Pixels(), backward.Pixels())
         << "case " << n << ": (" << l.x0 << ", " << l.y0 << ") -> (" << l.x1 << ", " << l.y1 << ")";
   }
 }

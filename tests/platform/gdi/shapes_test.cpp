@@ -1,13 +1,18 @@
 // Rectangle and Ellipse: outline inside the box with the pen, fill with the
-// brush, reversed and degenerate boxes, and boxes far larger than the bitmap.
+// brush, reversed and degenerate boxes, and boxes far larger than the bitmap,
+// against reference painters built straight from the rules.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/platform/gdi/canvas.h"
+#include "tests/platform/gdi/ellipse_reference.h"
 #include "tests/support/pixel_assert.h"
 
 namespace sf::test {
@@ -45,49 +50,52 @@ std::string Draw(Shape shape, int w, int h, const Box& b, bool pen, bool brush) 
 // Reference painters: one pixel at a time, straight from the definitions.
 // ---------------------------------------------------------------------------
 
-__extension__ typedef unsigned __int128 UInt128;
-
 struct NormalBox {
   int64_t left, top, right, bottom;
+  int64_t Width() const { return right - left; }
+  int64_t Height() const { return bottom - top; }
 };
 
-NormalBox Normalize(const Box& b, bool pen) {
-  NormalBox n{std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right),
-              std::max(b.top, b.bottom)};
-  // A null pen takes the right column and the bottom row off the box.
-  if (!pen) {
-    --n.right;
-    --n.bottom;
+NormalBox Normalize(const Box& b) {
+  return {std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right), std::max(b.top, b.bottom)};
+}
+
+// The inside of a shape, pixel by pixel.
+class ReferenceShape {
+ public:
+  ReferenceShape(Shape shape, const Box& b, bool pen) : box_(Normalize(b)), pen_(pen) {
+    ellipse_ = shape == Shape::Ellipse && box_.Width() > 2 && box_.Height() > 2;
+    if (!ellipse_ && !pen) {  // a null pen takes the right column and the bottom row off a rectangle
+      --box_.right;
+      --box_.bottom;
+    }
+    if (ellipse_) ends_ = std::make_unique<EllipseEnds>(box_.Width() - 1, box_.Height() - 1);
   }
-  return n;
-}
 
-bool InsideEllipse(const NormalBox& n, int64_t x, int64_t y) {
-  if (x < n.left || x >= n.right || y < n.top || y >= n.bottom) return false;
-  const uint64_t w = static_cast<uint64_t>(n.right - n.left), h = static_cast<uint64_t>(n.bottom - n.top);
-  const int64_t u = 2 * x + 1 - (n.left + n.right), v = 2 * y + 1 - (n.top + n.bottom);
-  const uint64_t au = static_cast<uint64_t>(u < 0 ? -u : u), av = static_cast<uint64_t>(v < 0 ? -v : v);
-  // u^2 H^2 + v^2 W^2 <= W^2 H^2, each term below 2^128, the sum compared
-  // without forming it.
-  const UInt128 a = UInt128{au * h} * (au * h), c = UInt128{av * w} * (av * w), limit = UInt128{w * h} * (w * h);
-  return a <= limit && c <= limit - a;
-}
+  bool Inside(int64_t x, int64_t y) const {
+    if (x < box_.left || x >= box_.right || y < box_.top || y >= box_.bottom) return false;
+    if (!ellipse_) return !(pen_ && box_.Width() == 1 && box_.Height() == 1);
+    const int64_t u = 2 * (x - box_.left) - (box_.Width() - 1);
+    const int64_t v = 2 * (y - box_.top) - (box_.Height() - 1);
+    return static_cast<uint64_t>(u < 0 ? -u : u) <= ends_->End(static_cast<uint64_t>(v < 0 ? -v : v));
+  }
 
-bool InsideRectangle(const NormalBox& n, int64_t x, int64_t y) {
-  return x >= n.left && x < n.right && y >= n.top && y < n.bottom;
-}
+ private:
+  NormalBox box_;
+  bool pen_;
+  bool ellipse_ = false;
+  std::unique_ptr<EllipseEnds> ends_;
+};
 
 // The colour the shape gives pixel (x, y), or the paper.
-Rgb ReferencePixel(Shape shape, const Box& b, bool pen, bool brush, int x, int y) {
-  const NormalBox n = Normalize(b, pen);
-  auto inside = [&](int64_t px, int64_t py) {
-    return shape == Shape::Ellipse ? InsideEllipse(n, px, py) : InsideRectangle(n, px, py);
-  };
-  if (!inside(x, y)) return kPaper;
-  const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+Rgb ReferencePixel(const ReferenceShape& shape, bool pen, bool brush, int x, int y) {
+  if (!shape.Inside(x, y)) return kPaper;
+  const bool edge =
+      !shape.Inside(x - 1, y) || !shape.Inside(x + 1, y) || !shape.Inside(x, y - 1) || !shape.Inside(x, y + 1);
   if (pen && edge) return kPen;
   return brush ? kBrush : kPaper;
 }
+
 
 // ---------------------------------------------------------------------------
 // Pixel maps
@@ -124,20 +132,33 @@ TEST(Shapes, PixelMaps) {
        "......\n..oo..\n..oo..\n..oo..\n..oo..\n......\n"},
       {"rectangle_one_wide_null_pen_is_empty", Shape::Rectangle, {2, 1, 3, 5}, false, true, 6, 6,
        "......\n......\n......\n......\n......\n......\n"},
+      // The outline of a single pixel has no length.
+      {"rectangle_single_pixel", Shape::Rectangle, {1, 1, 2, 2}, true, true, 3, 3, "...\n...\n...\n"},
       {"ellipse_8x6", Shape::Ellipse, {0, 0, 8, 6}, true, true, 8, 6,
        "..oooo..\n.offffo.\noffffffo\noffffffo\n.offffo.\n..oooo..\n"},
       {"ellipse_reversed", Shape::Ellipse, {8, 6, 0, 0}, true, true, 8, 6,
        "..oooo..\n.offffo.\noffffffo\noffffffo\n.offffo.\n..oooo..\n"},
       {"ellipse_hollow", Shape::Ellipse, {0, 0, 8, 6}, true, false, 8, 6,
        "..oooo..\n.o....o.\no......o\no......o\n.o....o.\n..oooo..\n"},
+      // A null pen does not shrink an ellipse: the fill covers the outline's pixels.
       {"ellipse_null_pen", Shape::Ellipse, {0, 0, 8, 6}, false, true, 8, 6,
-       ".fffff..\nfffffff.\nfffffff.\nfffffff.\n.fffff..\n........\n"},
+       "..ffff..\n.ffffff.\nffffffff\nffffffff\n.ffffff.\n..ffff..\n"},
+      {"ellipse_7x5", Shape::Ellipse, {0, 0, 7, 5}, true, true, 7, 5,
+       "..ooo..\noofffoo\nofffffo\noofffoo\n..ooo..\n"},
+      {"ellipse_5x9", Shape::Ellipse, {0, 0, 5, 9}, true, true, 5, 9,
+       "..o..\n.ofo.\nofffo\nofffo\nofffo\nofffo\nofffo\n.ofo.\n..o..\n"},
+      {"ellipse_10x4", Shape::Ellipse, {0, 0, 10, 4}, true, true, 10, 4,
+       "..oooooo..\nooffffffoo\nooffffffoo\n..oooooo..\n"},
       {"ellipse_11x7", Shape::Ellipse, {1, 1, 12, 8}, true, true, 12, 9,
        "............\n....ooooo...\n..oofffffoo.\n.offfffffffo\n.offfffffffo\n.offfffffffo\n"
        "..oofffffoo.\n....ooooo...\n............\n"},
       {"ellipse_4x4", Shape::Ellipse, {0, 0, 4, 4}, true, true, 4, 4, ".oo.\noffo\noffo\n.oo.\n"},
-      {"ellipse_3x3_is_square", Shape::Ellipse, {0, 0, 3, 3}, true, true, 3, 3, "ooo\nofo\nooo\n"},
-      {"ellipse_two_high", Shape::Ellipse, {0, 0, 9, 2}, true, true, 9, 3, ".ooooooo.\n.ooooooo.\n.........\n"},
+      {"ellipse_3x3_is_a_diamond", Shape::Ellipse, {0, 0, 3, 3}, true, true, 3, 3, ".o.\nofo\n.o.\n"},
+      // Two pixels high or less, an ellipse is drawn as the rectangle.
+      {"ellipse_two_high", Shape::Ellipse, {0, 0, 9, 2}, true, true, 9, 3, "ooooooooo\nooooooooo\n.........\n"},
+      {"ellipse_two_high_null_pen", Shape::Ellipse, {0, 0, 9, 2}, false, true, 9, 3,
+       "ffffffff.\n.........\n.........\n"},
+      {"ellipse_single_pixel", Shape::Ellipse, {1, 1, 2, 2}, true, true, 3, 3, "...\n...\n...\n"},
       {"ellipse_one_wide_is_a_line", Shape::Ellipse, {1, 0, 2, 4}, true, true, 3, 4, ".o.\n.o.\n.o.\n.o.\n"},
       {"ellipse_zero_height", Shape::Ellipse, {0, 2, 4, 2}, true, true, 4, 4, "....\n....\n....\n....\n"},
       {"ellipse_clipped_corner", Shape::Ellipse, {-3, -2, 5, 6}, true, true, 6, 6,
@@ -205,9 +226,10 @@ TEST(Shapes, MatchTheReferenceAtAnyScale) {
     const RandomCase c = MakeCase(n, spreads[n % 4]);
     Canvas canvas(kW, kH);
     DrawShape(canvas, c.shape, c.box, c.pen, c.brush);
+    const ReferenceShape reference(c.shape, c.box, c.pen);
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
-        ASSERT_TRUE(PixelIs(canvas.dc(), x, y, ReferencePixel(c.shape, c.box, c.pen, c.brush, x, y)))
+        ASSERT_TRUE(PixelIs(canvas.dc(), x, y, ReferencePixel(reference, c.pen, c.brush, x, y)))
             << Describe(n, c) << "; picture " << SaveTestPicture(canvas.dc(), "shapes_reference_failure");
   }
 }
@@ -239,16 +261,16 @@ TEST(Shapes, TheWholePlaneAsABox) {
     // The outline's left and top edges pass through the bitmap.
     Canvas edge(16, 8);
     DrawShape(edge, shape, {0, 3, kMax, kMax}, true, true);
+    const ReferenceShape reference(shape, {0, 3, kMax, kMax}, true);
     for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 16; ++x)
-        ASSERT_TRUE(PixelIs(edge.dc(), x, y, ReferencePixel(shape, {0, 3, kMax, kMax}, true, true, x, y)));
+      for (int x = 0; x < 16; ++x) ASSERT_TRUE(PixelIs(edge.dc(), x, y, ReferencePixel(reference, true, true, x, y)));
   }
 }
 
-TEST(Shapes, HugeEllipsesWhoseRowEndsNeedTheExactTest) {
-  // Boxes found by search where a floating square root puts the end of row
-  // 3 one pixel off (the end lies at x = 8); only the exact integer test gets
-  // them right.
+TEST(Shapes, HugeEllipsesWhoseRowsEndInsideTheBitmap) {
+  // Boxes spanning most of the 32-bit plane whose rows end inside the
+  // bitmap, at a scale where a floating square root alone cannot place them:
+  // the exact integer tests do.
   static const Box boxes[] = {
       {-1486829848, -1869562222, 9, 1869562176},
       {-956881668, -2147435535, 9, 2147435576},
@@ -264,11 +286,29 @@ TEST(Shapes, HugeEllipsesWhoseRowEndsNeedTheExactTest) {
     for (bool pen : {true, false}) {
       Canvas canvas(16, 8);
       DrawShape(canvas, Shape::Ellipse, b, pen, true);
+      const ReferenceShape reference(Shape::Ellipse, b, pen);
       for (int x = 0; x < 16; ++x)
-        ASSERT_TRUE(PixelIs(canvas.dc(), x, 3, ReferencePixel(Shape::Ellipse, b, pen, true, x, 3)))
+        ASSERT_TRUE(PixelIs(canvas.dc(), x, 3, ReferencePixel(reference, pen, true, x, 3)))
             << "Ellipse(" << b.left << ", " << b.top << ", " << b.right << ", " << b.bottom << ")"
             << (pen ? "" : " null pen");
     }
+  }
+}
+
+TEST(Shapes, TheReferenceEllipseWalkedAndSearchedAgrees) {
+  // The tests' two ways to the ends of an ellipse's rows: every box up to
+  // 48 x 48 and random ones up to 3000 pixels a side.
+  std::mt19937 random(17);
+  std::uniform_int_distribution<int64_t> side(3, 3000);
+  std::vector<std::pair<int64_t, int64_t>> sizes;
+  for (int64_t w = 3; w <= 48; ++w)
+    for (int64_t h = 3; h <= 48; ++h) sizes.push_back({w, h});
+  for (int n = 0; n < 60; ++n) sizes.push_back({side(random), side(random)});
+  for (const auto& [w, h] : sizes) {
+    const EllipseEnds ends(w - 1, h - 1);
+    for (int64_t v = (h - 1) % 2; v <= h - 1; v += 2)
+      ASSERT_EQ(ends.End(static_cast<uint64_t>(v)), ends.SearchedEnd(static_cast<uint64_t>(v)))
+          << w << " x " << h << ", v = " << v;
   }
 }
 
