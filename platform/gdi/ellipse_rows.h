@@ -85,6 +85,8 @@ class EllipseRows {
         v0_(b_ & 1),
         aSq_(Wide{a_} * a_),
         bSq_(Wide{b_} * b_),
+        growthStepA_(kNarrow ? static_cast<int64_t>(8 * aSq_) : 0),
+        growthStepB_(kNarrow ? static_cast<int64_t>(8 * bSq_) : 0),
         columnLimit_(Square(a_, b_) - Square(a_, 1)),
         rowLimit_(Square(a_, b_) - Square(b_, 1)),
         aspect_(static_cast<Real>(a_) / static_cast<Real>(b_)),
@@ -236,22 +238,19 @@ class EllipseRows {
     return c > 0 && bSq_ * (u + 3) < aSq_ * (c - 1);
   }
 
-  // uP, vP and sP by a binary search for the first column that ends the top run.
+  // uP, vP and sP: the first column that ends the top run, by a search that
+  // gallops from an estimate.
   void FindTurn() {
-    uint64_t low = 0, high = (a_ - u0_) / 2;  // column u0 + 2 k
-    if (TopRunGoesOn(a_)) {
-      low = high;
+    // The search starts where the ellipse through the pixels' centres turns
+    // steeper than the diagonal, u = A^2 / sqrt(A^2 + B^2).
+    if (!TopRunGoesOn(u0_)) {
+      turnU_ = u0_;
     } else {
-      while (low < high) {
-        const uint64_t mid = low + (high - low) / 2;
-        if (TopRunGoesOn(u0_ + 2 * mid)) {
-          low = mid + 1;
-        } else {
-          high = mid;
-        }
-      }
+      const Real a = static_cast<Real>(a_), b = static_cast<Real>(b_);
+      const uint64_t start = StartAt(u0_, a_, a * a / std::sqrt(a * a + b * b));
+      const uint64_t last = Largest(u0_, a_, start, [this](uint64_t u) { return TopRunGoesOn(u); });
+      turnU_ = last == a_ ? a_ : last + 2;
     }
-    turnU_ = u0_ + 2 * low;
     turnV_ = turnU_ == u0_ ? b_ : AtMostOneStepBehind(ColumnTop(turnU_), ColumnTop(turnU_ - 2));
     const uint64_t side = turnV_ == v0_ ? a_ : AtMostOneStepBehind(RowEnd(turnV_), RowEnd(turnV_ - 2));
     turnExtent_ = std::max(turnU_, side);
@@ -261,12 +260,24 @@ class EllipseRows {
   // its test, the one of v (A^2 (v - 1)^2 for the top run, A^2 v^2 for the
   // side) and the one of u (B^2 u^2, B^2 (u - 1)^2), kept up to date by sums
   // as v and u move a step at a time.
-  struct Track {
+  struct WideTrack {
     bool valid = false;
     bool top = false;
     uint64_t v = 0, u = 0;
     Wide fixed = 0, moving = 0;
   };
+  // A narrow box keeps the test as one signed number, slack = limit - (v
+  // term) - (u term), which is >= 0 (the top run) or > 0 (a row's end)
+  // exactly when u passes, and what each term grows by at the next step of
+  // its coordinate; every quantity stays below 2^62.
+  struct NarrowTrack {
+    bool valid = false;
+    bool top = false;
+    uint64_t v = 0, u = 0;
+    int64_t slack = 0, vGrowth = 0, uGrowth = 0;
+  };
+  static constexpr bool kNarrow = sizeof(Wide) == sizeof(uint64_t);
+  using Track = std::conditional_t<kNarrow, NarrowTrack, WideTrack>;
 
   [[gnu::always_inline]] Span Row(int64_t y, Track* track) const {
     if (y < box_.top || y >= box_.bottom) return {};
@@ -282,18 +293,19 @@ class EllipseRows {
     return RowExtent(v, &track);
   }
 
-  // E(v), from the track when it holds the row next to v in the same run.
+  // E(v), from the track when it holds a row of the same run: rows come
+  // to it one after the other, so that row is v's neighbour, or v itself
+  // (the two middle rows of an even height); the turn's row, between the
+  // runs, starts the track afresh.
   [[gnu::always_inline]] uint64_t RowExtent(uint64_t v, Track* t) const {
     if (v == turnV_) {
       t->valid = false;
       return turnExtent_;
     }
-    const bool top = v > turnV_;
-    if (t->valid && t->v == v) return t->u;  // the middle rows of an even height
-    if (t->valid && t->top == top && (t->v == v + 2 || v == t->v + 2)) {
+    if (!t->valid) {
+      Seed(t, v, v > turnV_);
+    } else if (t->v != v) {
       Step(t, v);
-    } else {
-      Seed(t, v, top);
     }
     return t->u;
   }
@@ -305,24 +317,81 @@ class EllipseRows {
     t->valid = true;
     t->top = top;
     t->v = v;
-    t->fixed = FixedTerm(top, v);
     t->u = top ? ColumnReach(v, ColumnReachGuess(v)) : RowEnd(v);
-    t->moving = MovingTerm(top, t->u);
+    if constexpr (kNarrow) {
+      SeedSlack(t);
+    } else {
+      t->fixed = FixedTerm(top, v);
+      t->moving = MovingTerm(top, t->u);
+    }
+  }
+
+  // A narrow track's slack and growths at its v and u, afresh.
+  void SeedSlack(NarrowTrack* t) const {
+    const auto signedTerm = [](Wide w) { return static_cast<int64_t>(w); };
+    const int64_t limit = signedTerm(t->top ? columnLimit_ : rowLimit_);
+    t->slack = limit - signedTerm(FixedTerm(t->top, t->v)) - signedTerm(MovingTerm(t->top, t->u));
+    const auto n = static_cast<int64_t>(t->top ? t->v - 1 : t->v);
+    const auto u = static_cast<int64_t>(t->u);
+    t->vGrowth = signedTerm(aSq_) * (4 * n + 4);
+    t->uGrowth = signedTerm(bSq_) * (t->top ? 4 * u + 4 : 4 * u);
   }
 
   // The track moved to row v, one step from its row, then its end moved
   // to the row's: the terms change by A^2 or B^2 times the difference of
   // two neighbouring squares ((n + 1)^2 - (n - 1)^2 = 4 n).
   void Step(Track* t, uint64_t v) const {
-    if (t->top) {
+    if constexpr (kNarrow) {
+      if (t->top) {
+        StepSlack<true>(t, v);
+      } else {
+        StepSlack<false>(t, v);
+      }
+    } else if (t->top) {
       StepRun<true>(t, v);
     } else {
       StepRun<false>(t, v);
     }
   }
 
+  // A narrow track's step: a few additions, and one more for every step
+  // its end moves.
   template <bool kTop>
-  void StepRun(Track* t, uint64_t v) const {
+  void StepSlack(NarrowTrack* t, uint64_t v) const {
+    const int64_t a8 = growthStepA_, b8 = growthStepB_;
+    if (v > t->v) {
+      t->slack -= t->vGrowth;
+      t->vGrowth += a8;
+    } else {
+      t->vGrowth -= a8;
+      t->slack += t->vGrowth;
+    }
+    t->v = v;
+    if (!kTop && v == v0_) {  // the middle row reaches the sides
+      t->u = a_;
+      SeedSlack(t);
+      return;
+    }
+    const auto passes = [](int64_t slack) { return kTop ? slack >= 0 : slack > 0; };
+    uint64_t u = t->u;
+    int64_t slack = t->slack, growth = t->uGrowth;
+    while (u < a_ && passes(slack - growth)) {
+      slack -= growth;
+      growth += b8;
+      u += 2;
+    }
+    while (u > u0_ && !passes(slack)) {
+      growth -= b8;
+      slack += growth;
+      u -= 2;
+    }
+    t->u = u;
+    t->slack = slack;
+    t->uGrowth = growth;
+  }
+
+  template <bool kTop>
+  void StepRun(WideTrack* t, uint64_t v) const {
     const uint64_t n = kTop ? t->v - 1 : t->v;  // the v term's base (v > 0 on the top run)
     if (v > t->v) {
       t->fixed += aSq_ * (4 * n + 4);
@@ -363,17 +432,33 @@ class EllipseRows {
   }
 
   ShapeBox box_;
-  uint64_t a_, b_;    // A = W - 1, B = H - 1
-  uint64_t u0_, v0_;  // their parities
-  Wide aSq_, bSq_;    // A^2, B^2
-  Wide columnLimit_;  // A^2 (B^2 - 1)
-  Wide rowLimit_;     // B^2 (A^2 - 1)
-  Real aspect_;       // A / B
+  uint64_t a_, b_;                     // A = W - 1, B = H - 1
+  uint64_t u0_, v0_;                   // their parities
+  Wide aSq_, bSq_;                     // A^2, B^2
+  int64_t growthStepA_, growthStepB_;  // 8 A^2 and 8 B^2, for narrow boxes
+  Wide columnLimit_;                   // A^2 (B^2 - 1)
+  Wide rowLimit_;                      // B^2 (A^2 - 1)
+  Real aspect_;                        // A / B
   Real aspectSq_;
   uint64_t turnU_ = 0, turnV_ = 0, turnExtent_ = 0;  // uP, vP, E(vP)
   // The sequence of Seek and Next.
   Track track_;
   int64_t next_ = 0;
+
+ public:
+  // The same sequence in a cursor the caller keeps, so that a painting
+  // loop may hold it in locals, where its stores to the pixels cannot make
+  // it reload: Save, Next(cursor) for each row, Restore.
+  struct Cursor {
+    Track track;
+    int64_t next = 0;
+  };
+  Cursor Save() const { return {track_, next_}; }
+  void Restore(const Cursor& c) {
+    track_ = c.track;
+    next_ = c.next;
+  }
+  [[gnu::always_inline]] Span Next(Cursor& c) const { return Row(c.next++, &c.track); }
 };
 
 }  // namespace sf::gdi

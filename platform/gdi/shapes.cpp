@@ -200,12 +200,14 @@ void EllipsePainter::WalkColourRows(Ellipse& e, uint32_t* row, int32_t width, in
   const int32_t low = call_.clip.left, high = call_.clip.right;
   const uint32_t pen = call_.pen.pixel, brush = call_.brush.pixel;
   Span above = above_, middle = row_, below = below_;
+  auto cursor = e.Save();
   for (int32_t y = top; y < bottom; ++y, row += width) {
     PaintColourRow<kPen, kBrush>(row, above, middle, below, low, high, pen, brush);
     above = middle;
     middle = below;
-    below = e.Next();
+    below = e.Next(cursor);
   }
+  e.Restore(cursor);
   above_ = above, row_ = middle, below_ = below;
   stateRow_ = bottom;
 }
