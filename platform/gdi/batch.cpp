@@ -26,6 +26,9 @@ struct Recorder {
   size_t heldCalls = 0;
   int64_t heldRunRows = 0;
   bool batching = true;
+  // Sees every call (ObserveDrawing).
+  DrawObserver observer = nullptr;
+  void* observerContext = nullptr;
 };
 
 constinit Recorder gRecorder;
@@ -121,6 +124,7 @@ void Target(Recorder& r, Bitmap& bitmap) {
 template <class Call>
 void Hold(Bitmap& bitmap, const Call& call) {
   Recorder& r = gRecorder;
+  if (r.observer) r.observer(r.observerContext, bitmap, DrawCall(call));
   if (!r.batching) {
     const DrawCall alone = call;
     PaintCalls(bitmap, std::span(&alone, 1));
@@ -173,6 +177,11 @@ void SetBatching(bool on) {
 bool IsBatching() { return gRecorder.batching; }
 
 size_t PendingCallCount() { return gRecorder.heldCalls; }
+
+void ObserveDrawing(DrawObserver observer, void* context) {
+  gRecorder.observer = observer;
+  gRecorder.observerContext = context;
+}
 
 }  // namespace sf::gdi
 

@@ -102,4 +102,10 @@ void SetBandRows(int32_t rows);
 // How many calls are held back now (for tests of the bounds).
 size_t PendingCallCount();
 
+// For tools: sees every drawing call as it is made, with the inks of the
+// moment, before it is held back or carried out. One observer at a time;
+// a null observer stops it.
+using DrawObserver = void (*)(void* context, const Bitmap& bitmap, const DrawCall& call);
+void ObserveDrawing(DrawObserver observer, void* context);
+
 }  // namespace sf::gdi
