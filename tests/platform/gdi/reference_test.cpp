@@ -10,6 +10,7 @@
 // and counts the cases.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ std::string ReferenceFile(const std::string& family) {
 
 std::string OutputFolder() {
   const char* root = std::getenv("SHEEN_TEST_OUTPUT");
-  return root && *root ? root : ".";
+  return root && *root ? root : std::filesystem::temp_directory_path().string();
 }
 
 // The box of an ellipse case (its last call), normalised; false for others.
