@@ -279,33 +279,46 @@ class EllipseRows {
   static constexpr bool kNarrow = sizeof(Wide) == sizeof(uint64_t);
   using Track = std::conditional_t<kNarrow, NarrowTrack, WideTrack>;
 
-  [[gnu::always_inline]] Span Row(int64_t y, Track* track) const {
-    if (y < box_.top || y >= box_.bottom) return {};
-    const int64_t twice = 2 * (y - box_.top) - static_cast<int64_t>(b_);
-    const uint64_t e = RowExtent(static_cast<uint64_t>(twice < 0 ? -twice : twice), track);
-    const int64_t half = static_cast<int64_t>((a_ - e) / 2);
-    return {box_.left + half, box_.right - half};
+  // What a row's span needs of the ellipse, in one value that a loop over
+  // many rows keeps in locals.
+  struct Shape {
+    int64_t left, top, right, bottom;
+    uint64_t a, b, u0, v0, turnV, turnExtent;
+    int64_t growthStepA, growthStepB;
+  };
+  Shape ShapeOf() const {
+    return {box_.left, box_.top, box_.right, box_.bottom, a_,           b_,
+            u0_,       v0_,      turnV_,     turnExtent_, growthStepA_, growthStepB_};
+  }
+
+  [[gnu::always_inline]] Span Row(int64_t y, Track* track) const { return Row(ShapeOf(), y, track); }
+  [[gnu::always_inline]] Span Row(const Shape& k, int64_t y, Track* track) const {
+    if (y < k.top || y >= k.bottom) return {};
+    const int64_t twice = 2 * (y - k.top) - static_cast<int64_t>(k.b);
+    const uint64_t e = RowExtent(k, static_cast<uint64_t>(twice < 0 ? -twice : twice), track);
+    const int64_t half = static_cast<int64_t>((k.a - e) / 2);
+    return {k.left + half, k.right - half};
   }
 
   // E(v) on its own.
   uint64_t RowExtent(uint64_t v) const {
     Track track;
-    return RowExtent(v, &track);
+    return RowExtent(ShapeOf(), v, &track);
   }
 
   // E(v), from the track when it holds a row of the same run: rows come
   // to it one after the other, so that row is v's neighbour, or v itself
   // (the two middle rows of an even height); the turn's row, between the
   // runs, starts the track afresh.
-  [[gnu::always_inline]] uint64_t RowExtent(uint64_t v, Track* t) const {
-    if (v == turnV_) {
+  [[gnu::always_inline]] uint64_t RowExtent(const Shape& k, uint64_t v, Track* t) const {
+    if (v == k.turnV) {
       t->valid = false;
-      return turnExtent_;
+      return k.turnExtent;
     }
     if (!t->valid) {
-      Seed(t, v, v > turnV_);
+      Seed(t, v, v > k.turnV);
     } else if (t->v != v) {
-      Step(t, v);
+      Step(k, t, v);
     }
     return t->u;
   }
@@ -340,12 +353,12 @@ class EllipseRows {
   // The track moved to row v, one step from its row, then its end moved
   // to the row's: the terms change by A^2 or B^2 times the difference of
   // two neighbouring squares ((n + 1)^2 - (n - 1)^2 = 4 n).
-  void Step(Track* t, uint64_t v) const {
+  void Step(const Shape& k, Track* t, uint64_t v) const {
     if constexpr (kNarrow) {
       if (t->top) {
-        StepSlack<true>(t, v);
+        StepSlack<true>(k, t, v);
       } else {
-        StepSlack<false>(t, v);
+        StepSlack<false>(k, t, v);
       }
     } else if (t->top) {
       StepRun<true>(t, v);
@@ -355,35 +368,41 @@ class EllipseRows {
   }
 
   // A narrow track's step: a few additions, and one more for every step
-  // its end moves.
+  // its end moves. Ends widen towards the middle row and narrow away from
+  // it, so a step towards the middle only ever moves the end out, and one
+  // away from it only in.
   template <bool kTop>
-  void StepSlack(NarrowTrack* t, uint64_t v) const {
-    const int64_t a8 = growthStepA_, b8 = growthStepB_;
-    if (v > t->v) {
-      t->slack -= t->vGrowth;
-      t->vGrowth += a8;
-    } else {
+  void StepSlack(const Shape& k, NarrowTrack* t, uint64_t v) const {
+    const int64_t a8 = k.growthStepA, b8 = k.growthStepB;
+    const bool inwards = v < t->v;
+    if (inwards) {
       t->vGrowth -= a8;
       t->slack += t->vGrowth;
+    } else {
+      t->slack -= t->vGrowth;
+      t->vGrowth += a8;
     }
     t->v = v;
-    if (!kTop && v == v0_) {  // the middle row reaches the sides
-      t->u = a_;
+    if (!kTop && v == k.v0) {  // the middle row reaches the sides
+      t->u = k.a;
       SeedSlack(t);
       return;
     }
     const auto passes = [](int64_t slack) { return kTop ? slack >= 0 : slack > 0; };
     uint64_t u = t->u;
     int64_t slack = t->slack, growth = t->uGrowth;
-    while (u < a_ && passes(slack - growth)) {
-      slack -= growth;
-      growth += b8;
-      u += 2;
-    }
-    while (u > u0_ && !passes(slack)) {
-      growth -= b8;
-      slack += growth;
-      u -= 2;
+    if (inwards) {
+      while (u < k.a && passes(slack - growth)) {
+        slack -= growth;
+        growth += b8;
+        u += 2;
+      }
+    } else {
+      while (u > k.u0 && !passes(slack)) {
+        growth -= b8;
+        slack += growth;
+        u -= 2;
+      }
     }
     t->u = u;
     t->slack = slack;
@@ -459,6 +478,17 @@ class EllipseRows {
     next_ = c.next;
   }
   [[gnu::always_inline]] Span Next(Cursor& c) const { return Row(c.next++, &c.track); }
+  // Calls visit(span) with the next n rows of the cursor, the ellipse's
+  // values in locals.
+  template <class Visit>
+  [[gnu::always_inline]] void ForNext(Cursor& c, int64_t n, Visit visit) const {
+    const Shape k = ShapeOf();
+    Track track = c.track;
+    int64_t y = c.next;
+    for (; n > 0; --n) visit(Row(k, y++, &track));
+    c.track = track;
+    c.next = y;
+  }
 };
 
 }  // namespace sf::gdi

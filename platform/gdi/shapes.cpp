@@ -201,12 +201,13 @@ void EllipsePainter::WalkColourRows(Ellipse& e, uint32_t* row, int32_t width, in
   const uint32_t pen = call_.pen.pixel, brush = call_.brush.pixel;
   Span above = above_, middle = row_, below = below_;
   auto cursor = e.Save();
-  for (int32_t y = top; y < bottom; ++y, row += width) {
+  e.ForNext(cursor, bottom - top, [&](const Span& next) {
     PaintColourRow<kPen, kBrush>(row, above, middle, below, low, high, pen, brush);
+    row += width;
     above = middle;
     middle = below;
-    below = e.Next(cursor);
-  }
+    below = next;
+  });
   e.Restore(cursor);
   above_ = above, row_ = middle, below_ = below;
   stateRow_ = bottom;
