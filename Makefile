@@ -5,6 +5,7 @@
 #   make demo    build, then render the gallery and every example form into out/
 #                and say how to start the designer on the gallery
 #   make test    plain and AddressSanitizer+UBSan builds, every test of both
+#   make lint    clang-format check of every C++ file and clang-tidy (.clang-tidy)
 #   make build   the plain build only (build/)
 #   make bench   Release build with the benchmarks, run against their baselines
 #   make fuzz    clang build of the three libFuzzer targets (build-fuzz/)
@@ -29,7 +30,7 @@ DEMO_PICTURES := out/gallery.png $(patsubst examples/%.json,out/%.png,$(DEMO_FOR
 
 PREFIX ?= /usr/local
 
-.PHONY: build deps test demo bench fuzz install clean help
+.PHONY: build deps test lint demo bench fuzz install clean help
 
 build: deps
 	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -45,6 +46,10 @@ test: build
 	  -DSHEENFRAME_SANITIZE=ON -DSHEENFRAME_BENCH=OFF -DSHEENFRAME_FUZZ=OFF
 	cmake --build build-asan -j $(JOBS)
 	$(CTEST) --test-dir build-asan
+
+lint:
+	@scripts/install-deps --lint
+	JOBS=$(JOBS) scripts/lint
 
 demo: build
 	@mkdir -p out
@@ -77,7 +82,7 @@ install: build
 	cmake --install build --prefix "$(PREFIX)"
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz out
+	rm -rf build build-asan build-bench build-fuzz build-lint out
 
 help:
-	@sed -n '5,11s/^# \{0,1\}//p' Makefile
+	@sed -n '5,12s/^# \{0,1\}//p' Makefile
