@@ -86,7 +86,7 @@ Control& AddPlaced(runtime::Form& form, std::string_view name) {
 }
 
 Ref<FontObject> TitleFont() {
-  const Ref<FontObject> font = MakeRef<FontObject>();
+  Ref<FontObject> font = MakeRef<FontObject>();
   font->put_Name(std::string(kTitleFontName));
   font->put_Size(kTitleFontSize);
   font->put_Bold(VARIANT_TRUE);

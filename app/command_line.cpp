@@ -135,7 +135,7 @@ struct CommandLine::Parser {
 // begin with the option's name ("--size: 1 required WxH missing"; for a
 // flag given a value, "design was given a disallowed flag override").
 std::string CommandLine::Parser::Reworded(const CLI::ParseError& error) const {
-  const std::string what = error.what();
+  std::string what = error.what();
   for (const auto& e : entries) {
     if (e->kind == Kind::Argument) continue;
     const std::string bare = e->longName.substr(e->longName.find_first_not_of('-'));
@@ -189,7 +189,7 @@ std::string CommandLine::Parser::Synopsis() const {
     }
     const std::string shortest = e->display.substr(0, e->display.find(','));
     std::string item = e->valueName.empty() ? shortest : shortest + ' ' + e->valueName;
-    if (!e->required) item = "[" + item + "]";
+    if (!e->required) item = '[' + std::move(item) + ']';
     if (e->kind == Kind::Repeatable || e->kind == Kind::RepeatableFlag) item += "...";
     items.push_back(item);
   }

@@ -43,6 +43,7 @@ constexpr std::string_view kProgramDescription =
 
 std::vector<std::string_view> CommandNames() {
   std::vector<std::string_view> names;
+  names.reserve(std::size(kCommands));
   for (const Command& c : kCommands) names.push_back(c.name);
   return names;
 }

@@ -131,7 +131,7 @@ Ref<FontObject> FontFromJson(const Json& j) {
   const auto size = j.find("size");
   if (name == j.end() || !name->is_string()) throw ValueProblem("a font needs a \"name\" string");
   if (size == j.end() || !size->is_number()) throw ValueProblem("a font needs a \"size\" number");
-  const Ref<FontObject> font = MakeRef<FontObject>();
+  Ref<FontObject> font = MakeRef<FontObject>();
   font->put_Name(name->get<std::string>());
   font->put_Size(Variant(size->get<double>()).ToCurrency());
   font->put_Bold(ToVariantBool(OptionalFlag(j, "bold")));
@@ -314,7 +314,8 @@ std::optional<std::vector<uint8_t>> DecodeBase64(std::string_view text) {
   std::vector<uint8_t> out;
   for (size_t i = 0; i < digits.size(); i += 4) {
     const bool last = i + 4 == digits.size();
-    const size_t padding = last ? (digits[i + 3] == '=') + (digits[i + 2] == '=' && digits[i + 3] == '=') : 0;
+    const size_t padding =
+        last ? static_cast<size_t>((digits[i + 3] == '=') + (digits[i + 2] == '=' && digits[i + 3] == '=')) : 0;
     uint32_t group = 0;
     for (size_t k = 0; k < 4; ++k) {
       const int d = k < 4 - padding ? Base64Digit(digits[i + k]) : 0;

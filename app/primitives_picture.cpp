@@ -98,7 +98,7 @@ void PaintShapes(HDC dc, const Rect& area, ShapeCall shape) {
   {
     const ScopedSelect hollow(dc, GetStockObject(NULL_BRUSH));
     for (int i = 0; i < 4; ++i) {
-      const SelectedPen pen(dc, PaletteColor(i));
+      const SelectedPen pen(dc, PaletteColor(static_cast<size_t>(i)));
       Shape(dc, shape, Within(area, 8 + 7 * i, 8 + 7 * i, 72 - 7 * i, 72 - 7 * i));
     }
   }
@@ -261,8 +261,10 @@ void BuildMaskedIcon(std::vector<uint32_t>& color, std::vector<uint8_t>& mask) {
     for (int x = 0; x < kIconSize; ++x) {
       const bool inside = std::abs(2 * x - 31) + std::abs(2 * y - 31) <= 30;
       const uint32_t ramp = static_cast<uint32_t>(x * 8) << 16 | static_cast<uint32_t>(y * 8) << 8 | 0x80;
-      color[static_cast<size_t>(y * kIconSize + x)] = inside ? ramp : 0;
-      if (!inside) mask[static_cast<size_t>(y * kMaskStride + x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
+      color[static_cast<size_t>(y) * kIconSize + static_cast<size_t>(x)] = inside ? ramp : 0;
+      if (!inside)
+        mask[static_cast<size_t>(y) * kMaskStride + static_cast<size_t>(x / 8)] |=
+            static_cast<uint8_t>(0x80 >> (x % 8));
     }
 }
 
@@ -274,13 +276,13 @@ void BuildAlphaIcon(std::vector<uint32_t>& color) {
     for (int x = 0; x < kIconSize; ++x) {
       const int d = (2 * x - 31) * (2 * x - 31) + (2 * y - 31) * (2 * y - 31);
       const uint32_t alpha = d >= kRadiusSquared ? 0 : static_cast<uint32_t>(255 - 255 * d / kRadiusSquared);
-      color[static_cast<size_t>(y * kIconSize + x)] = alpha << 24 | 0xFF8000;
+      color[static_cast<size_t>(y) * kIconSize + static_cast<size_t>(x)] = alpha << 24 | 0xFF8000;
     }
 }
 
 OwnedIcon MakeIcon(bool withAlpha) {
-  std::vector<uint32_t> color(kIconSize * kIconSize);
-  std::vector<uint8_t> mask(kIconSize * kIconSize / 8);
+  std::vector<uint32_t> color(size_t{kIconSize} * kIconSize);
+  std::vector<uint8_t> mask(size_t{kIconSize} * kIconSize / 8);
   if (withAlpha)
     BuildAlphaIcon(color);
   else

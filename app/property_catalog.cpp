@@ -172,7 +172,7 @@ VarType FileTypeOf(const typelib::TypeRef& type) {
 }
 
 PropertyFacts ContainerFacts(std::string_view name, const typelib::TypeRef& type, std::string_view category,
-                             std::string_view description, DefaultValue value) {
+                             std::string_view description, const DefaultValue& value) {
   PropertyFacts f = Facts(name, type, category, description);
   f.persisted = true;
   f.fileType = FileTypeOf(type);

@@ -168,7 +168,7 @@ Ref<FontObject> ParseFont(std::string_view text) {
   const std::vector<std::string_view> parts = SplitAtCommas(text);
   double size = 0;
   if (parts.size() < 2 || parts[0].empty() || !ParseWhole(parts[1], &size) || !(size > 0)) Refuse(text, kFontExpected);
-  const Ref<FontObject> font = MakeRef<FontObject>();
+  Ref<FontObject> font = MakeRef<FontObject>();
   try {
     font->put_Name(std::string(parts[0]));
     font->put_Size(Variant(size).ToCurrency());

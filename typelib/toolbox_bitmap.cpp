@@ -45,10 +45,10 @@ constexpr uint32_t ColorOf(char c) {
   }
 }
 
-constexpr std::array<uint32_t, kToolboxBitmapWidth * kToolboxBitmapHeight> Build() {
-  std::array<uint32_t, kToolboxBitmapWidth * kToolboxBitmapHeight> out{};
-  for (int y = 0; y < kToolboxBitmapHeight; ++y)
-    for (int x = 0; x < kToolboxBitmapWidth; ++x) out[y * kToolboxBitmapWidth + x] = ColorOf(kMap[y][x]);
+constexpr std::array<uint32_t, size_t{kToolboxBitmapWidth} * kToolboxBitmapHeight> Build() {
+  std::array<uint32_t, size_t{kToolboxBitmapWidth} * kToolboxBitmapHeight> out{};
+  for (size_t y = 0; y < kToolboxBitmapHeight; ++y)
+    for (size_t x = 0; x < kToolboxBitmapWidth; ++x) out[y * kToolboxBitmapWidth + x] = ColorOf(kMap[y][x]);
   return out;
 }
 

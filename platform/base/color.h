@@ -37,7 +37,7 @@ struct OleColor {
   constexpr OleColor() = default;
   constexpr explicit OleColor(uint32_t v) : value(v) {}
   // Every plain colour is also an OLE_COLOR.
-  constexpr OleColor(Rgb c) : value(c.value) {}  // NOLINT(google-explicit-constructor)
+  constexpr OleColor(Rgb c) : value(c.value) {}  // NOLINT(google-explicit-constructor): as said above
 
   constexpr bool IsSystemColor() const { return (value & 0x80000000u) != 0; }
   constexpr uint32_t SystemIndex() const { return value & 0x7FFFFFFFu; }

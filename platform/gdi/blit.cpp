@@ -175,7 +175,9 @@ struct RowBuffers {
 };
 
 // The bytes of a monochrome row that columns [x0, x1) occupy.
-size_t MonoByteSpan(int32_t x0, int32_t x1) { return static_cast<size_t>(((x1 - 1) >> 3) - (x0 >> 3) + 1); }
+size_t MonoByteSpan(int32_t x0, int32_t x1) {
+  return static_cast<size_t>((x1 - 1) >> 3) - static_cast<size_t>(x0 >> 3) + 1;
+}
 
 SourceRow FetchSourceRow(const Blit& b, int32_t sy, RowBuffers& buf) {
   const Bitmap& src = *b.src;
@@ -187,14 +189,14 @@ SourceRow FetchSourceRow(const Blit& b, int32_t sy, RowBuffers& buf) {
     // A stretch up reads each source row several times in a row; it is
     // gathered once.
     if (buf.gatheredRow != sy)
-      for (int32_t j = 0; j < n; ++j) buf.gathered[j] = row[b.xs.table[j]];
+      for (size_t j = 0; j < static_cast<size_t>(n); ++j) buf.gathered[j] = row[b.xs.table[j]];
     buf.gatheredRow = sy;
     return {buf.gathered.data()};
   }
   if (b.xs.IsShift()) return {nullptr, src.MonoRow(sy), first, src.monoStride};
   if (buf.gatheredRow != sy) {
     std::fill(buf.gatheredBits.begin(), buf.gatheredBits.end(), uint8_t{0});
-    for (int32_t j = 0; j < n; ++j)
+    for (size_t j = 0; j < static_cast<size_t>(n); ++j)
       if (src.MonoBit(b.xs.table[j], sy)) buf.gatheredBits[j >> 3] |= static_cast<uint8_t>(0x80 >> (j & 7));
   }
   buf.gatheredRow = sy;

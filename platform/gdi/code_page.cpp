@@ -35,7 +35,7 @@ struct LeadByte {
   uint8_t mask;
   uint8_t pattern;
   uint8_t payload;
-  int continuations;
+  size_t continuations;
   char32_t smallest;
 };
 constexpr LeadByte kLeadBytes[] = {
@@ -53,9 +53,9 @@ char32_t DecodeUtf8(std::string_view s, size_t* i) {
   if (lead < 0x80) return lead;
   for (const LeadByte& form : kLeadBytes) {
     if ((lead & form.mask) != form.pattern) continue;
-    if (s.size() - *i < static_cast<size_t>(form.continuations)) return kInvalid;
+    if (s.size() - *i < form.continuations) return kInvalid;
     char32_t c = lead & form.payload;
-    for (int k = 0; k < form.continuations; ++k) {
+    for (size_t k = 0; k < form.continuations; ++k) {
       const auto b = static_cast<uint8_t>(s[*i + k]);
       if (!IsContinuation(b)) return kInvalid;
       c = (c << 6) | (b & 0x3F);

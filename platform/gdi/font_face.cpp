@@ -148,13 +148,13 @@ void ScaleVertical(const DesignMetrics& m, int32_t height, double em, FaceMetric
 void CopyCoverage(const FT_Bitmap& bitmap, Glyph* glyph) {
   glyph->width = static_cast<int32_t>(bitmap.width);
   glyph->rows = static_cast<int32_t>(bitmap.rows);
-  glyph->coverage.assign(static_cast<size_t>(glyph->width) * glyph->rows, 0);
+  glyph->coverage.assign(static_cast<size_t>(glyph->width) * static_cast<size_t>(glyph->rows), 0);
   const int pitch = std::abs(bitmap.pitch);
   const int grays = std::max(2, static_cast<int>(bitmap.num_grays));
   for (int32_t y = 0; y < glyph->rows; ++y) {
     const int32_t memoryRow = bitmap.pitch >= 0 ? y : glyph->rows - 1 - y;
     const uint8_t* src = bitmap.buffer + static_cast<ptrdiff_t>(memoryRow) * pitch;
-    uint8_t* dst = glyph->coverage.data() + static_cast<size_t>(y) * glyph->width;
+    uint8_t* dst = glyph->coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(glyph->width);
     for (int32_t x = 0; x < glyph->width; ++x) {
       if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
         dst[x] = ((src[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0;

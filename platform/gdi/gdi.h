@@ -49,7 +49,8 @@ struct TypedHandle {
   constexpr TypedHandle() = default;
   constexpr explicit TypedHandle(uint32_t v) : value(v) {}
   constexpr explicit TypedHandle(HGDIOBJ h) : value(h.value) {}
-  constexpr operator HGDIOBJ() const { return HGDIOBJ{value}; }  // NOLINT
+  // NOLINTNEXTLINE(google-explicit-constructor): every typed handle is an HGDIOBJ, as on Windows.
+  constexpr operator HGDIOBJ() const { return HGDIOBJ{value}; }
   constexpr explicit operator bool() const { return value != 0; }
   friend constexpr bool operator==(TypedHandle, TypedHandle) = default;
 };

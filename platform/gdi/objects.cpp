@@ -85,9 +85,9 @@ int32_t MonoStride(int32_t w) { return ((w + 15) / 16) * 2; }
 Bitmap::Bitmap(int32_t w, int32_t h, int bpp) : GdiObject(ObjectKind::Bitmap), width(w), height(h), bitsPerPixel(bpp) {
   if (bpp == 1) {
     monoStride = MonoStride(w);
-    bits_.assign(static_cast<size_t>(monoStride) * h, 0);
+    bits_.assign(static_cast<size_t>(monoStride) * static_cast<size_t>(h), 0);
   } else {
-    pixels_.assign(static_cast<size_t>(w) * h, 0);
+    pixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   }
 }
 

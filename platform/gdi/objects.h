@@ -84,10 +84,14 @@ struct Bitmap final : GdiObject {
   void* Storage() { return IsMono() ? static_cast<void*>(MonoBits()) : Pixels(); }
   const void* Storage() const { return IsMono() ? static_cast<const void*>(MonoBits()) : Pixels(); }
 
-  uint32_t* Row(int32_t y) { return Pixels() + static_cast<size_t>(y) * width; }
-  const uint32_t* Row(int32_t y) const { return Pixels() + static_cast<size_t>(y) * width; }
-  uint8_t* MonoRow(int32_t y) { return MonoBits() + static_cast<size_t>(y) * monoStride; }
-  const uint8_t* MonoRow(int32_t y) const { return MonoBits() + static_cast<size_t>(y) * monoStride; }
+  // Rows are indexed by y inside the bitmap, so the offsets are not negative.
+  uint32_t* Row(int32_t y) { return Pixels() + RowOffset(y, width); }
+  const uint32_t* Row(int32_t y) const { return Pixels() + RowOffset(y, width); }
+  uint8_t* MonoRow(int32_t y) { return MonoBits() + RowOffset(y, monoStride); }
+  const uint8_t* MonoRow(int32_t y) const { return MonoBits() + RowOffset(y, monoStride); }
+  static constexpr size_t RowOffset(int32_t y, int32_t stride) {
+    return static_cast<size_t>(y) * static_cast<size_t>(stride);
+  }
   bool MonoBit(int32_t x, int32_t y) const { return (MonoRow(y)[x >> 3] >> (7 - (x & 7))) & 1; }
   void SetMonoBit(int32_t x, int32_t y, bool v) {
     uint8_t& b = MonoRow(y)[x >> 3];

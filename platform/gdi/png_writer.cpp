@@ -18,7 +18,7 @@ namespace {
 // top-down.
 std::vector<uint8_t> PackedBytes(const gdi::Bitmap& bitmap, const uint8_t* alpha) {
   const size_t channels = alpha ? 4 : 3;
-  std::vector<uint8_t> bytes(static_cast<size_t>(bitmap.width) * bitmap.height * channels);
+  std::vector<uint8_t> bytes(static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height) * channels);
   uint8_t* out = bytes.data();
   for (int32_t y = 0; y < bitmap.height; ++y) {
     for (int32_t x = 0; x < bitmap.width; ++x, out += channels) {

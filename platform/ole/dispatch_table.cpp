@@ -80,7 +80,7 @@ DispatchTableCore::DispatchTableCore(std::vector<Handler> handlers) : handlers_(
   for (const Handler& h : handlers_)
     if (h.id == kDispidFromDescription) problems.push_back(Label(h.name, h.kind) + " has no id");
   CheckUnique(handlers_, &problems);
-  Seal(std::move(problems));
+  Seal(problems);
 }
 
 DispatchTableCore::DispatchTableCore(std::span<const DispatchMember> description, std::vector<Handler> handlers)
@@ -103,10 +103,10 @@ DispatchTableCore::DispatchTableCore(std::span<const DispatchMember> description
   for (size_t i = 0; i < handlers_.size(); ++i)
     if (!described[i]) problems.push_back(Label(handlers_[i].name, handlers_[i].kind) + " is not described");
   CheckUnique(handlers_, &problems);
-  Seal(std::move(problems));
+  Seal(problems);
 }
 
-void DispatchTableCore::Seal(std::vector<std::string> problems) {
+void DispatchTableCore::Seal(const std::vector<std::string>& problems) {
   if (!problems.empty()) {
     std::string message = "dispatch table does not match its members:";
     for (const std::string& p : problems) message += "\n  " + p;

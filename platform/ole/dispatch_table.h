@@ -294,7 +294,7 @@ class DispatchTableCore {
 
  private:
   const dispatch_detail::Handler* Find(DISPID id, InvokeKind kind) const;
-  void Seal(std::vector<std::string> problems);
+  void Seal(const std::vector<std::string>& problems);
 
   std::vector<dispatch_detail::Handler> handlers_;
 };
@@ -307,7 +307,8 @@ class DispatchTable : public DispatchTableCore {
       : DispatchTableCore(Handlers(bindings...)) {}
 
   template <class D, class... C>
-  requires(std::is_base_of_v<C, T>&&...) DispatchTable(std::span<const D> description, const Binding<C>&... bindings)
+  requires(std::is_base_of_v<C, T>&&...) explicit DispatchTable(std::span<const D> description,
+                                                                const Binding<C>&... bindings)
       : DispatchTableCore(Rows(description), Handlers(bindings...)) {}
 
   HRESULT Invoke(T& self, DISPID id, InvokeKind kind, std::span<Variant> args, Variant* result,

@@ -221,14 +221,14 @@ DecodedImage AllocateImage(int32_t width, int32_t height) {
 }
 
 // Rows are padded to whole 32-bit words.
-uint64_t RowStride(int32_t width, int bitCount) { return (uint64_t(width) * bitCount + 31) / 32 * 4; }
+uint64_t RowStride(int32_t width, int bitCount) { return (uint64_t(width) * uint64_t(bitCount) + 31) / 32 * 4; }
 // The bytes height rows need when the last goes without its padding.
 uint64_t PixelBytes(int32_t width, int32_t height, int bitCount) {
-  return RowStride(width, bitCount) * uint64_t(height - 1) + (uint64_t(width) * bitCount + 7) / 8;
+  return RowStride(width, bitCount) * uint64_t(height - 1) + (uint64_t(width) * uint64_t(bitCount) + 7) / 8;
 }
 
 void DecodeIndexedRow(std::span<const uint8_t> row, int bitCount, const Palette& palette, std::span<uint32_t> out) {
-  const size_t perByte = 8 / bitCount;
+  const auto perByte = static_cast<size_t>(8 / bitCount);
   const uint32_t valueMask = (1u << bitCount) - 1;
   for (size_t x = 0; x < out.size(); ++x) {
     const int shift = 8 - bitCount * static_cast<int>(x % perByte + 1);
@@ -257,8 +257,10 @@ DecodedImage DecodeRows(const DibLayout& dib, const Palette& palette, std::span<
   const uint64_t stride = RowStride(dib.width, dib.bitCount);
   for (int32_t i = 0; i < dib.height; ++i) {
     const int32_t y = dib.topDown ? i : dib.height - 1 - i;
-    const auto row = bits.subspan(static_cast<size_t>(stride * i));
-    const auto out = std::span(img.pixels).subspan(static_cast<size_t>(y) * dib.width, dib.width);
+    const auto row = bits.subspan(static_cast<size_t>(stride * uint64_t(i)));
+    const auto out =
+        std::span(img.pixels)
+            .subspan(static_cast<size_t>(y) * static_cast<size_t>(dib.width), static_cast<size_t>(dib.width));
     if (dib.bitCount <= 8) {
       DecodeIndexedRow(row, dib.bitCount, palette, out);
     } else if (dib.bitCount == 24) {
@@ -320,7 +322,8 @@ class RleDecoder {
  private:
   void Put(uint32_t index) {
     if (x_ < dib_.width && row_ < dib_.height)
-      img_.pixels[static_cast<size_t>(dib_.height - 1 - row_) * dib_.width + x_] = palette_.At(index);
+      img_.pixels[static_cast<size_t>(dib_.height - 1 - row_) * static_cast<size_t>(dib_.width) +
+                  static_cast<size_t>(x_)] = palette_.At(index);
     x_ = std::min(x_ + 1, dib_.width);
   }
 
@@ -425,12 +428,12 @@ const IconEntry& ChooseIconEntry(const std::vector<IconEntry>& entries) {
 // The AND mask: 1 bit per pixel, bottom-up rows padded to 32 bits.
 std::vector<uint8_t> DecodeAndMask(int32_t width, int32_t height, std::span<const uint8_t> bits) {
   if (bits.size() < PixelBytes(width, height, 1)) InvalidPicture();
-  std::vector<uint8_t> mask(static_cast<size_t>(width) * height);
+  std::vector<uint8_t> mask(static_cast<size_t>(width) * static_cast<size_t>(height));
   const uint64_t stride = RowStride(width, 1);
   for (int32_t i = 0; i < height; ++i) {
-    const auto row = bits.subspan(static_cast<size_t>(stride * i));
-    uint8_t* out = mask.data() + static_cast<size_t>(height - 1 - i) * width;
-    for (int32_t x = 0; x < width; ++x) out[x] = (row[x / 8] >> (7 - x % 8)) & 1;
+    const auto row = bits.subspan(static_cast<size_t>(stride * uint64_t(i)));
+    uint8_t* out = mask.data() + static_cast<size_t>(height - 1 - i) * static_cast<size_t>(width);
+    for (size_t x = 0; x < static_cast<size_t>(width); ++x) out[x] = (row[x / 8] >> (7 - x % 8)) & 1;
   }
   return mask;
 }
@@ -506,11 +509,12 @@ HBITMAP CreateColorBitmap(const DecodedImage& img, bool keepAlpha) {
 // GDI's rows padded to 16 bits.
 HBITMAP CreateMaskBitmap(const DecodedImage& img) {
   const size_t stride = (static_cast<size_t>(img.width) + 15) / 16 * 2;
-  std::vector<uint8_t> bits(stride * img.height, 0);
+  const auto width = static_cast<size_t>(img.width);
+  std::vector<uint8_t> bits(stride * static_cast<size_t>(img.height), 0);
   for (size_t i = 0; i < img.mask.size(); ++i) {
     if (!img.mask[i]) continue;
-    const size_t x = i % img.width;
-    bits[(i / img.width) * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    const size_t x = i % width;
+    bits[(i / width) * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
   }
   const HBITMAP h = CreateBitmap(img.width, img.height, 1, 1, bits.data());
   if (!h) throw AutomationError(kErrOutOfMemory);

@@ -16,18 +16,20 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): Nothing converts freely
+  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): Nothing converts to every Ref
   explicit Ref(T* p) : p_(p) {
     if (p_) p_->AddRef();
   }
   Ref(const Ref& other) : Ref(other.p_) {}
   Ref(Ref&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  // NOLINTBEGIN(google-explicit-constructor): a Ref of a derived object is a
+  // Ref of its base, as the pointers are.
   template <class U>
-  requires std::convertible_to<U*, T*> Ref(const Ref<U>& other)
-      : Ref(other.get()) {}  // NOLINT(google-explicit-constructor)
+  requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
   template <class U>
   requires std::convertible_to<U*, T*> Ref(Ref<U>&& other)
-  noexcept : p_(other.Detach()) {}  // NOLINT(google-explicit-constructor)
+  noexcept : p_(other.Detach()) {}
+  // NOLINTEND(google-explicit-constructor)
   ~Ref() { reset(); }
 
   Ref& operator=(Ref other) noexcept {

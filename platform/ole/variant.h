@@ -80,31 +80,33 @@ std::string_view VarTypeName(VarType type);
 class Variant {
  public:
   Variant() = default;
-  Variant(int16_t v) : value_(v) {}                        // NOLINT(google-explicit-constructor)
-  Variant(int32_t v) : value_(v) {}                        // NOLINT(google-explicit-constructor)
-  Variant(float v) : value_(v) {}                          // NOLINT(google-explicit-constructor)
-  Variant(double v) : value_(v) {}                         // NOLINT(google-explicit-constructor)
-  Variant(Currency v) : value_(v) {}                       // NOLINT(google-explicit-constructor)
-  Variant(VARIANT_BOOL v) : value_(v) {}                   // NOLINT(google-explicit-constructor)
-  Variant(bool v) : value_(sf::ToVariantBool(v)) {}        // NOLINT(google-explicit-constructor)
-  Variant(std::string v) : value_(std::move(v)) {}         // NOLINT(google-explicit-constructor)
-  Variant(std::string_view v) : value_(std::string(v)) {}  // NOLINT(google-explicit-constructor)
-  Variant(const char* v) : value_(std::string(v)) {}       // NOLINT(google-explicit-constructor)
+  // NOLINTBEGIN(google-explicit-constructor): every value an automation
+  // argument or result can hold becomes a Variant where it is passed, as it
+  // does in the scripts that call the system.
+  Variant(int16_t v) : value_(v) {}
+  Variant(int32_t v) : value_(v) {}
+  Variant(float v) : value_(v) {}
+  Variant(double v) : value_(v) {}
+  Variant(Currency v) : value_(v) {}
+  Variant(VARIANT_BOOL v) : value_(v) {}
+  Variant(bool v) : value_(sf::ToVariantBool(v)) {}
+  Variant(std::string v) : value_(std::move(v)) {}
+  Variant(std::string_view v) : value_(std::string(v)) {}
+  Variant(const char* v) : value_(std::string(v)) {}
   // An OLE_COLOR travels as a Long.
-  Variant(OleColor v) : value_(v.AsLong()) {}               // NOLINT(google-explicit-constructor)
-  Variant(Ref<DispatchObject> v) : value_(std::move(v)) {}  // NOLINT(google-explicit-constructor)
+  Variant(OleColor v) : value_(v.AsLong()) {}
+  Variant(Ref<DispatchObject> v) : value_(std::move(v)) {}
   // Nothing: an object variable that refers to no object.
-  Variant(std::nullptr_t) : value_(Ref<DispatchObject>()) {}  // NOLINT(google-explicit-constructor)
+  Variant(std::nullptr_t) : value_(Ref<DispatchObject>()) {}
   // A raw pointer would otherwise become a Boolean.
   template <class T>
   Variant(T*) = delete;
   template <class T>
-  requires std::derived_from<T, DispatchObject> Variant(Ref<T> v)
-      : value_(Ref<DispatchObject>(std::move(v))) {}  // NOLINT(google-explicit-constructor)
+  requires std::derived_from<T, DispatchObject> Variant(Ref<T> v) : value_(Ref<DispatchObject>(std::move(v))) {}
   // Enumerations travel as Longs.
   template <class E>
-  requires(std::is_enum_v<E> && !std::is_same_v<E, VARIANT_BOOL>) Variant(E v)
-      : value_(static_cast<int32_t>(v)) {}  // NOLINT(google-explicit-constructor)
+  requires(std::is_enum_v<E> && !std::is_same_v<E, VARIANT_BOOL>) Variant(E v) : value_(static_cast<int32_t>(v)) {}
+  // NOLINTEND(google-explicit-constructor)
 
   static Variant Null() { return Variant(NullValue{}); }
   // An Error variant with the given status code.

@@ -40,7 +40,7 @@ std::optional<ParsedNumber> ParseRadixLiteral(std::string_view s) {
   for (const char c : s.substr(2)) {
     const int digit = DigitValue(c);
     if (digit >= radix) return std::nullopt;
-    bits = bits * radix + static_cast<uint64_t>(digit);
+    bits = bits * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digit);
     if (bits > 0xFFFFFFFFu) throw AutomationError(kErrOverflow);
   }
   const int64_t value = bits <= 0xFFFFu ? static_cast<int16_t>(bits) : static_cast<int32_t>(bits);

@@ -195,7 +195,8 @@ AlphaPicture RenderWithAlpha(int32_t width, int32_t height, const std::function<
     uint32_t color = 0;
     for (int shift : {0, 8, 16}) {
       const uint32_t premultiplied = (black[i] >> shift) & 0xFF;
-      const uint32_t channel = a == 0 ? 0 : std::min<uint32_t>(255, (premultiplied * 255 + a / 2) / a);
+      const auto alpha = static_cast<uint32_t>(a);
+      const uint32_t channel = a == 0 ? 0 : std::min<uint32_t>(255, (premultiplied * 255 + alpha / 2) / alpha);
       color |= channel << shift;
     }
     colors[i] = color;

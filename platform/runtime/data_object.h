@@ -58,7 +58,7 @@ class DataObject final : public Dispatchable<DataObject> {
   Format* Find(int16_t format);
   const Format* Find(int16_t format) const;
   VARIANT_BOOL GetFormatBy(int16_t format) const { return ToVariantBool(GetFormat(format)); }
-  void SetDataBy(Variant value, Variant format) { SetData(value, format); }
+  void SetDataBy(const Variant& value, const Variant& format) { SetData(value, format); }
 
   std::vector<Format> formats_;
   RenderRequest render_;

@@ -154,7 +154,7 @@ class TextControl : public BoxControl {
 // aligned, over an opaque back or on the form's own background.
 class Label final : public TextControl {
  public:
-  Label(std::string name, int32_t index = -1);
+  explicit Label(std::string name, int32_t index = -1);
 
   const std::string& get_Caption() const { return caption_; }
   void put_Caption(std::string caption) { caption_ = std::move(caption); }
@@ -187,7 +187,7 @@ class Label final : public TextControl {
 // wrapping box has nothing to scroll sideways).
 class TextBox final : public TextControl {
  public:
-  TextBox(std::string name, int32_t index = -1);
+  explicit TextBox(std::string name, int32_t index = -1);
 
   const std::string& get_Text() const { return text_; }
   // Scrolls back to the first line.
@@ -242,7 +242,7 @@ class TextBox final : public TextControl {
 // border) whenever the picture, AutoSize or the border changes.
 class FormPictureBox final : public BoxControl {
  public:
-  FormPictureBox(std::string name, int32_t index = -1);
+  explicit FormPictureBox(std::string name, int32_t index = -1);
 
   Ref<Picture> get_Picture() const { return picture_; }
   // Nothing stands for the empty picture.
@@ -280,7 +280,7 @@ inline constexpr int16_t vbBSInsideSolid = 6;
 // below. Dashes and dots need a width of 1; a wider line draws solid.
 class Line final : public FormControl {
  public:
-  Line(std::string name, int32_t index = -1);
+  explicit Line(std::string name, int32_t index = -1);
 
   float get_X1() const { return x1_; }
   void put_X1(float twips);
@@ -316,7 +316,7 @@ class Line final : public FormControl {
 // Cancel button; when several buttons claim either, the first added wins.
 class CommandButton final : public TextControl {
  public:
-  CommandButton(std::string name, int32_t index = -1);
+  explicit CommandButton(std::string name, int32_t index = -1);
 
   const std::string& get_Caption() const { return caption_; }
   void put_Caption(std::string caption) { caption_ = std::move(caption); }

@@ -127,8 +127,8 @@ class PictureBox final : public Dispatchable<PictureBox> {
   int32_t get_hDC() const { return static_cast<int32_t>(hDC().value); }
   VARIANT_BOOL get_Visible() const { return VARIANT_FALSE; }
   VARIANT_BOOL get_AutoRedraw() const { return VARIANT_TRUE; }
-  float ScaleXBy(float value, Variant fromMode, Variant toMode) const;
-  float ScaleYBy(float value, Variant fromMode, Variant toMode) const;
+  float ScaleXBy(float value, const Variant& fromMode, const Variant& toMode) const;
+  float ScaleYBy(float value, const Variant& fromMode, const Variant& toMode) const;
   void LineBy(std::span<Variant> args);
 
   void SelectFont();

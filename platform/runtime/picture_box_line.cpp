@@ -98,11 +98,11 @@ void PictureBox::LineBy(std::span<Variant> args) {
   Line(arg(0).ToSingle(), arg(1).ToSingle(), arg(2).ToSingle(), arg(3).ToSingle(), color, FormArgument(arg(5)), step);
 }
 
-float PictureBox::ScaleXBy(float value, Variant fromMode, Variant toMode) const {
+float PictureBox::ScaleXBy(float value, const Variant& fromMode, const Variant& toMode) const {
   return ScaleX(value, OptionalMode(fromMode, vbHimetric), OptionalMode(toMode, vbTwips));
 }
 
-float PictureBox::ScaleYBy(float value, Variant fromMode, Variant toMode) const {
+float PictureBox::ScaleYBy(float value, const Variant& fromMode, const Variant& toMode) const {
   return ScaleY(value, OptionalMode(fromMode, vbHimetric), OptionalMode(toMode, vbTwips));
 }
 

@@ -47,9 +47,9 @@ struct IconPlacement {
 
 void DrawIconRow(Bitmap& bitmap, int32_t y, Run columns, const Icon& icon, const IconPlacement& at) {
   const int32_t sy = SourceIndex(y - at.y, at.drawnH, icon.height);
-  const size_t rowStart = static_cast<size_t>(sy) * icon.width;
+  const size_t rowStart = static_cast<size_t>(sy) * static_cast<size_t>(icon.width);
   for (int32_t x = columns.begin; x < columns.end; ++x) {
-    const size_t i = rowStart + SourceIndex(x - at.x, at.drawnW, icon.width);
+    const size_t i = rowStart + static_cast<size_t>(SourceIndex(x - at.x, at.drawnW, icon.width));
     if (bitmap.IsMono()) {
       const uint32_t dst = bitmap.MonoBit(x, y) ? 0x00FFFFFF : 0;
       bitmap.SetMonoBit(x, y, ToMonoBit(FromPixel(IconOver(icon, i, dst))));

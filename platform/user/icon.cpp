@@ -39,7 +39,7 @@ HICON CreateIconIndirect(const ICONINFO* info) {
   auto icon = std::make_unique<Icon>();
   icon->width = color->width;
   icon->height = color->height;
-  const size_t count = static_cast<size_t>(icon->width) * icon->height;
+  const size_t count = static_cast<size_t>(icon->width) * static_cast<size_t>(icon->height);
   icon->color.reserve(count);
   icon->mask.reserve(count);
   for (int32_t y = 0; y < icon->height; ++y) {
@@ -67,7 +67,8 @@ BOOL GetIconInfo(HICON handle, ICONINFO* info) {
   }
   for (int32_t y = 0; y < icon->height; ++y)
     for (int32_t x = 0; x < icon->width; ++x)
-      maskBits->SetMonoBit(x, y, icon->mask[static_cast<size_t>(y) * icon->width + x] != 0);
+      maskBits->SetMonoBit(
+          x, y, icon->mask[static_cast<size_t>(y) * static_cast<size_t>(icon->width) + static_cast<size_t>(x)] != 0);
   info->fIcon = 1;
   // An icon's hot spot is its centre.
   info->xHotspot = static_cast<DWORD>(icon->width / 2);

@@ -25,8 +25,8 @@ class ScopedIdleHook {
 // A hook that, the first time a dialog waits for input, runs inspect on it
 // and then queues what close queues; later calls add nothing, so that a
 // dialog the queued input did not close ends in the forms run time's error.
-inline runtime::Form::IdleHook InspectThen(std::function<void(runtime::Form&)> inspect,
-                                           std::function<void(runtime::InputQueue&)> close) {
+inline runtime::Form::IdleHook InspectThen(const std::function<void(runtime::Form&)>& inspect,
+                                           const std::function<void(runtime::InputQueue&)>& close) {
   auto done = std::make_shared<bool>(false);
   return [=](runtime::Form& form) {
     if (std::exchange(*done, true)) return;

@@ -173,7 +173,8 @@ TEST_F(PictureStyle, PictureToControlStretchesTheBitmapOverThePanel) {
     }
     ASSERT_GE(first, 0) << y;
     EXPECT_LE(last - first, 3) << y;
-    EXPECT_NEAR(first, y * 100 / 60, 4) << y;
+    const int expected = y * 100 / 60;  // the panel's diagonal at this row, in whole pixels
+    EXPECT_NEAR(first, expected, 4) << y;
   }
 }
 

@@ -143,7 +143,7 @@ void ExpectSameAfterLoad(const std::string& name, std::vector<std::string> setti
   SCOPED_TRACE(name);
   const std::filesystem::path folder = Folder("save_load_" + name);
   const std::string form = (folder / "form.json").string();
-  std::vector<std::string> save = settings;
+  std::vector<std::string> save = std::move(settings);
   save.insert(save.end(), {"--props", "--save", form});
   HostResult first;
   const Image saved = PanelImage(folder, "saved", save, &first);

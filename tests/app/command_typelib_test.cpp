@@ -29,6 +29,7 @@ TEST(TypelibCommand, ListsEveryMemberWithItsIdCategoryAndExactDescription) {
            "put\tAppearance(ByVal New_Appearance As sfAppearance)",
            "putref\tFont(ByVal New_Font As Font)  [Font]",
            "get\tFontBold As Boolean  [Font]  (hidden)",
+           // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line of the listing, in two literals
            "\"Returns/sets the background color used for the control.  Also sets the transparency color for Style: "
            "Transparent.\"",
            "event interface __Sheenframe",

@@ -25,7 +25,7 @@ using Bytes = std::vector<uint8_t>;
 
 std::filesystem::path TestFolder(const std::string& name) {
   const char* root = std::getenv("SHEEN_TEST_OUTPUT");
-  const std::filesystem::path folder =
+  std::filesystem::path folder =
       std::filesystem::path(root ? root : std::filesystem::temp_directory_path().string()) / "app" / "forms" / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);

@@ -26,7 +26,7 @@ std::filesystem::path TestOutputRoot() {
 }
 
 std::filesystem::path TestFolder(std::string_view area, std::string_view name) {
-  const std::filesystem::path folder = TestOutputRoot() / area / name;
+  std::filesystem::path folder = TestOutputRoot() / area / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

@@ -40,7 +40,7 @@ std::vector<std::string> CommandLine(const PictureCommand& c, const fs::path& fo
 }
 
 fs::path SmallForm(const fs::path& folder) {
-  const fs::path form = folder / "small.json";
+  fs::path form = folder / "small.json";
   std::ofstream(form) << R"({"format": "sheenframe-form", "version": 1,
  "form": {"name": "Small", "width": 20, "height": 10},
  "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "width": 20, "height": 10}]})";

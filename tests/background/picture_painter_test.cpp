@@ -125,7 +125,7 @@ TEST(TransparentBlit, SourceOfOnlyTheKeyLeavesTheDestination) {
 // A small mixed source spelt out as a pixel map: K is the key, and so the
 // paper (.) shows through there; the near-key colour k is no key.
 TEST(TransparentBlit, MixedSourceKeepsDestinationAtKeyPixelsOnly) {
-  constexpr Rgb kNearKey{0xFE00FF};
+  static constexpr Rgb kNearKey{0xFE00FF};
   static constexpr const char* kSource[] = {"KRGK", "BKkR", "KKKK"};
   Canvas destination(6, 5, 32, kWhite);
   Canvas source(4, 3);
@@ -159,8 +159,8 @@ TEST(TransparentBlit, RandomRectanglesMatchThePerPixelRule) {
     Canvas destination(16, 12);
     PaintCanvas(destination, Paper);
     Canvas other(14, 10);
-    std::vector<uint32_t> words;
-    for (int i = 0; i < 14 * 10; ++i) words.push_back(kWords[pick(0, 5)]);
+    std::vector<uint32_t> words(14 * 10);
+    for (uint32_t& word : words) word = kWords[pick(0, 5)];
     SetBitmapBits(other.bitmap(), static_cast<DWORD>(words.size() * 4), words.data());
     const bool sameCanvas = n % 5 == 4;
     const Canvas& source = sameCanvas ? destination : other;

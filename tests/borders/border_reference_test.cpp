@@ -83,6 +83,7 @@ TEST(BorderReference, RandomCases) {
     const int width = pick(-2, 7);
     const bool stepsOver = offset + width > std::max(W, H) - 1;
     std::vector<int32_t> intensities;
+    intensities.reserve(20);
     for (int i = 0; i < 20; ++i) intensities.push_back(pick(-70, 70));
     if (stepsOver) intensities.assign(1, intensities[0]);
     size_t readGot = 0;

@@ -14,12 +14,9 @@
 #include "platform/ole/late_bound.h"
 #include "platform/runtime/container_form.h"
 #include "platform/runtime/drag_drop.h"
-#include "tests/support/error_number.h"
 
 namespace sf {
 namespace {
-
-using test::ErrorOf;
 
 constexpr DISPID kClick = -600, kDblClick = -601, kMouseDown = -605, kMouseMove = 1, kMouseUp = 2;
 constexpr DISPID kOLEStartDrag = 3, kOLESetData = 4, kOLEGiveFeedback = 5, kOLEDragOver = 6, kOLEDragDrop = 7,
@@ -254,6 +251,7 @@ std::string Describe(const Seen& s) {
 
 std::vector<std::string> Describe(const std::vector<Seen>& seen) {
   std::vector<std::string> out;
+  out.reserve(seen.size());
   for (const Seen& s : seen) out.push_back(Describe(s));
   return out;
 }

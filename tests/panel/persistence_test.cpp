@@ -248,6 +248,7 @@ TEST_F(PersistenceTest, WriteChangesNothingAndDoesNotRepaint) {
   Put("Style", int32_t{sfsGradient});
   site->ClearChangedProperties();
   std::vector<Variant> before;
+  before.reserve(std::size(kKeys));
   for (const std::string& key : kKeys) before.push_back(Get(key));
   const PanelStatistics stats = panel->Statistics();
   const int presents = Surface().PresentCount();
@@ -255,6 +256,7 @@ TEST_F(PersistenceTest, WriteChangesNothingAndDoesNotRepaint) {
   form->Save(*site, bag);
   form->Save(*site, bag);
   std::vector<Variant> after;
+  after.reserve(std::size(kKeys));
   for (const std::string& key : kKeys) after.push_back(Get(key));
   EXPECT_EQ(after, before);
   EXPECT_TRUE(Changed().empty());

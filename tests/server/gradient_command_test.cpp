@@ -85,7 +85,7 @@ Picture ReadPng(const std::filesystem::path& path) {
 }
 
 std::filesystem::path FreshOutput(const std::string& name) {
-  const std::filesystem::path path = Folder() / name;
+  std::filesystem::path path = Folder() / name;
   std::filesystem::remove(path);
   return path;
 }

@@ -17,7 +17,7 @@ namespace {
 constexpr DISPID kClick = -600;
 constexpr DISPID kStartDrag = 3;
 
-Ref<FunctionSink> Recorder(std::vector<std::string>* log, std::string name) {
+Ref<FunctionSink> Recorder(std::vector<std::string>* log, const std::string& name) {
   return MakeRef<FunctionSink>([log, name](DISPID id, std::span<Variant> args) {
     log->push_back(name + ":" + std::to_string(id) + "/" + std::to_string(args.size()));
   });

@@ -137,6 +137,7 @@ TEST(CreatePictureFromBitmap, FreesTheBitmapOnlyWhenItOwnsIt) {
   EXPECT_EQ(GetObjectType(kept), static_cast<DWORD>(OBJ_BITMAP)) << "a borrowed bitmap outlives the picture";
   {
     const Ref<Picture> owning = CreatePictureFromBitmap(kept, true);
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the second reference is what is counted.
     const Ref<Picture> second = owning;
     EXPECT_EQ(Live(ObjectKind::Bitmap), before + 1);
   }

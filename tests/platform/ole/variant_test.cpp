@@ -304,6 +304,7 @@ TEST(VariantObject, HoldsAReference) {
   EXPECT_EQ(thing->RefCount(), 1u);
   {
     const Variant held(thing);
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy's reference is what is counted.
     const Variant copy = held;
     EXPECT_EQ(thing->RefCount(), 3u);
   }
