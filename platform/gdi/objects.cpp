@@ -161,6 +161,29 @@ BOOL DeleteDC(HDC h) {
   return 1;
 }
 
+namespace {
+
+// A memory DC's bitmap: the one it had carries out what the batch holds
+// for it and is let go; a bitmap lives in one DC at a time (the stock 1 x 1
+// bitmap in many).
+HGDIOBJ SelectBitmap(HDC h, DeviceContext& dc, Bitmap& b, HGDIOBJ obj) {
+  if (dc.type != DcType::Memory) return {};
+  if (HBITMAP{obj} == dc.bitmap) return obj;
+  if (!b.stock && b.selectedInto) return {};
+  const HGDIOBJ previous = dc.bitmap;
+  if (Bitmap* old = FindBitmap(dc.bitmap)) {
+    CarryOutPending(*old);
+    --old->selectCount;
+    if (!old->stock) old->selectedInto = {};
+  }
+  dc.bitmap = HBITMAP{obj};
+  ++b.selectCount;
+  if (!b.stock) b.selectedInto = h;
+  return previous;
+}
+
+}  // namespace
+
 HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
   DeviceContext* dc = FindDC(h);
   GdiObject* o = Handles().Find(obj.value);
@@ -190,23 +213,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
     case ObjectKind::Pen: return swapKept(dc->pen, dc->penObject);
     case ObjectKind::Brush: return swapKept(dc->brush, dc->brushObject);
     case ObjectKind::Font: return swap(dc->font);
-    case ObjectKind::Bitmap: {
-      if (dc->type != DcType::Memory) return {};
-      auto* b = static_cast<Bitmap*>(o);
-      if (HBITMAP{obj} == dc->bitmap) return obj;
-      // A bitmap lives in one DC at a time (the stock 1 x 1 bitmap in many).
-      if (!b->stock && b->selectedInto) return {};
-      const HGDIOBJ previous = dc->bitmap;
-      if (Bitmap* old = FindBitmap(dc->bitmap)) {
-        CarryOutPending(*old);
-        --old->selectCount;
-        if (!old->stock) old->selectedInto = {};
-      }
-      dc->bitmap = HBITMAP{obj};
-      ++b->selectCount;
-      if (!b->stock) b->selectedInto = h;
-      return previous;
-    }
+    case ObjectKind::Bitmap: return SelectBitmap(h, *dc, *static_cast<Bitmap*>(o), obj);
     default: return {};
   }
 }

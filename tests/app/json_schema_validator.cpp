@@ -96,7 +96,9 @@ class Validator {
     const Json empty = Json::object();
     const Json& properties = schema.contains("properties") ? schema["properties"] : empty;
     for (const auto& [key, member] : value.items()) {
-      const std::string here = at + '/' + key;
+      std::string here = at;
+      here += '/';
+      here += key;
       if (properties.contains(key))
         Check(properties[key], member, here);
       else if (schema.contains("additionalProperties") && schema["additionalProperties"] == false)
