@@ -232,7 +232,7 @@ void DecodeIndexedRow(std::span<const uint8_t> row, int bitCount, const Palette&
   const uint32_t valueMask = (1u << bitCount) - 1;
   for (size_t x = 0; x < out.size(); ++x) {
     const int shift = 8 - bitCount * static_cast<int>(x % perByte + 1);
-    out[x] = palette.At((row[x / perByte] >> shift) & valueMask);
+    out[x] = palette.At((uint32_t{row[x / perByte]} >> shift) & valueMask);
   }
 }
 

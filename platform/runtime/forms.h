@@ -240,4 +240,17 @@ class Form {
   InputQueue input_;
 };
 
+// The application's idle hook for the life of the object; the one it replaced
+// comes back afterwards.
+class ScopedIdleHook {
+ public:
+  explicit ScopedIdleHook(Form::IdleHook hook) : previous_(Form::SetApplicationIdleHook(std::move(hook))) {}
+  ~ScopedIdleHook() { Form::SetApplicationIdleHook(std::move(previous_)); }
+  ScopedIdleHook(const ScopedIdleHook&) = delete;
+  ScopedIdleHook& operator=(const ScopedIdleHook&) = delete;
+
+ private:
+  Form::IdleHook previous_;
+};
+
 }  // namespace sf::runtime

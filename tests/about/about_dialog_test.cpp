@@ -19,11 +19,11 @@
 namespace sf {
 namespace {
 
+using runtime::ScopedIdleHook;
 using test::ErrorOf;
 using test::InspectThen;
 using test::PixelIs;
 using test::PressOK;
-using test::ScopedIdleHook;
 
 // The captions as a dialog shows them.
 struct Captions {

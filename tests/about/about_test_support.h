@@ -1,5 +1,5 @@
-// What the About tests share: the application's idle hook installed for
-// the length of a test, so that the test can drive the dialog that About
+// What the About tests share: hooks for the application's idle hook
+// (runtime::ScopedIdleHook), so that a test can drive the dialog that About
 // shows by itself, as a host does.
 #pragma once
 
@@ -9,18 +9,6 @@
 #include "platform/runtime/forms.h"
 
 namespace sf::test {
-
-class ScopedIdleHook {
- public:
-  explicit ScopedIdleHook(runtime::Form::IdleHook hook)
-      : previous_(runtime::Form::SetApplicationIdleHook(std::move(hook))) {}
-  ~ScopedIdleHook() { runtime::Form::SetApplicationIdleHook(std::move(previous_)); }
-  ScopedIdleHook(const ScopedIdleHook&) = delete;
-  ScopedIdleHook& operator=(const ScopedIdleHook&) = delete;
-
- private:
-  runtime::Form::IdleHook previous_;
-};
 
 // A hook that, the first time a dialog waits for input, runs inspect on it
 // and then queues what close queues; later calls add nothing, so that a

@@ -15,9 +15,9 @@
 namespace sf {
 namespace {
 
+using runtime::ScopedIdleHook;
 using test::InspectThen;
 using test::PressOK;
-using test::ScopedIdleHook;
 
 class PanelAboutTest : public ::testing::Test {
  protected:

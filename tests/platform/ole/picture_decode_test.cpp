@@ -14,6 +14,7 @@
 
 #include "platform/base/automation_error.h"
 #include "tests/platform/gdi/canvas.h"
+#include "tests/platform/ole/little_endian.h"
 #include "tests/support/error_number.h"
 #include "tests/support/pixel_assert.h"
 
@@ -26,26 +27,14 @@ using test::ErrorOf;
 // A small builder of BMP and ICO files
 // ---------------------------------------------------------------------------
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
+using test::Poke16;
+using test::Poke32;
+using test::Put16;
+using test::Put32;
 // Pixel values (palette indices, or raw 16-, 24- or 32-bit values), top row first.
 using Rows = std::vector<std::vector<uint32_t>>;
 
-void Put16(Bytes& b, uint32_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(Bytes& b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-void Poke16(Bytes& b, size_t at, uint32_t v) {
-  b.at(at) = static_cast<uint8_t>(v);
-  b.at(at + 1) = static_cast<uint8_t>(v >> 8);
-}
-void Poke32(Bytes& b, size_t at, uint32_t v) {
-  Poke16(b, at, v & 0xFFFF);
-  Poke16(b, at + 2, v >> 16);
-}
 Bytes Concat(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;

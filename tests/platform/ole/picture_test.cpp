@@ -13,6 +13,7 @@
 #include "platform/base/automation_error.h"
 #include "platform/ole/late_bound.h"
 #include "tests/platform/gdi/canvas.h"
+#include "tests/platform/ole/little_endian.h"
 #include "tests/support/error_number.h"
 #include "tests/support/pixel_assert.h"
 
@@ -21,16 +22,9 @@ namespace {
 
 using test::ErrorOf;
 
-using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& b, uint32_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(Bytes& b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
+using test::Bytes;
+using test::Put16;
+using test::Put32;
 
 // The colour of pixel (x, y) of the test bitmaps, as COLORREF.
 Rgb TestColor(int x, int y) {
