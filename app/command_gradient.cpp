@@ -17,10 +17,10 @@
 
 #include "app/command.h"
 #include "app/command_line.h"
-#include "host/server_library.h"
 #include "app/picture_output.h"
 #include "app/property_values.h"
 #include "app/text_values.h"
+#include "host/server_library.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/late_bound.h"
 #include "platform/ole/ole_color.h"

@@ -10,10 +10,10 @@
 
 #include "app/form_file.h"
 #include "app/form_limits.h"
-#include "host/server_library.h"
 #include "app/panel_values.h"
 #include "app/picture_output.h"
 #include "app/text_values.h"
+#include "host/server_library.h"
 #include "panel/panel_properties.h"
 #include "platform/base/scale_mode.h"
 #include "platform/ole/connection_point.h"

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "app/command.h"
-#include "host/server_library.h"
 #include "app/panel_values.h"
 #include "fuzz/server_fuzz_setup.h"
+#include "host/server_library.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ole/late_bound.h"
 #include "platform/runtime/container_form.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/command.h"
-#include "host/server_library.h"
 #include "app/panel_values.h"
 #include "app/property_catalog.h"
+#include "host/server_library.h"
 #include "platform/ole/late_bound.h"
 #include "tests/app/host_test_support.h"
 #include "typelib/type_library.h"
