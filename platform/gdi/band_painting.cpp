@@ -78,7 +78,8 @@ int32_t gBandRows = 0;  // tests' choice of band height, 0 for none
 
 int32_t BandHeight(const Bitmap& bitmap) {
   if (gBandRows > 0) return gBandRows;
-  const size_t rowBytes = bitmap.IsMono() ? static_cast<size_t>(bitmap.monoStride) : size_t{4} * bitmap.width;
+  const size_t rowBytes =
+      bitmap.IsMono() ? static_cast<size_t>(bitmap.monoStride) : size_t{4} * static_cast<size_t>(bitmap.width);
   return static_cast<int32_t>(std::clamp<size_t>(kBandBytes / rowBytes, 1, static_cast<size_t>(bitmap.height)));
 }
 

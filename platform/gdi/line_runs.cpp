@@ -33,8 +33,8 @@ LineRunPainter::LineRunPainter(const LineRunCall& call)
   const LineCall& l = call.first;
   CollectLineRows(l.x0, l.y0, l.x1, l.y1, reached, &first_);
   const auto rows = static_cast<int64_t>(first_.runs.size());
-  const int64_t top = first_.firstRow + std::min<int64_t>(0, dy_ * reach);
-  const int64_t bottom = first_.firstRow + rows + std::max<int64_t>(0, dy_ * reach);
+  const int64_t top = first_.firstRow + std::min<int64_t>(0, int64_t{dy_} * reach);
+  const int64_t bottom = first_.firstRow + rows + std::max<int64_t>(0, int64_t{dy_} * reach);
   rows_ = rows ? ClipRun(top, bottom, clip_.top, clip_.bottom) : Run{};
   if (rows && dy_ == 0 && l.x0 == l.x1) {
     const int64_t x = l.x0, n = reach + 1;
@@ -72,7 +72,7 @@ void LineRunPainter::CopyFirstRow(uint32_t* first, int32_t width, int32_t count)
     return;
   }
   const auto length = static_cast<size_t>(sameRows_.end - sameRows_.begin) * sizeof(uint32_t);
-  for (int32_t k = 1; k < count; ++k)
+  for (size_t k = 1; k < static_cast<size_t>(count); ++k)
     std::memcpy(first + k * stride + sameRows_.begin, first + sameRows_.begin, length);
 }
 
