@@ -29,7 +29,7 @@ const fs::path kGallery = fs::path(SHEEN_EXAMPLES_DIR) / "gallery.json";
 constexpr const char* kPanel = "Header";
 
 fs::path Scratch() {
-  const fs::path folder = fs::temp_directory_path() / ("sheen-bench-designer-" + std::to_string(getpid()));
+  fs::path folder = fs::temp_directory_path() / ("sheen-bench-designer-" + std::to_string(getpid()));
   fs::create_directories(folder);
   return folder;
 }

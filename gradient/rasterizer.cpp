@@ -16,17 +16,6 @@ namespace sf {
 namespace {
 
 // ---------------------------------------------------------------------------
-// 32-bit integer arithmetic: a result outside the range is the overflow
-// error, as it is for every conversion to a 32-bit value.
-// ---------------------------------------------------------------------------
-
-int32_t Checked(int64_t v) {
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-    throw AutomationError(kErrOverflow);
-  return static_cast<int32_t>(v);
-}
-
-// ---------------------------------------------------------------------------
 // The sweep
 // ---------------------------------------------------------------------------
 
@@ -126,7 +115,7 @@ std::vector<PointL> SweepLines(const SweepSegment& seg, const PointD& offset, co
   while (!done) {
     if (n == static_cast<size_t>(std::numeric_limits<int32_t>::max())) throw AutomationError(kErrOverflow);
     if (n == L.size()) L.resize(n + kLineListBlock);
-    L[n] = {Checked(int64_t{L[n - 2].X} + start.sx), Checked(int64_t{L[n - 2].Y} + start.sy)};
+    L[n] = {CheckedLong(int64_t{L[n - 2].X} + start.sx), CheckedLong(int64_t{L[n - 2].Y} + start.sy)};
     n = n + 1;
     done = SweepDone(L[n - 1], L[n - 2], start, W, H);
   }
@@ -180,7 +169,7 @@ int32_t DrawRectangular(HDC hdc, int32_t W, int32_t H, const ColorTable& T) {
   for (int32_t i = 0; i <= last; ++i) {
     OwnedPen pen(CreatePen(PS_SOLID, 1, TableEntry(T, int64_t{i} * k)));
     ScopedSelect select(hdc, pen.get());
-    Rectangle(hdc, i, i, Checked(int64_t{W} - i), Checked(int64_t{H} - i));
+    Rectangle(hdc, i, i, CheckedLong(int64_t{W} - i), CheckedLong(int64_t{H} - i));
   }
   return 1;
 }
@@ -237,7 +226,7 @@ std::array<Rect, 5> RingBoxes(int32_t i, int32_t r, int32_t W, int32_t H) {
   const int64_t right = int64_t{W} + r - i;
   const int64_t bottom = int64_t{H} + r - i;
   const auto box = [](int64_t left, int64_t top, int64_t rgt, int64_t btm) {
-    return Rect{Checked(left), Checked(top), Checked(rgt), Checked(btm)};
+    return Rect{CheckedLong(left), CheckedLong(top), CheckedLong(rgt), CheckedLong(btm)};
   };
   // One box per line, in drawing order.
   // clang-format off

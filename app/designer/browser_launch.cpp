@@ -62,6 +62,7 @@ void OpenInBrowser(const std::string& url, std::ostream& err) {
     std::vector<std::string> words = Words(command, url);
     if (words.empty() || !OnPath(words[0])) continue;
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     pid_t pid = 0;

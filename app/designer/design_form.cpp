@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/container_controls.h"
+#include "platform/base/numerics.h"
 #include "platform/base/text_compare.h"
 #include "platform/gdi/png_writer.h"
 #include "typelib/type_library.h"
@@ -80,8 +81,8 @@ FormControl DesignForm::Save(ControlSite& site) {
   const Rect bounds = site.Bounds();
   control.left = bounds.left;
   control.top = bounds.top;
-  control.width = bounds.Width();
-  control.height = bounds.Height();
+  control.width = CheckedLong(bounds.Width());
+  control.height = CheckedLong(bounds.Height());
   if (site.Kind() == SiteKind::UserControl)
     Form().Save(site, control.properties);
   else
@@ -146,7 +147,7 @@ ControlSite& DesignForm::Add(std::string_view className, std::string name, Rect 
   site.DeliverInitProperties();
   const runtime::UserControl& surface = *site.Surface();
   const Rect sized = WithSize(bounds, Size{surface.PixelWidth(), surface.PixelHeight()});
-  site.DeliverExtent(sized.Width(), sized.Height());
+  site.DeliverExtent(CheckedLong(sized.Width()), CheckedLong(sized.Height()));
   site.DeliverShow();
   return site;
 }

@@ -222,7 +222,7 @@ void DesignerServer::AddRoutes() {
     if (res.status == 413) return SendError(res, 413, "the request is larger than the designer takes (32 MiB)");
     SendError(res, res.status, res.status == 404 ? "no such thing: " + req.method + " " + req.path : "refused");
   });
-  http_->set_exception_handler([](const Request&, Response& res, std::exception_ptr) {
+  http_->set_exception_handler([](const Request&, Response& res, const std::exception_ptr&) {
     SendError(res, 500, "the designer failed on this request");
   });
   AddPageRoutes(*http_);

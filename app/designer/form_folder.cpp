@@ -37,7 +37,7 @@ bool FormFolder::Inside(const fs::path& canonical) const {
 fs::path FormFolder::FileToOpen(std::string_view relative) const {
   const fs::path lexical = Lexical(relative);
   std::error_code error;
-  const fs::path file = fs::canonical(lexical, error);
+  fs::path file = fs::canonical(lexical, error);
   if (error) Refuse(Refusal::NotFound, "there is no file '" + std::string(relative) + "' in the designer's folder");
   if (!Inside(file)) Refuse(Refusal::Forbidden, "'" + std::string(relative) + "' leads out of the designer's folder");
   if (!fs::is_regular_file(file, error)) Refuse(Refusal::BadRequest, "'" + std::string(relative) + "' is not a file");
@@ -52,7 +52,7 @@ fs::path FormFolder::FileToSave(std::string_view relative) const {
   const fs::path folder = fs::canonical(lexical.parent_path(), error);
   if (error) Refuse(Refusal::NotFound, "the folder of '" + std::string(relative) + "' does not exist");
   if (!Inside(folder)) Refuse(Refusal::Forbidden, "'" + std::string(relative) + "' leads out of the designer's folder");
-  const fs::path target = folder / lexical.filename();
+  fs::path target = folder / lexical.filename();
   if (fs::is_symlink(target, error)) {
     const fs::path linked = fs::weakly_canonical(target, error);
     if (error || !Inside(linked))

@@ -43,7 +43,7 @@ class RunForm::Connection {
  public:
   Connection(runtime::ControlSite& site, const typelib::InterfaceInfo& events, const Listener& listener)
       : surface_(*site.Surface()) {
-    const std::string name = site.Name();
+    const std::string& name = site.Name();
     auto* container = dynamic_cast<ConnectionPointContainer*>(site.Control().get());
     point_ = container ? container->FindConnectionPoint(events.iid) : nullptr;
     if (point_)

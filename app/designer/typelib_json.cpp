@@ -11,8 +11,6 @@ namespace sf::app::designer {
 
 namespace {
 
-using typelib::Vt;
-
 struct HostEnum {
   std::string_view name;
   std::string_view help;

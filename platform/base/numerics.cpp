@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/base/automation_error.h"
 
@@ -23,6 +24,11 @@ int16_t RoundHalfEvenToInt16(double v) {
   const double r = std::nearbyint(v);
   if (!(r >= -32768.0 && r <= 32767.0)) throw AutomationError(kErrOverflow);
   return static_cast<int16_t>(r);
+}
+
+int32_t CheckedLong(int64_t v) {
+  if (v < INT32_MIN || v > INT32_MAX) throw AutomationError(kErrOverflow);
+  return static_cast<int32_t>(v);
 }
 
 int32_t FloorToLong(double v) {

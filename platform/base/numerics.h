@@ -23,6 +23,10 @@ double RoundHalfEvenToDouble(double v);
 // floor(v) as a signed 32-bit value; overflow error 6 outside the range.
 int32_t FloorToLong(double v);
 
+// A 64-bit integer (a sum or difference of 32-bit ones) as a signed 32-bit
+// value; overflow error 6 outside the range.
+int32_t CheckedLong(int64_t v);
+
 // a rem b with the sign of the dividend (-370 rem 360 = -10). b must not be 0.
 constexpr int32_t Rem(int32_t a, int32_t b) {
   // INT32_MIN rem -1 is 0, but the C++ operator would overflow.

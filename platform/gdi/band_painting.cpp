@@ -184,6 +184,7 @@ void SetBandRows(int32_t rows) { gBandRows = rows; }
 // A batch whose working lists cannot be had is painted call by call, so
 // that carrying it out never fails, also where the caller cannot take a
 // failure (selecting a bitmap out in a destructor).
+// NOLINTNEXTLINE(bugprone-exception-escape): the fallback, PaintOneByOne, needs no memory.
 void PaintCalls(Bitmap& bitmap, std::span<const DrawCall> calls) noexcept {
   if (gBandRows < 0) {
     PaintOneByOne(bitmap, calls);

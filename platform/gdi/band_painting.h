@@ -22,6 +22,7 @@ namespace sf::gdi {
 
 // Paints the calls into the bitmap. It never fails: without the memory to
 // keep its working lists it paints the calls one by one.
+// NOLINTNEXTLINE(bugprone-exception-escape): the fallback needs no memory.
 void PaintCalls(Bitmap& bitmap, std::span<const DrawCall> calls) noexcept;
 
 // The rows of a band: a band of this many bytes of pixels fits the cache

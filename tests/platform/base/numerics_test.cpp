@@ -5,6 +5,7 @@
 
 #include "platform/base/automation_error.h"
 #include "platform/base/numerics.h"
+#include "tests/support/error_number.h"
 
 namespace sf {
 namespace {
@@ -20,6 +21,13 @@ TEST(Numerics, RoundHalfEven) {
       // clang-format on
   };
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << "rnd(" << c.in << ")";
+}
+
+TEST(Numerics, CheckedLongKeepsWhatFitsAndRaisesSixForTheRest) {
+  for (const int64_t v : {int64_t{0}, int64_t{-1}, int64_t{INT32_MAX}, int64_t{INT32_MIN}})
+    EXPECT_EQ(CheckedLong(v), v);
+  for (const int64_t v : {int64_t{INT32_MAX} + 1, int64_t{INT32_MIN} - 1, INT64_MAX})
+    EXPECT_EQ(test::ErrorOf([v] { CheckedLong(v); }), kErrOverflow) << v;
 }
 
 TEST(Numerics, OverflowIsError6) {
