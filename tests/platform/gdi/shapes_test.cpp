@@ -96,7 +96,6 @@ Rgb ReferencePixel(const ReferenceShape& shape, bool pen, bool brush, int x, int
   return brush ? kBrush : kPaper;
 }
 
-
 // ---------------------------------------------------------------------------
 // Pixel maps
 // ---------------------------------------------------------------------------
