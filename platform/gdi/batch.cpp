@@ -147,11 +147,10 @@ void Hold(Bitmap& bitmap, const Call& call) {
 
 }  // namespace
 
-void Draw(Bitmap& bitmap, const DrawCall& call) {
-  std::visit([&bitmap](const auto& c) { Hold(bitmap, c); }, call);
-}
 void Draw(Bitmap& bitmap, const LineCall& line) { Hold(bitmap, line); }
 void Draw(Bitmap& bitmap, const ShapeCall& shape) { Hold(bitmap, shape); }
+void Draw(Bitmap& bitmap, const FillCall& fill) { Hold(bitmap, fill); }
+void Draw(Bitmap& bitmap, const PixelCall& pixel) { Hold(bitmap, pixel); }
 
 void CarryOutPending(Bitmap& bitmap) {
   if (gRecorder.target == &bitmap) CarryOut(gRecorder);

@@ -76,12 +76,12 @@ using DrawCall = std::variant<LineCall, LineRunCall, ShapeCall, RectRunCall, Fil
 inline constexpr size_t kMaxBatchedCalls = size_t{1} << 14;
 
 // Records the call for the bitmap, or carries it out at once when batching
-// is off.
-void Draw(Bitmap& bitmap, const DrawCall& call);
-// The same for a line or a shape, which joins a run the batch ends with
-// where it can.
+// is off. A line or a rectangle joins the run the batch ends with where it
+// can.
 void Draw(Bitmap& bitmap, const LineCall& line);
 void Draw(Bitmap& bitmap, const ShapeCall& shape);
+void Draw(Bitmap& bitmap, const FillCall& fill);
+void Draw(Bitmap& bitmap, const PixelCall& pixel);
 
 // Carries out whatever is held back, on whichever bitmap.
 void CarryOutAllPending();
