@@ -67,7 +67,7 @@ Drawing Draw(const Case& c, bool batched, int32_t bandRows = 0) {
 }
 
 TEST(RasterizerBatch, EveryKindOfGradientDrawsTheSamePixelsBatchedAndUnbatched) {
-  for (uint32_t seed = 1; seed <= 400; ++seed) {
+  for (uint32_t seed = 1; seed <= 800; ++seed) {
     const Case c = RandomCase(seed);
     ASSERT_EQ(Draw(c, true, static_cast<int32_t>(seed % 9)), Draw(c, false))
         << "seed " << seed << ": " << c.width << " x " << c.height << ", type " << c.fields.GradientType << ", angle "
