@@ -21,6 +21,15 @@
 
 namespace sf::gdi {
 
+namespace {
+
+// The most a single copy of whole rows takes: large enough that the copy
+// stores whole cache lines without fetching them, small enough that what it
+// copies from stays in the cache.
+constexpr size_t kCopyBlockBytes = size_t{64} << 10;
+
+}  // namespace
+
 LineRunPainter::LineRunPainter(const LineRunCall& call)
     : pixels_(&call.pixels), dx_(call.dx), dy_(call.dy), clip_(call.first.clip) {
   const auto reach = static_cast<int32_t>(pixels_->size() - 1);
@@ -63,9 +72,11 @@ void LineRunPainter::Paint(Bitmap& bitmap, int32_t top, int32_t bottom) const {
 void LineRunPainter::CopyFirstRow(uint32_t* first, int32_t width, int32_t count) const {
   const auto stride = static_cast<size_t>(width);
   if (sameRows_.begin == 0 && sameRows_.end == width) {
-    // The rows lie one after the other: each copy doubles what is done.
+    // The rows lie one after the other: the copies double what is done up to
+    // a block that stays in the first-level cache, which is then copied on.
+    const size_t block = std::max<size_t>(1, kCopyBlockBytes / (stride * sizeof(uint32_t)));
     for (size_t done = 1; done < static_cast<size_t>(count);) {
-      const size_t more = std::min(done, static_cast<size_t>(count) - done);
+      const size_t more = std::min({done, block, static_cast<size_t>(count) - done});
       std::memcpy(first + done * stride, first, more * stride * sizeof(uint32_t));
       done += more;
     }
