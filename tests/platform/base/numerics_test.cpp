@@ -31,7 +31,9 @@ TEST(Numerics, CheckedLongKeepsWhatFitsAndRaisesSixForTheRest) {
 }
 
 TEST(Numerics, OverflowIsError6) {
-  for (double v : {2147483647.5, -2147483649.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double v : {2147483647.5, -2147483649.0, 9223372036854775808.0, -9223372036854775808.0, 1e300, -1e300, inf, -inf,
+                   std::nan("")}) {
     try {
       RoundHalfEven(v);
       ADD_FAILURE() << "rnd(" << v << ") did not overflow";
