@@ -118,13 +118,20 @@ void Target(Recorder& r, Bitmap& bitmap) {
   ++r.heldCalls;
 }
 
+// Shows the call to the observer, out of the drawing calls' way.
+template <class Call>
+[[gnu::noinline, gnu::cold]] void Observe(const Recorder& r, const Bitmap& bitmap, const Call& call) {
+  r.observer(r.observerContext, bitmap, DrawCall(call));
+}
+
 // Holds the call back, joined to the run the batch ends with where it can.
 // Without the memory to hold it, what is held back is carried out and the
 // call painted at once: a drawing call never fails for want of memory.
 template <class Call>
 void Hold(Bitmap& bitmap, const Call& call) {
   Recorder& r = gRecorder;
-  if (r.observer) r.observer(r.observerContext, bitmap, DrawCall(call));
+  if (r.observer) [[unlikely]]
+    Observe(r, bitmap, call);
   if (!r.batching) {
     const DrawCall alone = call;
     PaintCalls(bitmap, std::span(&alone, 1));

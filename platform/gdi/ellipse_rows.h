@@ -129,7 +129,10 @@ class EllipseRows {
   // falls short.
   bool LastRowReaching(uint64_t u, uint64_t* v) const {
     if (RowExtent(v0_) < u) return false;
-    *v = Largest(v0_, b_, v0_, [&](uint64_t w) { return RowExtent(w) >= u; });
+    // From where the ellipse through the pixels' centres is u wide.
+    const Real ratio = std::min<Real>(1, static_cast<Real>(u) / static_cast<Real>(a_));
+    const uint64_t start = StartAt(v0_, b_, static_cast<Real>(b_) * std::sqrt(1 - ratio * ratio));
+    *v = Largest(v0_, b_, start, [&](uint64_t w) { return RowExtent(w) >= u; });
     return true;
   }
 
@@ -485,7 +488,15 @@ class EllipseRows {
     const Shape k = ShapeOf();
     Track track = c.track;
     int64_t y = c.next;
-    for (; n > 0; --n) visit(Row(k, y++, &track));
+    for (; n > 0 && y < k.top; --n, ++y) visit(Span{});
+    // Rows of the box: twice = 2 (y - top) - B, v = |twice|.
+    int64_t twice = 2 * (y - k.top) - static_cast<int64_t>(k.b);
+    for (; n > 0 && y < k.bottom; --n, ++y, twice += 2) {
+      const uint64_t e = RowExtent(k, static_cast<uint64_t>(twice < 0 ? -twice : twice), &track);
+      const int64_t half = static_cast<int64_t>((k.a - e) / 2);
+      visit(Span{k.left + half, k.right - half});
+    }
+    for (; n > 0; --n, ++y) visit(Span{});
     c.track = track;
     c.next = y;
   }

@@ -94,10 +94,11 @@ inline void FillSpan(uint32_t* row, const Span& span, int32_t low, int32_t high,
     return;
   }
   // Mostly one or two pixels: a plain loop, which the compiler is kept from
-  // turning into vector code whose set-up would cost more than the stores.
+  // turning into vector code whose set-up would cost more than the stores
+  // (the column is hidden from it, and nothing else).
   for (int64_t x = b; x < e; ++x) {
     row[x] = pixel;
-    __asm__("" ::: "memory");
+    __asm__("" : "+r"(x));
   }
 }
 
