@@ -48,9 +48,9 @@ class PixelPainter {
 using Painter = std::variant<FillPainter, PixelPainter, LinePainter, LineRunPainter, RectanglePainter, RectRunPainter,
                              EllipsePainter>;
 
-Painter MakePainter(const Bitmap& bitmap, const DrawCall& call) {
+Painter MakePainter(const DrawCall& call) {
   return std::visit(
-      [&bitmap](const auto& c) -> Painter {
+      [](const auto& c) -> Painter {
         using Call = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<Call, FillCall>) return FillPainter(c);
         if constexpr (std::is_same_v<Call, PixelCall>) return PixelPainter(c);
@@ -172,7 +172,7 @@ void PaintOneByOne(Bitmap& bitmap, std::span<const DrawCall> calls) {
         PaintWhole(bitmap, RectanglePainter(box));
       }
     } else {
-      std::visit([&bitmap](const auto& p) { PaintWhole(bitmap, p); }, MakePainter(bitmap, call));
+      std::visit([&bitmap](const auto& p) { PaintWhole(bitmap, p); }, MakePainter(call));
     }
   }
 }
@@ -202,7 +202,7 @@ namespace {
 void PaintBatch(Bitmap& bitmap, std::span<const DrawCall> calls) {
   // One call needs no bands: it paints all its rows.
   if (calls.size() == 1) {
-    Painter painter = MakePainter(bitmap, calls[0]);
+    Painter painter = MakePainter(calls[0]);
     const Run rows = RowsOf(painter, bitmap.height);
     if (!rows.IsEmpty()) std::visit([&](auto& p) { p.Paint(bitmap, rows.begin, rows.end); }, painter);
     return;
@@ -210,7 +210,7 @@ void PaintBatch(Bitmap& bitmap, std::span<const DrawCall> calls) {
   static Lists lists;
   lists.Clear();
   for (const DrawCall& call : calls) {
-    lists.painters.push_back(MakePainter(bitmap, call));
+    lists.painters.push_back(MakePainter(call));
     lists.rows.push_back(RowsOf(lists.painters.back(), bitmap.height));
   }
   PaintBands(bitmap, lists);
