@@ -12,6 +12,14 @@ std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 int CountLines(std::string_view text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
+std::vector<std::string> NonEmptyLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 std::string Wrapped(const std::vector<std::string>& words, size_t indent, size_t firstColumn) {
   std::string out;
   size_t column = firstColumn;

@@ -22,6 +22,10 @@ std::string Quoted(std::string_view s);
 // How many lines the text holds (each ending in a line break).
 int CountLines(std::string_view text);
 
+// The lines of the text that are not empty, without their line breaks: the
+// warnings a reader wrote, one a line.
+std::vector<std::string> NonEmptyLines(const std::string& text);
+
 // Text for a terminal is wrapped at this width.
 inline constexpr size_t kLineWidth = 79;
 

@@ -7,20 +7,13 @@
 #include "app/designer/design_error.h"
 #include "app/designer/design_rules.h"
 #include "app/form_render.h"
+#include "app/text_values.h"
 
 namespace sf::app::designer {
 
 namespace {
 
 using runtime::ControlSite;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 // The index of the site among the controls of its container.
 size_t IndexOf(const ControlSite& site, const runtime::ContainerForm& form) {
@@ -69,7 +62,7 @@ void DesignSession::Rebuild(FormFile document) {
   design_ = std::move(fresh);
   design_->ResyncAll(document.controls);
   document_ = std::move(document);
-  warnings_ = Lines(warnings.str());
+  warnings_ = NonEmptyLines(warnings.str());
 }
 
 // A form from outside: every control gets a name of its own, which the
@@ -78,7 +71,7 @@ void DesignSession::Load(FormFile form) {
   std::ostringstream renamed;
   GiveEveryControlAName(form, sourceName_, renamed);
   Rebuild(std::move(form));
-  std::vector<std::string> lines = Lines(renamed.str());
+  std::vector<std::string> lines = NonEmptyLines(renamed.str());
   lines.insert(lines.end(), warnings_.begin(), warnings_.end());
   warnings_ = std::move(lines);
 }

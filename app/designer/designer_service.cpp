@@ -7,6 +7,7 @@
 #include "app/designer/request_fields.h"
 #include "app/designer/typelib_json.h"
 #include "app/form_json_values.h"
+#include "app/text_values.h"
 
 namespace sf::app::designer {
 
@@ -19,14 +20,6 @@ constexpr int32_t kNewFormWidth = 400;
 constexpr int32_t kNewFormHeight = 300;
 
 Reply JsonReply(const Json& j) { return Reply{j.dump()}; }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 Json OutlineOf(const std::vector<FormControl>& controls) {
   Json list = Json::array();
@@ -199,7 +192,7 @@ Reply DesignerService::PutForm(const std::string& text) {
       Refuse(Refusal::BadRequest, e.what());
     }
     session_->Replace(std::move(form));
-    lastWarnings_ = Lines(warnings.str());
+    lastWarnings_ = NonEmptyLines(warnings.str());
     lastWarnings_.insert(lastWarnings_.end(), session_->Warnings().begin(), session_->Warnings().end());
     return JsonReply(WithState(Json::object()));
   });
@@ -263,7 +256,7 @@ Reply DesignerService::Open(const Json& request) {
   return ui_.Run([&] {
     session_->Reset(std::move(form), name, /*saved=*/path.has_value());
     file_ = path ? folder_.Relative(folder_.FileToOpen(*path)) : std::string();
-    lastWarnings_ = Lines(warnings.str());
+    lastWarnings_ = NonEmptyLines(warnings.str());
     lastWarnings_.insert(lastWarnings_.end(), session_->Warnings().begin(), session_->Warnings().end());
     return JsonReply(WithState(Json::object()));
   });
