@@ -118,6 +118,17 @@ class FormReader {
     return it->get<std::string>();
   }
 
+  // Calls read(key, value, pointer) for each member of the object's
+  // "properties", the form's and every control's alike.
+  template <class Read>
+  void ForEachProperty(const Json& object, const Place& at, Read read) const {
+    const auto properties = object.find("properties");
+    if (properties == object.end()) return;
+    if (!properties->is_object()) Fail(at.where, "has \"properties\" that are not an object");
+    const std::string pointer = MemberPointer(at.pointer, "properties");
+    for (const auto& [key, value] : properties->items()) read(key, value, MemberPointer(pointer, key));
+  }
+
   void ReadForm(const Json& j, FormFile& form);
   void ReadFormProperty(const PropertyFacts& p, const Json& value, const std::string& pointer, FormFile& form);
   std::vector<FormControl> ReadControls(const Json& parent, const Place& container, int depth = 0);
@@ -149,18 +160,13 @@ void FormReader::ReadForm(const Json& j, FormFile& form) {
   // A colour may be written as a Long or as its unsigned value.
   if (j.contains("backColor"))
     form.backColor = OleColor(static_cast<uint32_t>(Whole(j, "backColor", at.where, INT32_MIN, UINT32_MAX)));
-  const auto properties = j.find("properties");
-  if (properties == j.end()) return;
-  if (!properties->is_object()) Fail(at.where, "has \"properties\" that are not an object");
-  const std::string pointer = MemberPointer(at.pointer, "properties");
-  for (const auto& [key, value] : properties->items()) {
-    const std::string here = MemberPointer(pointer, key);
+  ForEachProperty(j, at, [&](const std::string& key, const Json& value, const std::string& here) {
     if (const PropertyFacts* p = FindProperty(FormClass(), key))
       ReadFormProperty(*p, value, here, form);
     else
       Warn(here, true, at.who,
            "class Form has no property '" + key + "'" + DidYouMean(key, PersistedNames(FormClass())) + ": left out");
-  }
+  });
 }
 
 // ScaleMode (null: a container without one) and BackColor; a value that
@@ -252,12 +258,7 @@ FormControl FormReader::ReadControl(const Json& j, const Place& at, const std::s
 }
 
 void FormReader::ReadProperties(const Json& j, const ClassFacts& facts, const Place& at, FormControl& control) {
-  const auto properties = j.find("properties");
-  if (properties == j.end()) return;
-  if (!properties->is_object()) Fail(at.where, "has \"properties\" that are not an object");
-  const std::string pointer = MemberPointer(at.pointer, "properties");
-  for (const auto& [key, value] : properties->items()) {
-    const std::string here = MemberPointer(pointer, key);
+  ForEachProperty(j, at, [&](const std::string& key, const Json& value, const std::string& here) {
     const PropertyFacts* p = FindProperty(facts, key);
     if (!p || !p->persisted) {
       const std::string what = p ? std::string(p->name) + " is not kept in form files"
@@ -265,7 +266,7 @@ void FormReader::ReadProperties(const Json& j, const ClassFacts& facts, const Pl
                                        DidYouMean(key, PersistedNames(facts));
       Warn(here, true, at.who, what + std::string(kKeptForSave));
       control.keptProperties.emplace_back(key, value.dump());
-      continue;
+      return;
     }
     try {
       control.properties.Store(std::string(p->name), ReadValue(*p, value));
@@ -276,7 +277,7 @@ void FormReader::ReadProperties(const Json& j, const ClassFacts& facts, const Pl
       Warn(here, false, at.who, "property '" + key + "': " + e.what() + std::string(kKeptForSave));
       control.keptProperties.emplace_back(p->name, value.dump());
     }
-  }
+  });
 }
 
 // A value read from its spelling, in the type form files keep the property
