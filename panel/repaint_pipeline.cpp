@@ -15,22 +15,24 @@ namespace sf {
 
 void Sheenframe::RedrawAll() {
   ++statistics_.RedrawAll;
-  picDrawArea.putref_Picture(nullptr);
-  picDrawArea.Cls();
-  ComputeBorderColors();
-  RenderBackground();
-  PaintGradientImage(Background());
-  PaintBackgroundPicture(Background());
-  DrawBorder();
-  DrawCaption(stored.Caption, picDrawArea, stored.Alignment, stored.CaptionStyle);
-  ApplyTransparency(Background());
-  PresentDrawArea();
+  Recompose(/*regenerate=*/true);
 }
 
 void Sheenframe::RedrawFrame() {
   ++statistics_.RedrawFrame;
+  Recompose(/*regenerate=*/false);
+}
+
+// What both drivers do: the draw area cleared, the gradient and the border
+// colours made anew when regenerate says so, every layer painted in turn
+// and the picture presented.
+void Sheenframe::Recompose(bool regenerate) {
   picDrawArea.putref_Picture(nullptr);
   picDrawArea.Cls();
+  if (regenerate) {
+    ComputeBorderColors();
+    RenderBackground();
+  }
   PaintGradientImage(Background());
   PaintBackgroundPicture(Background());
   DrawBorder();

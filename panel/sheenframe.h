@@ -149,6 +149,7 @@ class Sheenframe : public Dispatchable<Sheenframe>,
   // The repaint pipeline.
   void RedrawAll();
   void RedrawFrame();
+  void Recompose(bool regenerate);
   void ComputeBorderColors();
   void RenderBackground();
   void DrawBorder();
