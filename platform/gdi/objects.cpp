@@ -303,28 +303,30 @@ int GetObject(HGDIOBJ obj, int size, void* out) {
   return 0;
 }
 
-COLORREF GetBkColor(HDC h) {
+namespace {
+
+// The background and the text colour of a DC, read and set alike: a colour
+// keeps only its low three bytes, and a handle that is no DC answers
+// CLR_INVALID.
+COLORREF DcColor(HDC h, Rgb DeviceContext::*color) {
   const DeviceContext* dc = FindDC(h);
-  return dc ? dc->bkColor : CLR_INVALID;
+  return dc ? dc->*color : CLR_INVALID;
 }
-COLORREF SetBkColor(HDC h, COLORREF c) {
+
+COLORREF SetDcColor(HDC h, Rgb DeviceContext::*color, COLORREF c) {
   DeviceContext* dc = FindDC(h);
   if (!dc) return CLR_INVALID;
-  const Rgb old = dc->bkColor;
-  dc->bkColor = Rgb{c.value & 0xFFFFFF};
+  const Rgb old = dc->*color;
+  dc->*color = Rgb{c.value & 0xFFFFFF};
   return old;
 }
-COLORREF GetTextColor(HDC h) {
-  const DeviceContext* dc = FindDC(h);
-  return dc ? dc->textColor : CLR_INVALID;
-}
-COLORREF SetTextColor(HDC h, COLORREF c) {
-  DeviceContext* dc = FindDC(h);
-  if (!dc) return CLR_INVALID;
-  const Rgb old = dc->textColor;
-  dc->textColor = Rgb{c.value & 0xFFFFFF};
-  return old;
-}
+
+}  // namespace
+
+COLORREF GetBkColor(HDC h) { return DcColor(h, &DeviceContext::bkColor); }
+COLORREF SetBkColor(HDC h, COLORREF c) { return SetDcColor(h, &DeviceContext::bkColor, c); }
+COLORREF GetTextColor(HDC h) { return DcColor(h, &DeviceContext::textColor); }
+COLORREF SetTextColor(HDC h, COLORREF c) { return SetDcColor(h, &DeviceContext::textColor, c); }
 int GetBkMode(HDC h) {
   const DeviceContext* dc = FindDC(h);
   return dc ? dc->bkMode : 0;
