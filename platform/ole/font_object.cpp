@@ -116,26 +116,11 @@ bool FontObject::SameAttributes(const FontObject& other) const {
          italic_ == other.italic_ && underline_ == other.underline_ && strikethrough_ == other.strikethrough_;
 }
 
-uint32_t FontObject::AddObserver(Observer observer) {
-  const uint32_t cookie = nextCookie_++;
-  observers_.emplace_back(cookie, std::move(observer));
-  return cookie;
-}
+uint32_t FontObject::AddObserver(Observer observer) { return observers_.Add(std::move(observer)); }
 
-void FontObject::RemoveObserver(uint32_t cookie) {
-  std::erase_if(observers_, [cookie](const auto& o) { return o.first == cookie; });
-}
+void FontObject::RemoveObserver(uint32_t cookie) { observers_.Remove(cookie); }
 
-void FontObject::Notify(std::string_view property) {
-  // A copy, so that observers may come and go while they are told; one
-  // removed before its turn is not told.
-  const auto snapshot = observers_;
-  for (const auto& [cookie, observer] : snapshot) {
-    const bool stillThere =
-        std::any_of(observers_.begin(), observers_.end(), [c = cookie](const auto& o) { return o.first == c; });
-    if (stillThere) observer(property);
-  }
-}
+void FontObject::Notify(std::string_view property) { observers_.Tell(property); }
 
 // ---------------------------------------------------------------------------
 // GDI

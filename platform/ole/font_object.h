@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/name_observers.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi_owners.h"
 #include "platform/ole/dispatch_table.h"
@@ -38,7 +39,7 @@ inline constexpr DISPID DISPID_FONT_CHARSET = 8;
 
 class FontObject final : public Dispatchable<FontObject> {
  public:
-  using Observer = std::function<void(std::string_view property)>;
+  using Observer = NameObservers::Observer;
 
   // The standard ambient font of a form: MS Sans Serif, 8.25 points.
   FontObject();
@@ -100,8 +101,7 @@ class FontObject final : public Dispatchable<FontObject> {
 
   OwnedFont realized_;
   std::vector<OwnedFont> retired_;
-  std::vector<std::pair<uint32_t, Observer>> observers_;
-  uint32_t nextCookie_ = 1;
+  NameObservers observers_;
 };
 
 }  // namespace sf

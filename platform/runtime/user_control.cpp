@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/automation_error.h"
+#include "platform/runtime/client_area.h"
 #include "platform/runtime/drag_drop.h"
 #include "platform/runtime/resolve_color.h"
 
@@ -62,15 +63,9 @@ void UserControl::Refresh() {
   if (site_) site_->OnRefresh();
 }
 
-int32_t UserControl::PixelWidth() const {
-  RECT rc;
-  return GetClientRect(window_.get(), &rc) ? rc.right : 0;
-}
+int32_t UserControl::PixelWidth() const { return ClientWidth(window_.get()); }
 
-int32_t UserControl::PixelHeight() const {
-  RECT rc;
-  return GetClientRect(window_.get(), &rc) ? rc.bottom : 0;
-}
+int32_t UserControl::PixelHeight() const { return ClientHeight(window_.get()); }
 
 float UserControl::ScaleX(float value, int fromMode, int toMode) const { return sf::ScaleX(value, fromMode, toMode); }
 
@@ -156,24 +151,14 @@ void UserControl::OLEDrag() {
 
 void UserControl::PropertyChanged(std::string_view name) {
   if (site_) site_->OnPropertyChanged(name);
-  // A copy, so that observers may come and go while they are told.
-  const auto snapshot = observers_;
-  for (const auto& [cookie, observer] : snapshot) {
-    const bool stillThere =
-        std::any_of(observers_.begin(), observers_.end(), [c = cookie](const auto& o) { return o.first == c; });
-    if (stillThere) observer(name);
-  }
+  observers_.Tell(name);
 }
 
 uint32_t UserControl::AddPropertyChangedObserver(PropertyChangedObserver observer) {
-  const uint32_t cookie = nextCookie_++;
-  observers_.emplace_back(cookie, std::move(observer));
-  return cookie;
+  return observers_.Add(std::move(observer));
 }
 
-void UserControl::RemovePropertyChangedObserver(uint32_t cookie) {
-  std::erase_if(observers_, [cookie](const auto& o) { return o.first == cookie; });
-}
+void UserControl::RemovePropertyChangedObserver(uint32_t cookie) { observers_.Remove(cookie); }
 
 Ref<DispatchObject> UserControl::Parent() const { return site_ ? site_->Parent() : nullptr; }
 

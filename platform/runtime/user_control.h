@@ -38,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/name_observers.h"
 #include "platform/base/scale_mode.h"
 #include "platform/ole/dispatch_object.h"
 #include "platform/ole/picture.h"
@@ -180,7 +181,7 @@ class UserControl {
   // ---- The container ----
   // Tells the container; observers hear it too.
   void PropertyChanged(std::string_view name);
-  using PropertyChangedObserver = std::function<void(std::string_view name)>;
+  using PropertyChangedObserver = NameObservers::Observer;
   uint32_t AddPropertyChangedObserver(PropertyChangedObserver observer);
   void RemovePropertyChangedObserver(uint32_t cookie);
 
@@ -219,8 +220,7 @@ class UserControl {
   OwnedWindow window_;
   UserControlSite* site_ = nullptr;
   mutable Ref<AmbientProperties> defaultAmbient_;
-  std::vector<std::pair<uint32_t, PropertyChangedObserver>> observers_;
-  uint32_t nextCookie_ = 1;
+  NameObservers observers_;
   int presentCount_ = 0;
   int resizeDepth_ = 0;
   OleColor backColor_ = kDefaultBackColor;
