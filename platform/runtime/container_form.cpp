@@ -5,6 +5,7 @@
 #include "platform/base/automation_error.h"
 #include "platform/base/scale_mode.h"
 #include "platform/base/text_compare.h"
+#include "platform/runtime/client_area.h"
 #include "platform/runtime/resolve_color.h"
 
 namespace sf::runtime {
@@ -69,15 +70,9 @@ ContainerForm::~ContainerForm() {
   }
 }
 
-int32_t ContainerForm::PixelWidth() const {
-  RECT rc;
-  return GetClientRect(window_.get(), &rc) ? rc.right : 0;
-}
+int32_t ContainerForm::PixelWidth() const { return ClientWidth(window_.get()); }
 
-int32_t ContainerForm::PixelHeight() const {
-  RECT rc;
-  return GetClientRect(window_.get(), &rc) ? rc.bottom : 0;
-}
+int32_t ContainerForm::PixelHeight() const { return ClientHeight(window_.get()); }
 
 // ---------------------------------------------------------------------------
 // Properties

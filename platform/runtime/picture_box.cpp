@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/automation_error.h"
+#include "platform/runtime/client_area.h"
 #include "platform/runtime/resolve_color.h"
 #include "platform/user/user.h"
 
@@ -54,15 +55,9 @@ PictureBox::~PictureBox() {
 
 HDC PictureBox::hDC() const { return GetDC(window_.get()); }
 
-int32_t PictureBox::PixelWidth() const {
-  RECT rc;
-  return GetClientRect(window_.get(), &rc) ? rc.right : 0;
-}
+int32_t PictureBox::PixelWidth() const { return ClientWidth(window_.get()); }
 
-int32_t PictureBox::PixelHeight() const {
-  RECT rc;
-  return GetClientRect(window_.get(), &rc) ? rc.bottom : 0;
-}
+int32_t PictureBox::PixelHeight() const { return ClientHeight(window_.get()); }
 
 // ---------------------------------------------------------------------------
 // Colours and font
