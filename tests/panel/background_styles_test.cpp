@@ -35,6 +35,16 @@ class BackgroundStylesTest : public PanelTest {
     site->SetBounds(Rect{10, 10, 10 + width, 10 + height});
     return *panel;
   }
+
+  // A bare 100 x 60 panel in the Picture style showing the 32 x 32
+  // quadrants under that AutoSize mode; the surface's DC.
+  HDC ShowQuadrants(int32_t autoSize) {
+    PlaceBare(100, 60, kGreen);
+    PutRef("Picture", MakeBitmapPicture(32, 32, Quadrant));
+    Put("AutoSize", autoSize);
+    Put("Style", int32_t{sfsPicture});
+    return SurfaceDC();
+  }
 };
 
 // ---------------------------------------------------------------------------
@@ -42,34 +52,19 @@ class BackgroundStylesTest : public PanelTest {
 // ---------------------------------------------------------------------------
 
 TEST_F(BackgroundStylesTest, BitmapAtItsOwnSizeUnderAutoSizeNone) {
-  PlaceBare(100, 60, kGreen);
-  PutRef("Picture", MakeBitmapPicture(32, 32, Quadrant));
-  Put("Style", int32_t{sfsPicture});
-  const HDC dc = SurfaceDC();
-  static const struct {
-    int x, y;
-    Rgb color;
-  } cases[] = {
+  static const ExpectedPixel pixels[] = {
       {0, 0, kRed},     {15, 15, kRed},  {16, 0, kBlue},  {31, 15, kBlue},  {0, 16, kYellow},
       {31, 31, kGreen}, {32, 0, kGreen}, {0, 32, kGreen}, {99, 59, kGreen}, {50, 20, kGreen},
   };
-  for (const auto& c : cases) EXPECT_TRUE(PixelIs(dc, c.x, c.y, c.color));
+  EXPECT_TRUE(PixelsAre(ShowQuadrants(sfasNone), pixels));
 }
 
 TEST_F(BackgroundStylesTest, BitmapStretchedOverThePanelUnderPictureToControl) {
-  PlaceBare(100, 60, kGreen);
-  PutRef("Picture", MakeBitmapPicture(32, 32, Quadrant));
-  Put("AutoSize", int32_t{sfasPictureToControl});
-  Put("Style", int32_t{sfsPicture});
-  const HDC dc = SurfaceDC();
-  static const struct {
-    int x, y;
-    Rgb color;
-  } cases[] = {
+  static const ExpectedPixel pixels[] = {
       {0, 0, kRed},     {45, 25, kRed},    {55, 0, kBlue},   {99, 25, kBlue},
       {0, 35, kYellow}, {45, 59, kYellow}, {99, 59, kGreen},
   };
-  for (const auto& c : cases) EXPECT_TRUE(PixelIs(dc, c.x, c.y, c.color));
+  EXPECT_TRUE(PixelsAre(ShowQuadrants(sfasPictureToControl), pixels));
   EXPECT_EQ(Surface().PixelWidth(), 100);
 }
 

@@ -17,6 +17,19 @@ namespace sf::test {
   return ::testing::AssertionFailure() << text;
 }
 
+::testing::AssertionResult PixelsAre(HDC hdc, std::span<const ExpectedPixel> expected) {
+  ::testing::AssertionResult result = ::testing::AssertionSuccess();
+  bool allAsExpected = true;
+  for (const ExpectedPixel& p : expected) {
+    const ::testing::AssertionResult one = PixelIs(hdc, p.x, p.y, p.color);
+    if (one) continue;
+    if (allAsExpected) result = ::testing::AssertionFailure();
+    allAsExpected = false;
+    result << one.message() << '\n';
+  }
+  return result;
+}
+
 std::string SaveTestPicture(HDC hdc, const std::string& name) {
   const char* folder = std::getenv("SHEEN_TEST_OUTPUT");
   std::filesystem::path path = folder && *folder ? std::filesystem::path(folder) : std::filesystem::path(".");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "platform/gdi/gdi.h"
@@ -13,6 +14,16 @@ namespace sf::test {
 // Success when GetPixel(hdc, x, y) is expected; the message says
 // "pixel (x, y): expected 0x..., got 0x...".
 ::testing::AssertionResult PixelIs(HDC hdc, int x, int y, Rgb expected);
+
+// A colour expected at a pixel: a row of a table of pixel checks.
+struct ExpectedPixel {
+  int x, y;
+  Rgb color;
+};
+
+// Success when every pixel of the table is as expected; the message names
+// each one that is not, as PixelIs does.
+::testing::AssertionResult PixelsAre(HDC hdc, std::span<const ExpectedPixel> expected);
 
 // Writes the bitmap selected in hdc to $SHEEN_TEST_OUTPUT/<name>.png (or the
 // current directory) and returns the path; for failure messages.
