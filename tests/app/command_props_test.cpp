@@ -13,6 +13,7 @@
 #include "host/server_library.h"
 #include "platform/ole/late_bound.h"
 #include "tests/app/host_test_support.h"
+#include "tests/support/text_case.h"
 #include "typelib/type_library.h"
 
 namespace sf::app {
@@ -39,10 +40,8 @@ TEST(PropsCommand, DescribesAPropertyWithItsMembersDefaultsAndWhatItAccepts) {
             "  accepts: from 0 to 5, its members; others are refused\n"
             "  in form files: kept; left out, it is sfcStandard (0)\n"
             "  a new Sheenframe: sfcStandard (0)\n");
-  static const struct {
-    const char* property;
-    const char* line;
-  } lines[] = {
+  // Each row: the property, a line of what props prints.
+  static const test::TextCase lines[] = {
       {"GradientRepetitions", "  accepts: from 1 to 45; others are refused\n"},
       {"AlignmentCushion", "  accepts: at least 0; others are refused\n"},
       {"BackColor", "  in form files: kept; left out, it is system:ButtonFace\n"},
@@ -54,7 +53,7 @@ TEST(PropsCommand, DescribesAPropertyWithItsMembersDefaultsAndWhatItAccepts) {
       {"Picture", "  in form files: kept; left out, it is Nothing\n"},
       {"UseClassicBorders", "  accepts: True or False\n"},
   };
-  for (const auto& l : lines) EXPECT_NE(Props({l.property}).find(l.line), std::string::npos) << l.property << l.line;
+  for (const auto& l : lines) EXPECT_NE(Props({l.given}).find(l.expected), std::string::npos) << l.given << l.expected;
 }
 
 TEST(PropsCommand, ANewPanelHasTheValuesItDescribes) {

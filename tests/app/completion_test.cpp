@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/text_case.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,10 +35,7 @@ std::string Complete(const std::string& line) {
 }
 
 TEST(Completion, OffersCommandsOptionsAndPropertiesFromTheProgram) {
-  static const struct {
-    const char* line;
-    const char* offered;
-  } cases[] = {
+  static const sf::test::TextCase cases[] = {
       {"sheenframe ren", "render"},
       {"sheenframe --v", "--version"},
       {"sheenframe render --de", "--design"},
@@ -47,7 +46,7 @@ TEST(Completion, OffersCommandsOptionsAndPropertiesFromTheProgram) {
       {"sheenframe props --class La", "Label"},
       {"sheenframe props BevelI", "BevelIntensity"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Complete(c.line), c.offered) << c.line;
+  for (const auto& c : cases) EXPECT_EQ(Complete(c.given), c.expected) << c.given;
 }
 
 }  // namespace

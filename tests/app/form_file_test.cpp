@@ -17,6 +17,7 @@
 #include "app/form_json_values.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
+#include "tests/support/text_case.h"
 
 namespace sf::app {
 namespace {
@@ -350,10 +351,8 @@ TEST(FormFile, PropertiesKeepTheOrderInWhichTheyWereWritten) {
 }
 
 TEST(FormFile, MalformedJsonIsRefusedWithItsLineAndColumn) {
-  static const struct {
-    const char* text;
-    const char* position;
-  } cases[] = {
+  // Each row: the text, the place its message names.
+  static const test::TextCase cases[] = {
       {"", "line 1, column 1"},
       {"{\n  \"format\": x\n}", "line 2, column 13"},
       {"{\n  \"a\": 1,\n}", "line 3, column 1"},
@@ -364,10 +363,10 @@ TEST(FormFile, MalformedJsonIsRefusedWithItsLineAndColumn) {
   for (const auto& c : cases) {
     std::ostringstream warnings;
     try {
-      FormFromJson(c.text, "broken.json", warnings);
-      ADD_FAILURE() << "loaded: " << c.text;
+      FormFromJson(c.given, "broken.json", warnings);
+      ADD_FAILURE() << "loaded: " << c.given;
     } catch (const FormFileError& e) {
-      const std::string expected = std::string("broken.json: ") + c.position + ": ";
+      const std::string expected = std::string("broken.json: ") + c.expected + ": ";
       EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << "expected \"" << expected << "\", got " << e.what();
       EXPECT_EQ(std::string(e.what()).find("json.exception"), std::string::npos) << e.what();
     }
@@ -375,10 +374,8 @@ TEST(FormFile, MalformedJsonIsRefusedWithItsLineAndColumn) {
 }
 
 TEST(FormFile, WhatIsNotAFormIsRefusedSayingWhy) {
-  static const struct {
-    const char* text;
-    const char* message;
-  } cases[] = {
+  // Each row: the text, what its message says.
+  static const test::TextCase cases[] = {
       {"[]", "is not a JSON object"},
       {R"({"format": "other", "version": 1})", "is not a Sheenframe form"},
       {R"({"format": "sheenframe-form", "version": 3, "form": {}})", "has version 3, newer than"},
@@ -395,11 +392,11 @@ TEST(FormFile, WhatIsNotAFormIsRefusedSayingWhy) {
   for (const auto& c : cases) {
     std::ostringstream warnings;
     try {
-      FormFromJson(c.text, "f.json", warnings);
-      ADD_FAILURE() << "loaded: " << c.text;
+      FormFromJson(c.given, "f.json", warnings);
+      ADD_FAILURE() << "loaded: " << c.given;
     } catch (const FormFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-          << "expected \"" << c.message << "\" in: " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
+          << "expected \"" << c.expected << "\" in: " << e.what();
     }
   }
 }

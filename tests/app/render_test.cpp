@@ -20,6 +20,7 @@
 #include "app/form_file.h"
 #include "app/form_render.h"
 #include "tests/app/host_test_support.h"
+#include "tests/support/text_case.h"
 
 namespace sf::app {
 
@@ -392,10 +393,8 @@ TEST(RenderRobustness, FormValuesTheFormCannotTakeAreWarnedAbout) {
 }
 
 TEST(RenderRobustness, WithoutOutputTheFormsNameNamesThePicture) {
-  static const struct {
-    const char* formName;
-    const char* expected;
-  } cases[] = {
+  // Each row: the form's name, the picture's file name.
+  static const test::TextCase cases[] = {
       {"Probe", "Probe.png"},
       {"../Escape", "_._Escape.png"},  // reduced to a name in the current folder
       {"/", "named.png"},              // nothing left of it: the form file's name
@@ -405,9 +404,9 @@ TEST(RenderRobustness, WithoutOutputTheFormsNameNamesThePicture) {
   const fs::path previous = fs::current_path();
   fs::current_path(folder);
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.formName);
+    SCOPED_TRACE(c.given);
     FormFile form = MakeForm(8, 8);
-    form.name = c.formName;
+    form.name = c.given;
     SaveForm("named.json", form);
     const HostResult r = RunCommand({"render", "named.json"});
     EXPECT_EQ(r.status, kExitOk) << r.err;

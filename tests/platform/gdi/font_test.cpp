@@ -16,6 +16,7 @@
 #include "platform/gdi/font_face.h"
 #include "tests/platform/gdi/font_fixture.h"
 #include "tests/support/pixel_assert.h"
+#include "tests/support/text_case.h"
 
 namespace sf {
 namespace {
@@ -438,10 +439,8 @@ TEST(CodePage, Windows1252ToUnicode) {
 }
 
 TEST(CodePage, Utf8ToWindows1252) {
-  static const struct {
-    const char* utf8;
-    const char* cp1252;
-  } cases[] = {
+  // Each row: the UTF-8 text, its Windows-1252 bytes.
+  static const test::TextCase cases[] = {
       {"", ""},
       {"Panel 1", "Panel 1"},
       {"caf\xC3\xA9", "caf\xE9"},                  // é
@@ -458,7 +457,7 @@ TEST(CodePage, Utf8ToWindows1252) {
       {"\xED\xA0\x80", "???"},                     // a surrogate
       {"\xFF", "?"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.cp1252) << c.utf8;
+  for (const auto& c : cases) EXPECT_EQ(Utf8ToWindows1252(c.given), c.expected) << c.given;
 }
 
 TEST(CodePage, UndefinedBytesDrawTheMissingGlyph) {
