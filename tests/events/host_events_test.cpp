@@ -16,6 +16,7 @@
 #include "platform/runtime/container_form.h"
 #include "platform/runtime/drag_drop.h"
 #include "tests/support/error_number.h"
+#include "tests/support/variant_case.h"
 #include "typelib/type_library.h"
 
 namespace sf::events {
@@ -235,17 +236,14 @@ class OddContainer final : public DispatchObject {
 };
 
 TEST_F(HostEventsTest, AContainerScaleModeThatDoesNotConvertRaisesNothing) {
-  static const struct {
-    const char* name;
-    Variant scaleMode;
-    int32_t expected;
-  } cases[] = {
+  // Each row: the case, the container's ScaleMode, the error raised.
+  static const test::VariantCase<int32_t> cases[] = {
       {"text", Variant("twips"), kErrTypeMismatch},
       {"out of the integer range", Variant(int32_t{70000}), kErrOverflow},
       {"no scale mode the run time converts", Variant(int16_t{12}), kErrInvalidProcedureCall},
   };
   for (const auto& c : cases) {
-    surface.parent = MakeRef<OddContainer>(c.scaleMode);
+    surface.parent = MakeRef<OddContainer>(c.given);
     int16_t button = 1, shift = 0;
     EXPECT_EQ(ErrorOf([&] { RaiseMouseDown(surface, true, button, shift, 15, 15); }), c.expected) << c.name;
     EXPECT_TRUE(events.empty()) << c.name;
@@ -338,11 +336,8 @@ TEST_F(HostEventsTest, WhatTheHostAssignsGoesBackToTheRunTimesVariables) {
 }
 
 TEST_F(HostEventsTest, AnAssignedValueComesBackInTheArgumentsType) {
-  static const struct {
-    const char* name;
-    Variant assigned;
-    int32_t expected;
-  } cases[] = {
+  // Each row: the case, the value a sink assigns, the effect the run time reads.
+  static const test::VariantCase<int32_t> cases[] = {
       {"a whole double", Variant(1.0), 1},
       {"halves to even", Variant(2.5), 2},
       {"a numeric string", Variant("2"), 2},
@@ -352,7 +347,7 @@ TEST_F(HostEventsTest, AnAssignedValueComesBackInTheArgumentsType) {
       {"an object", Variant(nullptr), 3},
   };
   for (const auto& c : cases) {
-    onEvent = [&](std::span<Variant> args) { args[1].Target() = c.assigned; };
+    onEvent = [&](std::span<Variant> args) { args[1].Target() = c.given; };
     int32_t effect = 3;
     int16_t button = 1, shift = 0;
     RaiseOLEDragDrop(surface, false, MakeRef<runtime::DataObject>(), effect, button, shift, 0, 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/panel/panel_fixture.h"
+#include "tests/support/variant_case.h"
 
 namespace sf::test {
 namespace {
@@ -184,21 +185,18 @@ TEST_F(PersistenceTest, SavingAndLoadingKeepsAll25Values) {
 }
 
 TEST_F(PersistenceTest, FractionalValuesRoundHalvesToEven) {
-  static const struct {
-    const char* key;
-    Variant stored;
-    Variant read;
-  } cases[] = {
+  // Each row: the property, the value stored, the value read.
+  static const test::VariantCase<Variant> cases[] = {
       {"Alignment", 2.5, int32_t{2}},    {"Alignment", 3.5, int32_t{4}},
       {"BevelWidth", -1.5, int32_t{-2}}, {"AlignmentCushion", "4.5", int32_t{4}},
       {"MousePointer", 2.5, int16_t{2}}, {"CaptionStyle", Currency{35000}, int32_t{4}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.key) + " = " + c.stored.Describe());
+    SCOPED_TRACE(std::string(c.name) + " = " + c.given.Describe());
     runtime::PropertyBag bag;
-    bag.Store(c.key, c.stored);
+    bag.Store(c.name, c.given);
     PlaceLoaded(bag);
-    EXPECT_EQ(Get(c.key), c.read);
+    EXPECT_EQ(Get(c.name), c.expected);
     form->Remove(*site);
   }
 }

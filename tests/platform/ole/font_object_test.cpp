@@ -12,6 +12,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/ole/late_bound.h"
 #include "tests/support/error_number.h"
+#include "tests/support/variant_case.h"
 
 namespace sf {
 namespace {
@@ -32,11 +33,8 @@ TEST(FontObject, StartsAsTheStandardAmbientFont) {
 }
 
 TEST(FontObject, PutsConvertTheirValues) {
-  static const struct {
-    const char* property;
-    Variant put;
-    Variant get;
-  } cases[] = {
+  // Each row: the property, the value put, the value read back.
+  static const test::VariantCase<Variant> cases[] = {
       {"Size", 8.25, Currency{82500}},      {"Size", 8.25f, Currency{82500}}, {"Size", "12", Currency{120000}},
       {"Size", 10.00005, Currency{100000}},  // four decimals, half to even
       {"Name", "Arial", "Arial"},           {"Bold", true, VARIANT_TRUE},     {"Bold", 1, VARIANT_TRUE},
@@ -45,8 +43,8 @@ TEST(FontObject, PutsConvertTheirValues) {
   };
   for (const auto& c : cases) {
     const Ref<FontObject> f = MakeRef<FontObject>();
-    PutProperty(f.get(), c.property, c.put);
-    EXPECT_EQ(GetProperty(f.get(), c.property), c.get) << c.property << " = " << c.put.Describe();
+    PutProperty(f.get(), c.name, c.given);
+    EXPECT_EQ(GetProperty(f.get(), c.name), c.expected) << c.name << " = " << c.given.Describe();
   }
 }
 
@@ -67,11 +65,8 @@ TEST(FontObject, BoldAndWeightAreOneValue) {
 }
 
 TEST(FontObject, RefusedValuesChangeNothingAndNotifyNoOne) {
-  static const struct {
-    const char* property;
-    Variant put;
-    int32_t error;
-  } cases[] = {
+  // Each row: the property, the value put, the error raised.
+  static const test::VariantCase<int32_t> cases[] = {
       {"Name", "", kErrInvalidPropertyValue},     {"Size", 0, kErrInvalidPropertyValue},
       {"Size", -8.25, kErrInvalidPropertyValue},  {"Size", 1e12, kErrOverflow},
       {"Weight", 1001, kErrInvalidPropertyValue}, {"Weight", -1, kErrInvalidPropertyValue},
@@ -81,9 +76,9 @@ TEST(FontObject, RefusedValuesChangeNothingAndNotifyNoOne) {
     const Ref<FontObject> f = MakeRef<FontObject>();
     int told = 0;
     f->AddObserver([&](std::string_view) { ++told; });
-    EXPECT_EQ(ErrorOf([&] { PutProperty(f.get(), c.property, c.put); }), c.error) << c.property;
-    EXPECT_EQ(told, 0) << c.property;
-    EXPECT_TRUE(f->SameAttributes(FontObject())) << c.property;
+    EXPECT_EQ(ErrorOf([&] { PutProperty(f.get(), c.name, c.given); }), c.expected) << c.name;
+    EXPECT_EQ(told, 0) << c.name;
+    EXPECT_TRUE(f->SameAttributes(FontObject())) << c.name;
   }
 }
 

@@ -5,16 +5,14 @@
 #include "platform/ole/picture.h"
 #include "platform/runtime/data_object.h"
 #include "tests/platform/runtime/runtime_fixtures.h"
+#include "tests/support/variant_case.h"
 
 namespace sf::runtime {
 namespace {
 
 TEST(PropertyBag, TypedValuesComeBackWithTheirTypes) {
-  static const struct {
-    const char* name;
-    Variant value;
-    VarType type;
-  } cases[] = {
+  // Each row: the property, the value written, the type it reads back with.
+  static const test::VariantCase<VarType> cases[] = {
       {"Alignment", Variant(int32_t{7}), VarType::Long},
       {"MousePointer", Variant(int16_t{11}), VarType::Integer},
       {"GradientAngle", Variant(45.5), VarType::Double},
@@ -24,11 +22,11 @@ TEST(PropertyBag, TypedValuesComeBackWithTheirTypes) {
       {"BackColor", Variant(OleColor{0x8000000F}), VarType::Long},
   };
   PropertyBag bag;
-  for (const auto& c : cases) bag.WriteProperty(c.name, c.value);
+  for (const auto& c : cases) bag.WriteProperty(c.name, c.given);
   for (const auto& c : cases) {
     const Variant v = bag.ReadProperty(c.name, Variant());
-    EXPECT_EQ(v.Type(), c.type) << c.name << ": got " << v.Describe();
-    EXPECT_EQ(v, c.value) << c.name << ": expected " << c.value.Describe() << ", got " << v.Describe();
+    EXPECT_EQ(v.Type(), c.expected) << c.name << ": got " << v.Describe();
+    EXPECT_EQ(v, c.given) << c.name << ": expected " << c.given.Describe() << ", got " << v.Describe();
   }
 }
 
