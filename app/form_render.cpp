@@ -17,17 +17,6 @@ namespace {
 
 using runtime::ControlSite;
 
-class DeferredComposition {
- public:
-  explicit DeferredComposition(runtime::ContainerForm& form) : form_(form) { form_.DeferComposition(); }
-  ~DeferredComposition() { form_.ResumeComposition(); }
-  DeferredComposition(const DeferredComposition&) = delete;
-  DeferredComposition& operator=(const DeferredComposition&) = delete;
-
- private:
-  runtime::ContainerForm& form_;
-};
-
 // ---------------------------------------------------------------------------
 // Extents
 // ---------------------------------------------------------------------------
@@ -95,7 +84,7 @@ FormRendering::FormRendering(const FormFile& form, bool designMode, std::string_
   {
     // The form composes once, with every control in place, rather than at
     // each control's repaint.
-    const DeferredComposition deferred(*form_);
+    const runtime::DeferredComposition deferred(*form_);
     PlaceAll(form.controls, nullptr, "");
     for (const Placed& p : userControls_) Start(*p.site, *p.control);
     for (const Placed& p : userControls_) p.site->DeliverShow();

@@ -131,7 +131,7 @@ void DesignForm::ResyncAll(std::vector<FormControl>& entries) {
 
 ControlSite& DesignForm::Add(std::string_view className, std::string name, Rect bounds, ControlSite* container) {
   runtime::ContainerForm& form = Form();
-  const ChangeScope change(form);
+  const runtime::DeferredComposition change(form);
   if (className == kLabelClass) {
     runtime::LabelStyle style;
     style.caption = name;  // a new label shows its name, as a designer's does
@@ -158,7 +158,7 @@ void DesignForm::Forget(const ControlSite& site) {
 }
 
 void DesignForm::Remove(ControlSite& site) {
-  const ChangeScope change(Form());
+  const runtime::DeferredComposition change(Form());
   Forget(site);
   Form().Remove(site);
 }

@@ -77,17 +77,4 @@ class DesignForm {
 // none.
 std::pair<std::vector<FormControl>*, size_t> LocateEntry(std::vector<FormControl>& list, std::string_view name);
 
-// Defers the form's composition while it lives; the form composes once as
-// it goes.
-class ChangeScope {
- public:
-  explicit ChangeScope(runtime::ContainerForm& form) : form_(form) { form_.DeferComposition(); }
-  ~ChangeScope() { form_.ResumeComposition(); }
-  ChangeScope(const ChangeScope&) = delete;
-  ChangeScope& operator=(const ChangeScope&) = delete;
-
- private:
-  runtime::ContainerForm& form_;
-};
-
 }  // namespace sf::app::designer

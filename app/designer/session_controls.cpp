@@ -250,7 +250,7 @@ PatchResult DesignSession::PatchControl(const std::string& name, const ControlPa
   if (changed) site = &Site(patch.name.value_or(name));
   PatchResult result;
   {
-    const ChangeScope scope(design_->Form());
+    const runtime::DeferredComposition scope(design_->Form());
     for (const PreparedPut& put : puts) {
       const PutOutcome outcome = Put(*site, put);
       changed = changed || outcome.kind == PutOutcome::Kind::Ok;

@@ -173,4 +173,17 @@ class ContainerForm final : public Dispatchable<ContainerForm> {
   bool closing_ = false;
 };
 
+// Defers the form's composition while it lives; the form composes once as
+// it goes.
+class DeferredComposition {
+ public:
+  explicit DeferredComposition(ContainerForm& form) : form_(form) { form_.DeferComposition(); }
+  ~DeferredComposition() { form_.ResumeComposition(); }
+  DeferredComposition(const DeferredComposition&) = delete;
+  DeferredComposition& operator=(const DeferredComposition&) = delete;
+
+ private:
+  ContainerForm& form_;
+};
+
 }  // namespace sf::runtime
