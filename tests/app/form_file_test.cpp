@@ -33,6 +33,19 @@ std::filesystem::path TestFolder(const std::string& name) {
   return folder;
 }
 
+// The message of the FormFileError the call raises; a failure, and no
+// message, when it raises none.
+template <class Call>
+std::string FormFileErrorOf(Call&& call) {
+  try {
+    call();
+  } catch (const FormFileError& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "no FormFileError was raised";
+  return {};
+}
+
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -265,14 +278,9 @@ TEST(FormFileValues, PicturesAreEmbeddedAsTheirFilesAndComeBackTheSame) {
 TEST(FormFileValues, APictureMadeInMemoryCannotBeSaved) {
   runtime::PropertyBag bag;
   bag.Store("Picture", Variant(CreatePictureFromBitmap(CreateBitmap(2, 2, 1, 32, nullptr), true)));
-  try {
-    FormToJson(OneControlForm(bag));
-    FAIL() << "saved";
-  } catch (const FormFileError& e) {
-    EXPECT_NE(std::string(e.what()).find("controls[0]: property 'Picture': the picture was made in memory"),
-              std::string::npos)
-        << e.what();
-  }
+  const std::string message = FormFileErrorOf([&] { FormToJson(OneControlForm(bag)); });
+  EXPECT_NE(message.find("controls[0]: property 'Picture': the picture was made in memory"), std::string::npos)
+      << message;
 }
 
 TEST(FormFileValues, Base64MatchesTheStandardVectorsAndRefusesOtherText) {
@@ -361,15 +369,12 @@ TEST(FormFile, MalformedJsonIsRefusedWithItsLineAndColumn) {
       {"{}\n  extra", "line 2, column 3"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
     std::ostringstream warnings;
-    try {
-      FormFromJson(c.given, "broken.json", warnings);
-      ADD_FAILURE() << "loaded: " << c.given;
-    } catch (const FormFileError& e) {
-      const std::string expected = std::string("broken.json: ") + c.expected + ": ";
-      EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << "expected \"" << expected << "\", got " << e.what();
-      EXPECT_EQ(std::string(e.what()).find("json.exception"), std::string::npos) << e.what();
-    }
+    const std::string message = FormFileErrorOf([&] { FormFromJson(c.given, "broken.json", warnings); });
+    const std::string expected = std::string("broken.json: ") + c.expected + ": ";
+    EXPECT_EQ(message.rfind(expected, 0), 0u) << "expected \"" << expected << "\", got " << message;
+    EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
   }
 }
 
@@ -390,14 +395,10 @@ TEST(FormFile, WhatIsNotAFormIsRefusedSayingWhy) {
        "controls[0] has a \"width\" that is not a whole number"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
     std::ostringstream warnings;
-    try {
-      FormFromJson(c.given, "f.json", warnings);
-      ADD_FAILURE() << "loaded: " << c.given;
-    } catch (const FormFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
-          << "expected \"" << c.expected << "\" in: " << e.what();
-    }
+    const std::string message = FormFileErrorOf([&] { FormFromJson(c.given, "f.json", warnings); });
+    EXPECT_NE(message.find(c.expected), std::string::npos) << "expected \"" << c.expected << "\" in: " << message;
   }
 }
 
@@ -478,13 +479,9 @@ TEST(FormFileSave, SavesAndLoadsAndMakesNoFolders) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
   // A folder that is not there is an error, and it is not made.
   const std::filesystem::path deeper = folder / "deeper" / "form.json";
-  try {
-    SaveForm(deeper.string(), OneControlForm(bag));
-    ADD_FAILURE() << "saved into a folder that is not there";
-  } catch (const FormFileError& e) {
-    EXPECT_EQ(std::string(e.what()), "cannot save the form as '" + deeper.string() + "': there is no folder '" +
-                                         deeper.parent_path().string() + "'");
-  }
+  EXPECT_EQ(
+      FormFileErrorOf([&] { SaveForm(deeper.string(), OneControlForm(bag)); }),
+      "cannot save the form as '" + deeper.string() + "': there is no folder '" + deeper.parent_path().string() + "'");
   EXPECT_FALSE(std::filesystem::exists(folder / "deeper"));
 }
 
@@ -503,13 +500,8 @@ TEST(FormFileSave, AFailedSaveLeavesThePreviousFileAsItWas) {
   // and no temporary file.
   const std::filesystem::path inTheWay = folder / "folder.json";
   std::filesystem::create_directories(inTheWay / "content");
-  try {
-    SaveForm(inTheWay.string(), OneControlForm({}));
-    FAIL() << "saved over a folder";
-  } catch (const FormFileError& e) {
-    EXPECT_NE(std::string(e.what()).find("cannot save the form as '" + inTheWay.string() + "'"), std::string::npos)
-        << e.what();
-  }
+  const std::string message = FormFileErrorOf([&] { SaveForm(inTheWay.string(), OneControlForm({})); });
+  EXPECT_NE(message.find("cannot save the form as '" + inTheWay.string() + "'"), std::string::npos) << message;
   EXPECT_TRUE(std::filesystem::is_directory(inTheWay / "content"));
   EXPECT_EQ(ReadText(path), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
@@ -519,12 +511,9 @@ TEST(FormFileSave, LoadingWhatIsNotThereSaysSo) {
   const std::filesystem::path folder = TestFolder("missing");
   std::ostringstream warnings;
   for (const std::filesystem::path& p : {folder / "none.json", folder}) {
-    try {
-      LoadForm(p.string(), warnings);
-      ADD_FAILURE() << "loaded " << p;
-    } catch (const FormFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(p.string()), std::string::npos) << e.what();
-    }
+    SCOPED_TRACE(p.string());
+    const std::string message = FormFileErrorOf([&] { LoadForm(p.string(), warnings); });
+    EXPECT_NE(message.find(p.string()), std::string::npos) << message;
   }
 }
 
