@@ -64,6 +64,17 @@ Png Render(const fs::path& form, const fs::path& folder, bool design = false) {
   return png.value_or(Png{});
 }
 
+// Renders the form file into a picture beside it, which must succeed; what
+// the render warned of comes back in warnings.
+std::optional<Png> RenderWarned(const fs::path& form, std::string& warnings) {
+  fs::path picture = form;
+  picture.replace_extension(".png");
+  const HostResult r = RunCommand({"render", form.string(), "-o", picture.string()});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  warnings = r.err;
+  return ReadPng(picture);
+}
+
 std::string Hex(uint32_t rgb) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%06X", rgb);
@@ -342,14 +353,12 @@ TEST(RenderRobustness, UnknownClassesAndPropertiesAreLeftOutWithWarnings) {
   {"class": "Label", "name": "Label1", "left": 0, "top": 34, "width": 60, "height": 6,
    "properties": {"ForeColor": "green", "BackColor": 65280, "Caption": ""}}
  ]})");
-  const fs::path picture = folder / "odd.png";
-  const HostResult r = RunCommand({"render", (folder / "odd.json").string(), "-o", picture.string()});
-  EXPECT_EQ(r.status, kExitOk);
-  EXPECT_NE(r.err.find("unknown control class 'Frobnicator'"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("class Sheenframe has no property 'Wobble'"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("odd.json:8:32: warning: Label1: ForeColor: 'green' is not a colour"), std::string::npos)
-      << r.err;
-  const std::optional<Png> png = ReadPng(picture);
+  std::string warnings;
+  const std::optional<Png> png = RenderWarned(folder / "odd.json", warnings);
+  EXPECT_NE(warnings.find("unknown control class 'Frobnicator'"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("class Sheenframe has no property 'Wobble'"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("odd.json:8:32: warning: Label1: ForeColor: 'green' is not a colour"), std::string::npos)
+      << warnings;
   ASSERT_TRUE(png);
   EXPECT_EQ(Hex(png->At(2, 2)), Hex(0xFFFFFF));    // the form: nothing of the unknown control
   EXPECT_EQ(Hex(png->At(30, 20)), Hex(0xFF0000));  // the panel's BackColor, read despite Wobble
@@ -367,12 +376,10 @@ TEST(RenderRobustness, ErrorsThatControlsRaiseAreWarnedAboutAndTheRestRenders) {
   {"class": "Sheenframe", "name": "Fine", "left": 30, "top": 0, "width": 30, "height": 20,
    "properties": {"BackColor": 255, "Appearance": 0}}
  ]})");
-  const fs::path picture = folder / "bad.png";
-  const HostResult r = RunCommand({"render", (folder / "bad.json").string(), "-o", picture.string()});
-  EXPECT_EQ(r.status, kExitOk);
-  EXPECT_NE(r.err.find("control 'Pic': the control raised error 481"), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("'Fine'"), std::string::npos) << r.err;
-  const std::optional<Png> png = ReadPng(picture);
+  std::string warnings;
+  const std::optional<Png> png = RenderWarned(folder / "bad.json", warnings);
+  EXPECT_NE(warnings.find("control 'Pic': the control raised error 481"), std::string::npos) << warnings;
+  EXPECT_EQ(warnings.find("'Fine'"), std::string::npos) << warnings;
   ASSERT_TRUE(png);
   EXPECT_EQ(Hex(png->At(45, 10)), Hex(0xFF0000));
 }
@@ -382,12 +389,10 @@ TEST(RenderRobustness, FormValuesTheFormCannotTakeAreWarnedAbout) {
   // System colour 99 does not exist; no form has ScaleMode 42.
   WriteText(folder / "odd.json", R"({"format": "sheenframe-form", "version": 1,
  "form": {"name": "Odd", "width": 20, "height": 20, "scaleMode": 42, "backColor": -2147483549}})");
-  const fs::path picture = folder / "odd.png";
-  const HostResult r = RunCommand({"render", (folder / "odd.json").string(), "-o", picture.string()});
-  EXPECT_EQ(r.status, kExitOk);
-  EXPECT_NE(r.err.find("the form's backColor: error 380"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("the form's scaleMode: error 380"), std::string::npos) << r.err;
-  const std::optional<Png> png = ReadPng(picture);
+  std::string warnings;
+  const std::optional<Png> png = RenderWarned(folder / "odd.json", warnings);
+  EXPECT_NE(warnings.find("the form's backColor: error 380"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("the form's scaleMode: error 380"), std::string::npos) << warnings;
   ASSERT_TRUE(png);
   EXPECT_EQ(Hex(png->At(1, 1)), Hex(0xC0C0C0));  // the button face
 }
