@@ -78,10 +78,15 @@ TEST_F(CompositionTest, RefreshComposesAgain) {
 // block; the control is see-through exactly there.
 bool IsKey(int x, int y) { return (y == 0 && x % 2 == 0) || (x >= 5 && x < 8 && y >= 3 && y < 5); }
 
-TEST_F(CompositionTest, TransparentControlIsSeeThroughExactlyAtTheMaskColour) {
-  const Ref<Picture> mask = CreatePictureFromBitmap(
+// That mask as a 10 x 8 bitmap picture, the label's colour where it is not
+// the key.
+Ref<Picture> KeyMask() {
+  return CreatePictureFromBitmap(
       test::BitmapOf(10, 8, [](int x, int y) { return IsKey(x, y) ? kKeyColor : kLabelColor; }), true);
-  surface().putref_MaskPicture(mask);
+}
+
+TEST_F(CompositionTest, TransparentControlIsSeeThroughExactlyAtTheMaskColour) {
+  surface().putref_MaskPicture(KeyMask());
   surface().put_MaskColor(OleColor(kKeyColor));
   surface().put_BackStyle(vbTransparent);
   surface().Refresh();
@@ -97,9 +102,7 @@ TEST_F(CompositionTest, MaskColourMayBeASystemColour) {
   const test::ScopedColorScheme scheme;
   const int index = COLOR_WINDOW;
   SetSysColors(1, &index, &kKeyColor);
-  const Ref<Picture> mask = CreatePictureFromBitmap(
-      test::BitmapOf(10, 8, [](int x, int y) { return IsKey(x, y) ? kKeyColor : kLabelColor; }), true);
-  surface().putref_MaskPicture(mask);
+  surface().putref_MaskPicture(KeyMask());
   surface().put_MaskColor(OleColor{0x80000005});
   surface().put_BackStyle(vbTransparent);
   form_->Compose();
@@ -134,9 +137,7 @@ TEST_F(CompositionTest, WithoutAMaskOrBeyondItTheControlIsSeeThrough) {
 }
 
 TEST_F(CompositionTest, SurfaceOpacityIsTheMaskTest) {
-  const Ref<Picture> mask = CreatePictureFromBitmap(
-      test::BitmapOf(10, 8, [](int x, int y) { return IsKey(x, y) ? kKeyColor : kLabelColor; }), true);
-  surface().putref_MaskPicture(mask);
+  surface().putref_MaskPicture(KeyMask());
   surface().put_MaskColor(OleColor(kKeyColor));
   surface().put_BackStyle(vbTransparent);
   const std::vector<uint8_t> shows = SurfaceOpacity(surface());
@@ -202,9 +203,7 @@ TEST_F(CompositionTest, LabelsPaintTheirBackAndGlyphs) {
 }
 
 TEST_F(CompositionTest, ComposeWithAlphaMarksTheSeeThroughPixels) {
-  const Ref<Picture> mask = CreatePictureFromBitmap(
-      test::BitmapOf(10, 8, [](int x, int y) { return IsKey(x, y) ? kKeyColor : kLabelColor; }), true);
-  surface().putref_MaskPicture(mask);
+  surface().putref_MaskPicture(KeyMask());
   surface().put_MaskColor(OleColor(kKeyColor));
   surface().put_BackStyle(vbTransparent);
   SetPixelV(surface().hDC(), 1, 1, Rgb{0x123456});
