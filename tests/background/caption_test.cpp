@@ -68,6 +68,11 @@ class Canvas {
     SetTextColor(dc(), color);
     DrawTextA(dc(), text.c_str(), static_cast<int>(text.size()), &rect, DT_SINGLELINE);
   }
+  // Draws text in black with TextOutA at (x, y), for expectations.
+  void BlackTextAt(int x, int y, const std::string& text) {
+    SetTextColor(dc(), Rgb{0x000000});
+    TextOutA(dc(), x, y, text.c_str(), static_cast<int>(text.size()));
+  }
 
  private:
   int width_;
@@ -118,6 +123,14 @@ class Panel {
   int32_t cushion_;
 };
 
+// The caption in the standard style, drawn in black on the canvas by a
+// panel of the canvas's size.
+void DrawBlackCaption(Canvas& on, const std::string& text, int32_t alignment, int32_t cushion = 3) {
+  Panel panel(on.width(), on.height(), cushion);
+  Target target(on.dc(), OleColor{0x000000});
+  DrawCaption(text, target, alignment, sfcStandard, panel.inputs());
+}
+
 // w and h of a text as DrawTextA measures it in the canvas's font.
 SIZE Measure(const Canvas& canvas, const std::string& text) {
   RECT r{0, 0, 0, 0};
@@ -160,9 +173,7 @@ TEST(CaptionPlacement, NineAlignmentsAndTheCushion) {
     Canvas got(c.W, c.H);
     Canvas expected(c.W, c.H);
     ASSERT_EQ(Measure(got, text), (SIZE{15, kLine}));
-    Panel panel(c.W, c.H, c.c);
-    Target target(got.dc(), OleColor{0x000000});
-    DrawCaption(text, target, c.alignment, sfcStandard, panel.inputs());
+    DrawBlackCaption(got, text, c.alignment, c.c);
     expected.DrawAt(text, {c.left, c.top, c.left + 15, c.top + kLine}, Rgb{0x000000});
     EXPECT_EQ(got.Pixels(), expected.Pixels())
         << "alignment " << c.alignment << ", " << c.W << " x " << c.H << ", cushion " << c.c << ": expected at ("
@@ -179,9 +190,7 @@ TEST(CaptionPlacement, VerticalCentreRoundsHalvesToEven) {
     Canvas expected(60, c.H, -14);
     const SIZE size = Measure(got, text);
     ASSERT_EQ(size.cy, 16);
-    Panel panel(60, c.H);
-    Target target(got.dc(), OleColor{0x000000});
-    DrawCaption(text, target, sfaLeftMiddle, sfcStandard, panel.inputs());
+    DrawBlackCaption(got, text, sfaLeftMiddle);
     expected.DrawAt(text, {3, c.top, 3 + size.cx, c.top + 16}, Rgb{0x000000});
     EXPECT_EQ(got.Pixels(), expected.Pixels()) << "H " << c.H << ": expected top " << c.top;
   }
@@ -192,9 +201,7 @@ TEST(CaptionPlacement, CushionAtTopAndBottom) {
   const std::string text = "Hg";
   for (const int32_t alignment : {sfaLeftTop, sfaLeftBottom}) {
     Canvas got(60, 100, -14);
-    Panel panel(60, 100, 3);
-    Target target(got.dc(), OleColor{0x000000});
-    DrawCaption(text, target, alignment, sfcStandard, panel.inputs());
+    DrawBlackCaption(got, text, alignment);
     const RECT ink = got.Ink();
     // The text's rows are 3 to 18 or 80 to 95; its ink lies within them.
     const int top = alignment == sfaLeftTop ? 3 : 80;
@@ -219,9 +226,7 @@ TEST(CaptionPlacement, WiderThanThePanel) {
     Canvas got(40, 30);
     Canvas expected(40, 30);
     ASSERT_EQ(Measure(got, text).cx, 69);
-    Panel panel(40, 30);
-    Target target(got.dc(), OleColor{0x000000});
-    DrawCaption(text, target, c.alignment, sfcStandard, panel.inputs());
+    DrawBlackCaption(got, text, c.alignment);
     expected.DrawAt(text, {c.left, 3, c.left + 69, 3 + kLine}, Rgb{0x000000});
     EXPECT_EQ(got.Pixels(), expected.Pixels()) << "alignment " << c.alignment;
     const RECT ink = got.Ink();
@@ -308,11 +313,7 @@ TEST_P(CaptionStyles, BandAroundTheText) {
   const StyleCase& s = GetParam();
   const std::string text = "H|H";
   Canvas plain(40, 30);
-  {
-    Panel panel(40, 30);
-    Target target(plain.dc(), OleColor{0x000000});
-    DrawCaption(text, target, sfaCenterMiddle, sfcStandard, panel.inputs());
-  }
+  DrawBlackCaption(plain, text, sfaCenterMiddle);
   Canvas got(40, 30);
   Panel panel(40, 30);
   Target target(got.dc(), OleColor{0x000000});
@@ -382,9 +383,7 @@ TEST(CaptionText, LineBreakMeasuresLinesButDrawsOneLine) {
   Canvas expected(80, 60);
   const SIZE size = Measure(got, text);
   ASSERT_EQ(size.cy, 2 * kLine);
-  Panel panel(80, 60);
-  Target target(got.dc(), OleColor{0x000000});
-  DrawCaption(text, target, sfaCenterMiddle, sfcStandard, panel.inputs());
+  DrawBlackCaption(got, text, sfaCenterMiddle);
   const int left = RoundHalfEven((80.0 - size.cx) / 2);
   const int top = RoundHalfEven((60.0 - size.cy) / 2);
   expected.DrawAt(text, {left, top, left + size.cx, top + size.cy}, Rgb{0x000000});
@@ -398,11 +397,8 @@ TEST(CaptionText, LineBreakMeasuresLinesButDrawsOneLine) {
 TEST(CaptionText, DoubleAmpersandDrawsOne) {
   Canvas got(60, 30);
   Canvas expected(60, 30);
-  Panel panel(60, 30);
-  Target target(got.dc(), OleColor{0x000000});
-  DrawCaption("A&&B", target, sfaLeftTop, sfcStandard, panel.inputs());
-  SetTextColor(expected.dc(), Rgb{0x000000});
-  TextOutA(expected.dc(), 3, 3, "A&B", 3);
+  DrawBlackCaption(got, "A&&B", sfaLeftTop);
+  expected.BlackTextAt(3, 3, "A&B");
   EXPECT_EQ(got.Pixels(), expected.Pixels());
 }
 
@@ -411,11 +407,8 @@ TEST(CaptionText, DoubleAmpersandDrawsOne) {
 TEST(CaptionText, SingleAmpersandUnderlinesTheNextLetter) {
   Canvas got(60, 30);
   Canvas plain(60, 30);
-  Panel panel(60, 30);
-  Target target(got.dc(), OleColor{0x000000});
-  DrawCaption("&File", target, sfaLeftTop, sfcStandard, panel.inputs());
-  SetTextColor(plain.dc(), Rgb{0x000000});
-  TextOutA(plain.dc(), 3, 3, "File", 4);
+  DrawBlackCaption(got, "&File", sfaLeftTop);
+  plain.BlackTextAt(3, 3, "File");
   SIZE f;
   GetTextExtentPoint32A(plain.dc(), "F", 1, &f);
   TEXTMETRICA tm;
@@ -445,11 +438,8 @@ TEST(CaptionText, ReadsOnlyCushionWindowAndScale) {
 TEST(CaptionText, Utf8IsDrawnInWindows1252) {
   Canvas got(60, 30);
   Canvas expected(60, 30);
-  Panel panel(60, 30);
-  Target target(got.dc(), OleColor{0x000000});
-  DrawCaption("caf\xC3\xA9 \xE2\x82\xAC", target, sfaLeftTop, sfcStandard, panel.inputs());  // "café €"
-  SetTextColor(expected.dc(), Rgb{0x000000});
-  TextOutA(expected.dc(), 3, 3, "caf\xE9 \x80", 6);
+  DrawBlackCaption(got, "caf\xC3\xA9 \xE2\x82\xAC", sfaLeftTop);  // "café €"
+  expected.BlackTextAt(3, 3, "caf\xE9 \x80");
   EXPECT_EQ(got.Pixels(), expected.Pixels());
 }
 
