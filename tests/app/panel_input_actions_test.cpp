@@ -114,6 +114,13 @@ PanelEvents RunPanelCommand(std::vector<std::string> args) {
   return r;
 }
 
+// The events of a run that must succeed.
+std::vector<std::string> EventsOf(std::vector<std::string> args) {
+  const PanelEvents r = RunPanelCommand(std::move(args));
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  return r.events;
+}
+
 TEST(PanelInputRuns, APressInTheContainersUnits) {
   static const struct {
     std::vector<std::string> scale;
@@ -129,58 +136,52 @@ TEST(PanelInputRuns, APressInTheContainersUnits) {
   for (const auto& c : cases) {
     std::vector<std::string> args = c.scale;
     args.insert(args.end(), {"--mouse-down", "10,4"});
-    const PanelEvents r = RunPanelCommand(args);
-    EXPECT_EQ(r.status, kExitOk) << r.err;
-    EXPECT_EQ(r.events, std::vector<std::string>{c.expected});
+    EXPECT_EQ(EventsOf(args), std::vector<std::string>{c.expected});
   }
 }
 
 TEST(PanelInputRuns, ActionsRunInCommandLineOrder) {
-  const PanelEvents r = RunPanelCommand({"--container-scalemode", "3", "--mouse-move", "1,2,0,1", "--click", "--set",
-                                         "Caption=x", "--dblclick", "--mouse-up", "3,4,2", "--mouse-down", "5,6,4,7"});
-  EXPECT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_EQ(r.events, (std::vector<std::string>{
-                          "Event MouseMove Button=0 Shift=1 X=1 Y=2",
-                          "Event Click",
-                          "PropertyChanged Caption",
-                          "Event DblClick",
-                          "Event MouseUp Button=2 Shift=0 X=3 Y=4",
-                          "Event MouseDown Button=4 Shift=7 X=5 Y=6",
-                      }));
+  EXPECT_EQ(EventsOf({"--container-scalemode", "3", "--mouse-move", "1,2,0,1", "--click", "--set", "Caption=x",
+                      "--dblclick", "--mouse-up", "3,4,2", "--mouse-down", "5,6,4,7"}),
+            (std::vector<std::string>{
+                "Event MouseMove Button=0 Shift=1 X=1 Y=2",
+                "Event Click",
+                "PropertyChanged Caption",
+                "Event DblClick",
+                "Event MouseUp Button=2 Shift=0 X=3 Y=4",
+                "Event MouseDown Button=4 Shift=7 X=5 Y=6",
+            }));
 }
 
 TEST(PanelInputRuns, ADisabledPanelGetsNoInput) {
-  const PanelEvents r = RunPanelCommand(
-      {"--set", "Enabled=False", "--click", "--mouse-down", "1,1", "--set", "OLEDropMode=1", "--drop", "1,1,text"});
-  EXPECT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_EQ(r.events, (std::vector<std::string>{"PropertyChanged Enabled", "PropertyChanged OLEDropMode"}));
+  EXPECT_EQ(EventsOf({"--set", "Enabled=False", "--click", "--mouse-down", "1,1", "--set", "OLEDropMode=1", "--drop",
+                      "1,1,text"}),
+            (std::vector<std::string>{"PropertyChanged Enabled", "PropertyChanged OLEDropMode"}));
 }
 
 TEST(PanelInputRuns, TextDroppedOnThePanel) {
   // Without OLEDropMode manual the panel takes no drops and hears nothing.
   EXPECT_EQ(RunPanelCommand({"--drop", "10,4,hello"}).events, std::vector<std::string>{});
-  const PanelEvents r = RunPanelCommand({"--set", "OLEDropMode=1", "--drop", "10,4,hello, world"});
-  EXPECT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_EQ(r.events, (std::vector<std::string>{
-                          "PropertyChanged OLEDropMode",
-                          "Event OLEDragOver Data=Object Effect=3 Button=1 Shift=0 X=150 Y=60 State=0",
-                          "Event OLEDragOver Data=Object Effect=3 Button=1 Shift=0 X=150 Y=60 State=2",
-                          "Event OLEDragDrop Data=Object Effect=3 Button=1 Shift=0 X=150 Y=60",
-                      }));
+  EXPECT_EQ(EventsOf({"--set", "OLEDropMode=1", "--drop", "10,4,hello, world"}),
+            (std::vector<std::string>{
+                "PropertyChanged OLEDropMode",
+                "Event OLEDragOver Data=Object Effect=3 Button=1 Shift=0 X=150 Y=60 State=0",
+                "Event OLEDragOver Data=Object Effect=3 Button=1 Shift=0 X=150 Y=60 State=2",
+                "Event OLEDragDrop Data=Object Effect=3 Button=1 Shift=0 X=150 Y=60",
+            }));
 }
 
 TEST(PanelInputRuns, ADragFromThePanelDroppedOnItsCentre) {
   // The panel is 82 x 34 pixels: its centre (41, 17) is 615, 255 twips.
-  const PanelEvents r = RunPanelCommand({"--set", "OLEDropMode=1", "--drag"});
-  EXPECT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_EQ(r.events, (std::vector<std::string>{
-                          "PropertyChanged OLEDropMode",
-                          "Event OLEStartDrag Data=Object AllowedEffects=3",
-                          "Event OLEDragOver Data=Object Effect=3 Button=1 Shift=0 X=615 Y=255 State=0",
-                          "Event OLEGiveFeedback Effect=3 DefaultCursors=True",
-                          "Event OLEDragDrop Data=Object Effect=3 Button=1 Shift=0 X=615 Y=255",
-                          "Event OLECompleteDrag Effect=3",
-                      }));
+  EXPECT_EQ(EventsOf({"--set", "OLEDropMode=1", "--drag"}),
+            (std::vector<std::string>{
+                "PropertyChanged OLEDropMode",
+                "Event OLEStartDrag Data=Object AllowedEffects=3",
+                "Event OLEDragOver Data=Object Effect=3 Button=1 Shift=0 X=615 Y=255 State=0",
+                "Event OLEGiveFeedback Effect=3 DefaultCursors=True",
+                "Event OLEDragDrop Data=Object Effect=3 Button=1 Shift=0 X=615 Y=255",
+                "Event OLECompleteDrag Effect=3",
+            }));
   // A panel that takes no drops: the drag ends with no effect.
   EXPECT_EQ(RunPanelCommand({"--drag"}).events, (std::vector<std::string>{
                                                     "Event OLEStartDrag Data=Object AllowedEffects=3",
