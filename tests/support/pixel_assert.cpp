@@ -25,7 +25,7 @@ namespace sf::test {
     if (one) continue;
     if (allAsExpected) result = ::testing::AssertionFailure();
     allAsExpected = false;
-    result << one.message() << '\n';
+    result << one.message() << (*p.what ? " (" : "") << p.what << (*p.what ? ")" : "") << '\n';
   }
   return result;
 }

@@ -15,14 +15,16 @@ namespace sf::test {
 // "pixel (x, y): expected 0x..., got 0x...".
 ::testing::AssertionResult PixelIs(HDC hdc, int x, int y, Rgb expected);
 
-// A colour expected at a pixel: a row of a table of pixel checks.
+// A colour expected at a pixel: a row of a table of pixel checks, with what
+// the pixel shows for a failure message.
 struct ExpectedPixel {
   int x, y;
   Rgb color;
+  const char* what = "";
 };
 
 // Success when every pixel of the table is as expected; the message names
-// each one that is not, as PixelIs does.
+// each one that is not, as PixelIs does, and what it shows.
 ::testing::AssertionResult PixelsAre(HDC hdc, std::span<const ExpectedPixel> expected);
 
 // Writes the bitmap selected in hdc to $SHEEN_TEST_OUTPUT/<name>.png (or the

@@ -112,11 +112,7 @@ class ButtonAndLineForm : public ::testing::Test {
 
 TEST_F(ButtonAndLineForm, ButtonFacesAndLinesHaveTheirExactPixels) {
   form_.RenderClientArea();
-  static const struct {
-    int x, y;
-    Rgb expected;
-    const char* what;
-  } cases[] = {
+  static const test::ExpectedPixel pixels[] = {
       // The default button: the black frame, then the raised edge.
       {10, 10, kBlack, "default frame, top-left"},
       {49, 29, kBlack, "default frame, bottom-right"},
@@ -148,8 +144,7 @@ TEST_F(ButtonAndLineForm, ButtonFacesAndLinesHaveTheirExactPixels) {
       {50, 43, kFace, "below the white line"},
       {95, 41, kFace, "white line end point"},
   };
-  const HDC dc = form_.hDC();
-  for (const auto& c : cases) EXPECT_TRUE(PixelIs(dc, c.x, c.y, c.expected)) << c.what;
+  EXPECT_TRUE(test::PixelsAre(form_.hDC(), pixels));
 }
 
 TEST_F(ButtonAndLineForm, ButtonCaptionIsCentredInTheFace) {
@@ -208,11 +203,7 @@ TEST(FormFrame, FixedDialogFrameAndTitleBar) {
   const MemoryCanvas canvas(image);
   ASSERT_TRUE(canvas.ok());
   const HDC dc = canvas.dc();
-  static const struct {
-    int x, y;
-    Rgb expected;
-    const char* what;
-  } cases[] = {
+  static const test::ExpectedPixel pixels[] = {
       {0, 0, kLight, "outer edge, top-left"},
       {125, 44, kBlack, "outer edge, bottom-right"},
       {1, 1, kWhite, "inner edge, top-left"},
@@ -227,7 +218,7 @@ TEST(FormFrame, FixedDialogFrameAndTitleBar) {
       {105, 5, kWhite, "close button highlight"},
       {120, 18, kBlack, "close button dark shadow"},
   };
-  for (const auto& c : cases) EXPECT_TRUE(PixelIs(dc, c.x, c.y, c.expected)) << c.what;
+  EXPECT_TRUE(test::PixelsAre(dc, pixels));
   // The caption's text is drawn in white on the bar, from its left end.
   const Rect ink = InkBounds(dc, {3, 3, 100, 21}, kNavy);
   EXPECT_GE(ink.left, 5);
