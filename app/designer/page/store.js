@@ -51,9 +51,10 @@ export function contains(rect, x, y) {
   return x >= rect.x && y >= rect.y && x < rect.x + rect.w && y < rect.y + rect.h;
 }
 
-// The innermost topmost control under the form pixel, as the run time
-// finds it; skip leaves out a control and everything inside it.
-export function controlAt(x, y, skip = null) {
+// The innermost topmost control under the form pixel that accept takes,
+// going into each control it takes, as the run time finds it; skip leaves
+// out a control and everything inside it.
+function innermostAt(x, y, skip, accept) {
   let found = null;
   const visit = (controls, origin, clip) => {
     for (let i = controls.length - 1; i >= 0; --i) {
@@ -62,13 +63,21 @@ export function controlAt(x, y, skip = null) {
       const rect = { x: origin.x + c.left, y: origin.y + c.top, w: c.width, h: c.height };
       const seen = clip ? intersect(rect, clip) : rect;
       if (!contains(seen, x, y)) continue;
-      found = c;
-      visit(c.controls || [], rect, seen);
+      if (accept(c)) {
+        found = c;
+        visit(c.controls || [], rect, seen);
+      }
       return;
     }
   };
   visit(store.controls, { x: 0, y: 0 }, null);
   return found;
+}
+
+// The innermost topmost control under the form pixel; skip leaves out a
+// control and everything inside it.
+export function controlAt(x, y, skip = null) {
+  return innermostAt(x, y, skip, () => true);
 }
 
 export function find(name) {
@@ -78,23 +87,7 @@ export function find(name) {
 // The innermost control that may hold others (a library control) under
 // the point, leaving out the moving control itself and what is inside it.
 export function containerAt(x, y, moving = null) {
-  let found = null;
-  const visit = (controls, origin, clip) => {
-    for (let i = controls.length - 1; i >= 0; --i) {
-      const c = controls[i];
-      if (c.name === moving) continue;
-      const rect = { x: origin.x + c.left, y: origin.y + c.top, w: c.width, h: c.height };
-      const seen = clip ? intersect(rect, clip) : rect;
-      if (!contains(seen, x, y)) continue;
-      if (isContainerClass(c.class)) {
-        found = c;
-        visit(c.controls || [], rect, seen);
-      }
-      return;
-    }
-  };
-  visit(store.controls, { x: 0, y: 0 }, null);
-  return found;
+  return innermostAt(x, y, moving, (c) => isContainerClass(c.class));
 }
 
 // ---- The type library ----
