@@ -3,6 +3,7 @@
 // sends the token.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "app/designer/designer_server.h"
 #include "app/designer/property_json.h"
+#include "tests/app/host_test_support.h"
 
 namespace sf::app::designer {
 
@@ -37,6 +39,15 @@ class ServedDesigner {
   std::unique_ptr<DesignerServer> server_;
   std::unique_ptr<httplib::Client> client_;
   std::unique_ptr<httplib::Client> anonymous_;
+};
+
+// A test with a designer of its own, editing a copy of the toolbar example
+// in a folder named for the test.
+class ServedToolbarTest : public ::testing::Test {
+ protected:
+  std::filesystem::path folder_ =
+      TestFolder("designer-api", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  ServedDesigner designer_{folder_, "toolbar.json"};
 };
 
 // The status line and everything after it of one request written as

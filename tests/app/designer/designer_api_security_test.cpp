@@ -13,12 +13,8 @@
 namespace sf::app::designer {
 namespace {
 
-class DesignerSecurityTest : public ::testing::Test {
+class DesignerSecurityTest : public ServedToolbarTest {
  protected:
-  std::filesystem::path folder_ =
-      TestFolder("designer-api", ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  ServedDesigner designer_{folder_, "toolbar.json"};
-
   int Status(const httplib::Result& r) { return r ? r->status : -1; }
   std::string FormText() { return designer_.Api().Get("/api/form")->body; }
 };

@@ -19,12 +19,8 @@
 namespace sf::app::designer {
 namespace {
 
-class DesignerApiTest : public ::testing::Test {
+class DesignerApiTest : public ServedToolbarTest {
  protected:
-  std::filesystem::path folder_ =
-      TestFolder("designer-api", ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  ServedDesigner designer_{folder_, "toolbar.json"};
-
   std::vector<uint8_t> Picture(const std::string& mode) {
     const httplib::Result r = designer_.Api().Get(("/api/render.png?mode=" + mode).c_str());
     EXPECT_TRUE(r && r->status == 200);
