@@ -117,13 +117,18 @@ class PictureStyle : public ::testing::Test {
     args.insert(args.end(), more.begin(), more.end());
     return args;
   }
+  // The panel without border and caption: the picture is all there is.
+  Image BareImage(const char* name, std::vector<std::string> more = {}) const {
+    more.insert(more.begin(), {"--set", "Appearance=0", "--set", "Caption="});
+    return PanelImage(folder_, name, Args(std::move(more)));
+  }
   std::filesystem::path folder_;
   std::filesystem::path bmp_;
 };
 
 TEST_F(PictureStyle, PaintsTheBitmapAtTheTopLeft) {
   // Without border and caption the picture is all there is.
-  const Image bare = PanelImage(folder_, "bare", Args({"--set", "Appearance=0", "--set", "Caption="}));
+  const Image bare = BareImage("bare");
   ASSERT_EQ(bare.width, 100);
   ASSERT_EQ(bare.height, 60);
   for (int32_t y = 0; y < 60; ++y)
@@ -145,9 +150,7 @@ TEST_F(PictureStyle, PaintsTheBitmapAtTheTopLeft) {
 }
 
 TEST_F(PictureStyle, PictureToControlStretchesTheBitmapOverThePanel) {
-  const Image p =
-      PanelImage(folder_, "stretched",
-                 Args({"--set", "Appearance=0", "--set", "Caption=", "--set", "AutoSize=sfasPictureToControl"}));
+  const Image p = BareImage("stretched", {"--set", "AutoSize=sfasPictureToControl"});
   ASSERT_EQ(p.width, 100);
   ASSERT_EQ(p.height, 60);
   // 32 columns over 100 and 32 rows over 60: the quadrants meet exactly at
@@ -187,9 +190,7 @@ TEST_F(PictureStyle, ControlToPictureGivesThePanelThePicturesSize) {
   EXPECT_EQ(lines[lines.size() - 2], "PropertyChanged AutoSize");
   EXPECT_EQ(lines.back(), "Event Resize");
 
-  const Image p =
-      PanelImage(folder_, "control_to_picture",
-                 Args({"--set", "Appearance=0", "--set", "Caption=", "--set", "AutoSize=sfasControlToPicture"}));
+  const Image p = BareImage("control_to_picture", {"--set", "AutoSize=sfasControlToPicture"});
   ASSERT_EQ(p.width, 32);
   ASSERT_EQ(p.height, 32);
   for (int32_t y = 0; y < 32; ++y)
