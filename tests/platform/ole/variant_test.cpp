@@ -33,10 +33,19 @@ Variant AnObject() { return Variant(MakeRef<Thing>()); }
 
 constexpr int32_t kOk = 0;
 
+// A conversion's case: the input, the value it converts to and the error it
+// raises (kOk for none).
+template <class Expected>
+struct Conversion {
+  Variant in;
+  Expected expected;
+  int32_t error;
+};
+
 // Each case's input converts to its expected value, or raises its error.
-template <class T, class Case, size_t N>
-void ExpectConversions(const Case (&cases)[N], T (Variant::*convert)() const) {
-  for (const Case& c : cases) {
+template <class T, class Expected, size_t N>
+void ExpectConversions(const Conversion<Expected> (&cases)[N], T (Variant::*convert)() const) {
+  for (const Conversion<Expected>& c : cases) {
     T got{};
     const int32_t error = ErrorOf([&] { got = (c.in.*convert)(); });
     EXPECT_EQ(error, c.error) << c.in.Describe();
@@ -47,11 +56,7 @@ void ExpectConversions(const Case (&cases)[N], T (Variant::*convert)() const) {
 }
 
 TEST(VariantToLong, FollowsAutomationRules) {
-  static const struct {
-    Variant in;
-    int32_t expected;
-    int32_t error;
-  } cases[] = {
+  static const Conversion<int32_t> cases[] = {
       {2.5, 2, kOk},
       {3.5, 4, kOk},
       {-2.5, -2, kOk},
@@ -104,11 +109,7 @@ TEST(VariantToLong, FollowsAutomationRules) {
 }
 
 TEST(VariantToInteger, RangeIsSixteenBits) {
-  static const struct {
-    Variant in;
-    int16_t expected;
-    int32_t error;
-  } cases[] = {
+  static const Conversion<int16_t> cases[] = {
       {32766.5, 32766, kOk},
       {32767.5, 0, kErrOverflow},
       {-32768.5, -32768, kOk},
@@ -123,11 +124,7 @@ TEST(VariantToInteger, RangeIsSixteenBits) {
 }
 
 TEST(VariantToDouble, ConvertsEveryNumber) {
-  static const struct {
-    Variant in;
-    double expected;
-    int32_t error;
-  } cases[] = {
+  static const Conversion<double> cases[] = {
       {int16_t{3}, 3.0, kOk},     {Currency{82500}, 8.25, kOk}, {true, -1.0, kOk},
       {"1.5E+20", 1.5e20, kOk},   {" -0.25 ", -0.25, kOk},      {Variant(), 0.0, kOk},
       {"1e400", 0, kErrOverflow}, {"x1", 0, kErrTypeMismatch},  {AnObject(), 0, kErrTypeMismatch},
@@ -143,11 +140,7 @@ TEST(VariantToSingle, OverflowsBeyondItsRange) {
 }
 
 TEST(VariantToCurrency, RoundsToFourDecimalsHalfEven) {
-  static const struct {
-    Variant in;
-    Currency expected;
-    int32_t error;
-  } cases[] = {
+  static const Conversion<Currency> cases[] = {
       {8.25, 82500, kOk},      {8.25f, 82500, kOk},
       {1.03125, 10312, kOk},  // 10312.5 goes to the even neighbour
       {1.09375, 10938, kOk},   {-1.03125, -10312, kOk},
@@ -159,11 +152,7 @@ TEST(VariantToCurrency, RoundsToFourDecimalsHalfEven) {
 }
 
 TEST(VariantToBool, TestsNonZeroAndReadsTrueFalse) {
-  static const struct {
-    Variant in;
-    bool expected;
-    int32_t error;
-  } cases[] = {
+  static const Conversion<bool> cases[] = {
       {"True", true, kOk},
       {"false", false, kOk},
       {" TRUE ", true, kOk},
@@ -184,11 +173,7 @@ TEST(VariantToBool, TestsNonZeroAndReadsTrueFalse) {
 }
 
 TEST(VariantToString, FormatsAsAutomationDoes) {
-  static const struct {
-    Variant in;
-    const char* expected;
-    int32_t error;
-  } cases[] = {
+  static const Conversion<const char*> cases[] = {
       {2.5, "2.5", kOk},
       {0.1, "0.1", kOk},
       {100.0, "100", kOk},
@@ -241,11 +226,7 @@ TEST(VariantToObject, OnlyObjectsAreObjects) {
 }
 
 TEST(VariantToOleColor, TakesLongsAndUnsignedWholeNumbers) {
-  static const struct {
-    Variant in;
-    OleColor expected;
-    int32_t error;
-  } cases[] = {
+  static const Conversion<OleColor> cases[] = {
       {static_cast<int32_t>(0x8000000Fu), OleColor{0x8000000Fu}, kOk},
       {2147483663.0, OleColor{0x8000000Fu}, kOk},
       {"&HFF", OleColor{0xFFu}, kOk},
