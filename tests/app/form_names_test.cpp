@@ -17,6 +17,7 @@
 #include "app/command.h"
 #include "app/form_file.h"
 #include "app/json_positions.h"
+#include "tests/app/example_forms.h"
 #include "tests/app/host_test_support.h"
 
 namespace sf::app {
@@ -27,14 +28,6 @@ namespace fs = std::filesystem;
 const fs::path kExamples = SHEEN_EXAMPLES_DIR;
 
 void WriteText(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::vector<fs::path> ExampleForms() {
-  std::vector<fs::path> forms;
-  for (const auto& entry : fs::directory_iterator(kExamples))
-    if (entry.path().extension() == ".json") forms.push_back(entry.path());
-  std::sort(forms.begin(), forms.end());
-  return forms;
-}
 
 PngPixels Render(const fs::path& form, const fs::path& picture) {
   const HostResult r = RunHostCommand({"render", form.string(), "-o", picture.string()});

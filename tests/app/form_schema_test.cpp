@@ -15,6 +15,7 @@
 #include "app/command.h"
 #include "app/form_file.h"
 #include "app/form_schema.h"
+#include "tests/app/example_forms.h"
 #include "tests/app/host_test_support.h"
 #include "tests/app/json_schema_validator.h"
 
@@ -29,14 +30,6 @@ std::string ReadText(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-std::vector<fs::path> ExampleForms() {
-  std::vector<fs::path> forms;
-  for (const auto& entry : fs::directory_iterator(SHEEN_EXAMPLES_DIR))
-    if (entry.path().extension() == ".json") forms.push_back(entry.path());
-  std::sort(forms.begin(), forms.end());
-  return forms;
 }
 
 std::string Joined(const std::vector<std::string>& errors) {

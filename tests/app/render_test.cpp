@@ -19,6 +19,7 @@
 #include "app/command.h"
 #include "app/form_file.h"
 #include "app/form_render.h"
+#include "tests/app/example_forms.h"
 #include "tests/app/host_test_support.h"
 #include "tests/support/text_case.h"
 
@@ -109,14 +110,13 @@ FormControl MakePanel(std::string name, int32_t left, int32_t top, int32_t width
 TEST(RenderExamples, EveryExampleRendersAtItsFormsSizeWithoutWarnings) {
   const fs::path folder = Folder("examples");
   std::set<std::string> rendered;
-  for (const fs::directory_entry& entry : fs::directory_iterator(SHEEN_EXAMPLES_DIR)) {
-    if (entry.path().extension() != ".json") continue;
-    SCOPED_TRACE(entry.path().string());
+  for (const fs::path& example : ExampleForms()) {
+    SCOPED_TRACE(example.string());
     std::ostringstream warnings;
-    const FormFile form = LoadForm(entry.path().string(), warnings);
+    const FormFile form = LoadForm(example.string(), warnings);
     EXPECT_EQ(warnings.str(), "");
-    const fs::path picture = folder / (entry.path().stem().string() + ".png");
-    const HostResult r = RunCommand({"render", entry.path().string(), "-o", picture.string()});
+    const fs::path picture = folder / (example.stem().string() + ".png");
+    const HostResult r = RunCommand({"render", example.string(), "-o", picture.string()});
     EXPECT_EQ(r.status, kExitOk);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, picture.string() + "\n");
@@ -124,7 +124,7 @@ TEST(RenderExamples, EveryExampleRendersAtItsFormsSizeWithoutWarnings) {
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width, static_cast<uint32_t>(form.width));
     EXPECT_EQ(png->height, static_cast<uint32_t>(form.height));
-    rendered.insert(entry.path().filename().string());
+    rendered.insert(example.filename().string());
   }
   for (const char* name :
        {"gallery.json", "toolbar.json", "dialog_header.json", "picture_panel.json", "transparent_panel.json"})
