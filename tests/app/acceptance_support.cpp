@@ -14,6 +14,7 @@
 #include "platform/gdi/png_writer.h"
 #include "platform/ole/font_object.h"
 #include "platform/user/user.h"
+#include "tests/app/bmp_file.h"
 
 namespace sf::app::acceptance {
 
@@ -225,14 +226,6 @@ void DrawCaptionReference(HDC dc, int32_t width, int32_t height, const CaptionLo
 // Files the runs read
 // ---------------------------------------------------------------------------
 
-namespace {
-
-void PutLe(std::vector<uint8_t>& b, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-}  // namespace
-
 Rgb QuadrantPixel(int32_t x, int32_t y) {
   if (x == y) return Rgb{0xFFFFFF};
   constexpr Rgb kQuadrants[] = {Rgb{0x0000FF}, Rgb{0x00A000}, Rgb{0xFF0000}, Rgb{0x00FFFF}};
@@ -240,22 +233,10 @@ Rgb QuadrantPixel(int32_t x, int32_t y) {
 }
 
 void WriteQuadrantBmp(const std::filesystem::path& path) {
-  constexpr uint32_t kSide = 32;
-  constexpr uint32_t kStride = kSide * 3;
-  std::vector<uint8_t> b = {'B', 'M'};
-  PutLe(b, 54 + kStride * kSide, 4);
-  PutLe(b, 0, 4);
-  PutLe(b, 54, 4);
-  for (const uint32_t v : {40u, kSide, kSide}) PutLe(b, v, 4);
-  PutLe(b, 1, 2);
-  PutLe(b, 24, 2);
-  for (int i = 0; i < 6; ++i) PutLe(b, 0, 4);
-  for (int32_t y = kSide - 1; y >= 0; --y)
-    for (int32_t x = 0; x < int32_t(kSide); ++x) {
-      const Rgb c = QuadrantPixel(x, y);
-      b.insert(b.end(), {uint8_t(c.Blue()), uint8_t(c.Green()), uint8_t(c.Red())});
-    }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+  WriteBmp24(path, 32, 32, [](int32_t x, int32_t y) {
+    const Rgb c = QuadrantPixel(x, y);
+    return c.Red() << 16 | c.Green() << 8 | c.Blue();
+  });
 }
 
 }  // namespace sf::app::acceptance

@@ -20,6 +20,7 @@
 #include "platform/ole/connection_point.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
+#include "tests/app/bmp_file.h"
 #include "tests/app/host_test_support.h"
 #include "typelib/type_library.h"
 
@@ -37,26 +38,9 @@ HostResult RunPanelCommand(std::vector<std::string> args) {
 
 std::filesystem::path Folder(const std::string& name) { return TestFolder("panel", name); }
 
-void PutLe(std::vector<uint8_t>& b, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
 // A 24-bit BMP file of width x height pixels of one colour (0x00RRGGBB).
 void WriteBmp(const std::filesystem::path& path, int32_t width, int32_t height, uint32_t rgb) {
-  const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
-  std::vector<uint8_t> b = {'B', 'M'};
-  PutLe(b, 54 + stride * static_cast<uint32_t>(height), 4);
-  PutLe(b, 0, 4);
-  PutLe(b, 54, 4);
-  for (const uint32_t v : {40u, static_cast<uint32_t>(width), static_cast<uint32_t>(height)}) PutLe(b, v, 4);
-  PutLe(b, 1, 2);
-  PutLe(b, 24, 2);
-  for (int i = 0; i < 6; ++i) PutLe(b, 0, 4);
-  for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) PutLe(b, rgb, 3);
-    for (uint32_t pad = static_cast<uint32_t>(width) * 3; pad < stride; ++pad) b.push_back(0);
-  }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+  WriteBmp24(path, width, height, [rgb](int32_t, int32_t) { return rgb; });
 }
 
 const typelib::MemberInfo& Member(std::string_view name, typelib::MemberKind kind) {

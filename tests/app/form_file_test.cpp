@@ -17,6 +17,7 @@
 #include "app/form_json_values.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
+#include "tests/app/bmp_file.h"
 #include "tests/support/text_case.h"
 
 namespace sf::app {
@@ -53,27 +54,10 @@ std::string ReadText(const std::filesystem::path& path) {
   return s.str();
 }
 
-void PutLe(Bytes& b, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
 // A 2 x 2, 24-bit BMP file: blue, green over red, white.
 Bytes TinyBmp() {
-  Bytes b = {'B', 'M'};
-  PutLe(b, 14 + 40 + 16, 4);
-  PutLe(b, 0, 4);
-  PutLe(b, 14 + 40, 4);
-  for (const uint32_t v : {40u, 2u, 2u}) PutLe(b, v, 4);
-  PutLe(b, 1, 2);
-  PutLe(b, 24, 2);
-  for (int i = 0; i < 6; ++i) PutLe(b, 0, 4);
-  // Bottom row first, each padded to four bytes; a pixel's bytes are blue,
-  // green, red.
-  for (const auto& row : {std::array{0xFF0000u, 0xFFFFFFu}, std::array{0x0000FFu, 0x00FF00u}}) {
-    for (const uint32_t v : row) PutLe(b, v, 3);
-    PutLe(b, 0, 2);
-  }
-  return b;
+  static constexpr uint32_t kPixels[2][2] = {{0x0000FF, 0x00FF00}, {0xFF0000, 0xFFFFFF}};
+  return Bmp24(2, 2, [](int32_t x, int32_t y) { return kPixels[y][x]; });
 }
 
 // An icon file with one 2 x 2, 32-bit image.
