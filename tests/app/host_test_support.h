@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,12 @@ struct PngPixels {
   }
   // 0xRRGGBBAA.
   uint32_t RgbaAt(uint32_t x, uint32_t y) const { return At(x, y) << 8 | Pixel(x, y)[3]; }
-  const uint8_t* Pixel(uint32_t x, uint32_t y) const { return &rgba[(size_t{y} * width + x) * 4]; }
+  // A pixel outside the picture (also of the empty picture a failed read
+  // leaves) is an exception, which fails the test that asked for it.
+  const uint8_t* Pixel(uint32_t x, uint32_t y) const {
+    if (x >= width || y >= height) throw std::out_of_range("pixel outside the picture");
+    return &rgba[(size_t{y} * width + x) * 4];
+  }
 };
 
 // Nothing when the file is missing or is not a PNG.

@@ -35,7 +35,18 @@ async function readAnswer(response) {
   return response.text();
 }
 
-export async function api(method, path, body) {
+// Requests go to the designer one at a time, in the order the page makes
+// them, so that the designer sees them in that order too: a control's
+// properties asked for just before the control is deleted are read before
+// the deletion, never after it (which would answer 404). send never fails.
+let queue = Promise.resolve();
+export function api(method, path, body) {
+  const answer = queue.then(() => send(method, path, body));
+  queue = answer;
+  return answer;
+}
+
+async function send(method, path, body) {
   const init = { method, headers: { "X-Sheenframe-Token": token } };
   if (body !== undefined) {
     init.headers["Content-Type"] = "application/json";
