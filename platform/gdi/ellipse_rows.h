@@ -297,7 +297,10 @@ class EllipseRows {
   [[gnu::always_inline]] Span Row(int64_t y, Track* track) const { return Row(ShapeOf(), y, track); }
   [[gnu::always_inline]] Span Row(const Shape& k, int64_t y, Track* track) const {
     if (y < k.top || y >= k.bottom) return {};
-    const int64_t twice = 2 * (y - k.top) - static_cast<int64_t>(k.b);
+    return RowOfBox(k, 2 * (y - k.top) - static_cast<int64_t>(k.b), track);
+  }
+  // The span of a row of the box, twice = 2 (y - top) - B (so v = |twice|).
+  [[gnu::always_inline]] Span RowOfBox(const Shape& k, int64_t twice, Track* track) const {
     const uint64_t e = RowExtent(k, static_cast<uint64_t>(twice < 0 ? -twice : twice), track);
     const int64_t half = static_cast<int64_t>((k.a - e) / 2);
     return {k.left + half, k.right - half};
@@ -489,13 +492,8 @@ class EllipseRows {
     Track track = c.track;
     int64_t y = c.next;
     for (; n > 0 && y < k.top; --n, ++y) visit(Span{});
-    // Rows of the box: twice = 2 (y - top) - B, v = |twice|.
     int64_t twice = 2 * (y - k.top) - static_cast<int64_t>(k.b);
-    for (; n > 0 && y < k.bottom; --n, ++y, twice += 2) {
-      const uint64_t e = RowExtent(k, static_cast<uint64_t>(twice < 0 ? -twice : twice), &track);
-      const int64_t half = static_cast<int64_t>((k.a - e) / 2);
-      visit(Span{k.left + half, k.right - half});
-    }
+    for (; n > 0 && y < k.bottom; --n, ++y, twice += 2) visit(RowOfBox(k, twice, &track));
     for (; n > 0; --n, ++y) visit(Span{});
     c.track = track;
     c.next = y;
