@@ -71,6 +71,9 @@ struct ShapeBox {
   bool IsEmpty() const { return right <= left || bottom <= top; }
 };
 
+// The inset of a row an ellipse does not reach (EllipseRows::ForNextInset).
+inline constexpr int64_t kNoRow = INT64_MAX / 4;
+
 // Boxes below this on both sides keep every product under 2^64.
 constexpr int64_t kNarrowEllipseLimit = int64_t{1} << 15;
 
@@ -102,21 +105,6 @@ class EllipseRows {
     track_.valid = false;
   }
   [[gnu::always_inline]] Span Next() { return Row(next_++, &track_); }
-
-  // Calls visit(y, above, row, below) for first <= y < end with the inside
-  // pixels of rows y - 1, y and y + 1.
-  template <class Visit>
-  void ForEachRow(int64_t first, int64_t end, Visit visit) {
-    Seek(first - 1);
-    Span above = Next();
-    Span row = Next();
-    for (int64_t y = first; y < end; ++y) {
-      const Span below = Next();
-      visit(y, above, row, below);
-      above = row;
-      row = below;
-    }
-  }
 
   // The inside pixels of row y on its own (empty outside the box).
   Span Row(int64_t y) const {
@@ -299,11 +287,15 @@ class EllipseRows {
     if (y < k.top || y >= k.bottom) return {};
     return RowOfBox(k, 2 * (y - k.top) - static_cast<int64_t>(k.b), track);
   }
-  // The span of a row of the box, twice = 2 (y - top) - B (so v = |twice|).
+  // The span of a row of the box, twice = 2 (y - top) - B (so v = |twice|),
+  // and the inset of its ends from the box's sides.
   [[gnu::always_inline]] Span RowOfBox(const Shape& k, int64_t twice, Track* track) const {
+    const int64_t inset = InsetOfBox(k, twice, track);
+    return {k.left + inset, k.right - inset};
+  }
+  [[gnu::always_inline]] int64_t InsetOfBox(const Shape& k, int64_t twice, Track* track) const {
     const uint64_t e = RowExtent(k, static_cast<uint64_t>(twice < 0 ? -twice : twice), track);
-    const int64_t half = static_cast<int64_t>((k.a - e) / 2);
-    return {k.left + half, k.right - half};
+    return static_cast<int64_t>((k.a - e) / 2);
   }
 
   // E(v) on its own.
@@ -484,20 +476,25 @@ class EllipseRows {
     next_ = c.next;
   }
   [[gnu::always_inline]] Span Next(Cursor& c) const { return Row(c.next++, &c.track); }
-  // Calls visit(span) with the next n rows of the cursor, the ellipse's
-  // values in locals.
+  // Calls visit(inset) with the next n rows of the cursor, the ellipse's
+  // values in locals. A row is symmetric about the box's middle column, so
+  // one number tells its pixels: [left + inset, right - inset), or none
+  // when inset is kNoRow (a row outside the box).
   template <class Visit>
-  [[gnu::always_inline]] void ForNext(Cursor& c, int64_t n, Visit visit) const {
+  [[gnu::always_inline]] void ForNextInset(Cursor& c, int64_t n, Visit visit) const {
     const Shape k = ShapeOf();
     Track track = c.track;
     int64_t y = c.next;
-    for (; n > 0 && y < k.top; --n, ++y) visit(Span{});
+    for (; n > 0 && y < k.top; --n, ++y) visit(kNoRow);
     int64_t twice = 2 * (y - k.top) - static_cast<int64_t>(k.b);
-    for (; n > 0 && y < k.bottom; --n, ++y, twice += 2) visit(RowOfBox(k, twice, &track));
-    for (; n > 0; --n, ++y) visit(Span{});
+    for (; n > 0 && y < k.bottom; --n, ++y, twice += 2) visit(InsetOfBox(k, twice, &track));
+    for (; n > 0; --n, ++y) visit(kNoRow);
     c.track = track;
     c.next = y;
   }
+  // A row's inset from its span, and back.
+  int64_t InsetOf(const Span& row) const { return row.IsEmpty() ? kNoRow : row.begin - box_.left; }
+  Span SpanOf(int64_t inset) const { return inset == kNoRow ? Span{} : Span{box_.left + inset, box_.right - inset}; }
 };
 
 }  // namespace sf::gdi

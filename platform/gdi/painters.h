@@ -126,10 +126,10 @@ class EllipsePainter {
   RowSource ellipse_;
   // Rows [hiddenTop_, hiddenBottom_) show nothing.
   int64_t hiddenTop_ = 0, hiddenBottom_ = 0;
-  // Rows stateRow_ - 1, stateRow_ and stateRow_ + 1, the ellipse's next row
-  // being stateRow_ + 2.
+  // Rows stateRow_ - 1, stateRow_ and stateRow_ + 1 by their insets
+  // (EllipseRows::ForNextInset), the ellipse's next row being stateRow_ + 2.
   int64_t stateRow_ = INT64_MIN;
-  Span above_, row_, below_;
+  int64_t above_ = kNoRow, row_ = kNoRow, below_ = kNoRow;
 };
 
 }  // namespace sf::gdi

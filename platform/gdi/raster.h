@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/objects.h"
@@ -85,20 +86,33 @@ constexpr Run ClipRun(int64_t begin, int64_t end, int32_t low, int32_t high) {
 void FillPixels(uint32_t* p, size_t n, uint32_t pixel);
 
 // Sets the columns of span inside [low, high) of a colour bitmap's row to
-// pixel. Short runs (an outline's few pixels) stay inline.
+// pixel. Short runs (an outline's few pixels) stay inline and take no loop
+// whose end a branch would have to guess: up to four pixels are four
+// stores (to the first, second, third and last pixel, the same pixel again
+// where the run is shorter), up to sixteen two or four stores of four
+// pixels from either end, which overlap inside the run.
 inline void FillSpan(uint32_t* row, const Span& span, int32_t low, int32_t high, uint32_t pixel) {
   const int64_t b = std::max<int64_t>(span.begin, low);
-  const int64_t e = std::min<int64_t>(span.end, high);
-  if (e - b > 16) {
-    FillPixels(row + b, static_cast<size_t>(e - b), pixel);
+  const int64_t n = std::min<int64_t>(span.end, high) - b;
+  if (n <= 0) return;
+  uint32_t* p = row + b;
+  if (n <= 4) {
+    p[0] = pixel;
+    p[std::min<int64_t>(1, n - 1)] = pixel;
+    p[std::min<int64_t>(2, n - 1)] = pixel;
+    p[n - 1] = pixel;
     return;
   }
-  // Mostly one or two pixels: a plain loop, which the compiler is kept from
-  // turning into vector code whose set-up would cost more than the stores
-  // (the column is hidden from it, and nothing else).
-  for (int64_t x = b; x < e; ++x) {
-    row[x] = pixel;
-    __asm__("" : "+r"(x));
+  if (n > 16) {
+    FillPixels(p, static_cast<size_t>(n), pixel);
+    return;
+  }
+  const uint32_t quad[4] = {pixel, pixel, pixel, pixel};
+  std::memcpy(p, quad, sizeof quad);
+  std::memcpy(p + n - 4, quad, sizeof quad);
+  if (n > 8) {
+    std::memcpy(p + 4, quad, sizeof quad);
+    std::memcpy(p + n - 8, quad, sizeof quad);
   }
 }
 

@@ -80,23 +80,28 @@ void PaintEllipseRow(Bitmap& bitmap, const Rect& clip, int64_t y, const Span& ro
 }
 
 // A row of a colour bitmap, as PaintEllipseRow paints it, for one choice of
-// outline and inside; the inks come by value, so that the row's stores
-// cannot make them reload.
+// outline and inside; the row and its neighbours come as their insets from
+// the box's sides (EllipseRows::ForNextInset), so that the inside's inset
+// is the largest of the row's plus one and its neighbours', InteriorOf for
+// rows symmetric about one column. The inks come by value, so that the
+// row's stores cannot make them reload.
 template <bool kPen, bool kBrush>
-inline void PaintColourRow(uint32_t* row, const Span& above, const Span& middle, const Span& below, int32_t low,
-                           int32_t high, uint32_t pen, uint32_t brush) {
+inline void PaintColourRow(uint32_t* row, int64_t left, int64_t right, int64_t above, int64_t middle, int64_t below,
+                           int32_t low, int32_t high, uint32_t pen, uint32_t brush) {
+  if (middle == kNoRow) return;
+  const Span whole{left + middle, right - middle};
   if constexpr (!kPen) {
-    FillSpan(row, middle, low, high, brush);
+    FillSpan(row, whole, low, high, brush);
     return;
   }
-  const Span inside = InteriorOf(above, middle, below);
-  if (inside.IsEmpty()) {
-    FillSpan(row, middle, low, high, pen);
+  const int64_t inset = std::max({middle + 1, above, below});
+  if (left + inset >= right - inset) {
+    FillSpan(row, whole, low, high, pen);
     return;
   }
-  FillSpan(row, {middle.begin, inside.begin}, low, high, pen);
-  FillSpan(row, {inside.end, middle.end}, low, high, pen);
-  if constexpr (kBrush) FillSpan(row, inside, low, high, brush);
+  FillSpan(row, {whole.begin, left + inset}, low, high, pen);
+  FillSpan(row, {right - inset, whole.end}, low, high, pen);
+  if constexpr (kBrush) FillSpan(row, {left + inset, right - inset}, low, high, brush);
 }
 
 // The steps both shapes share: find the target, normalise the box, skip what
@@ -163,9 +168,9 @@ void EllipsePainter::PaintStretch(Ellipse& e, Bitmap& bitmap, int32_t top, int32
   if (top >= bottom) return;
   if (top != stateRow_) {
     e.Seek(top - 1);
-    above_ = e.Next();
-    row_ = e.Next();
-    below_ = e.Next();
+    above_ = e.InsetOf(e.Next());
+    row_ = e.InsetOf(e.Next());
+    below_ = e.InsetOf(e.Next());
     stateRow_ = top;
   }
   if (!bitmap.IsMono()) {
@@ -173,11 +178,12 @@ void EllipsePainter::PaintStretch(Ellipse& e, Bitmap& bitmap, int32_t top, int32
     return;
   }
   for (int32_t y = top; y < bottom; ++y) {
-    PaintEllipseRow(bitmap, call_.clip, y, row_, InteriorOf(above_, row_, below_),
+    const Span row = e.SpanOf(row_);
+    PaintEllipseRow(bitmap, call_.clip, y, row, InteriorOf(e.SpanOf(above_), row, e.SpanOf(below_)),
                     ShapeInks{call_.hasPen, call_.hasBrush, call_.pen, call_.brush});
     above_ = row_;
     row_ = below_;
-    below_ = e.Next();
+    below_ = e.InsetOf(e.Next());
   }
   stateRow_ = bottom;
 }
@@ -199,10 +205,11 @@ template <bool kPen, bool kBrush, class Ellipse>
 void EllipsePainter::WalkColourRows(Ellipse& e, uint32_t* row, int32_t width, int32_t top, int32_t bottom) {
   const int32_t low = call_.clip.left, high = call_.clip.right;
   const uint32_t pen = call_.pen.pixel, brush = call_.brush.pixel;
-  Span above = above_, middle = row_, below = below_;
+  const int64_t left = call_.left, right = call_.right;
+  int64_t above = above_, middle = row_, below = below_;
   auto cursor = e.Save();
-  e.ForNext(cursor, bottom - top, [&](const Span& next) {
-    PaintColourRow<kPen, kBrush>(row, above, middle, below, low, high, pen, brush);
+  e.ForNextInset(cursor, bottom - top, [&](int64_t next) {
+    PaintColourRow<kPen, kBrush>(row, left, right, above, middle, below, low, high, pen, brush);
     row += width;
     above = middle;
     middle = below;
