@@ -389,13 +389,25 @@ class EllipseRows {
     const auto passes = [](int64_t slack) { return kTop ? slack >= 0 : slack > 0; };
     uint64_t u = t->u;
     int64_t slack = t->slack, growth = t->uGrowth;
+    // Along the steep sides the end moves one step or none from one row to
+    // the next, as the slope has it, which no branch can guess: the first
+    // step is taken or not through a mask (all ones to take it), and only
+    // further steps, where the edge runs flatter, loop.
     if (inwards) {
+      const int64_t take = -static_cast<int64_t>((u < k.a) & passes(slack - growth));
+      slack -= growth & take;
+      growth += b8 & take;
+      u += 2 & static_cast<uint64_t>(take);
       while (u < k.a && passes(slack - growth)) {
         slack -= growth;
         growth += b8;
         u += 2;
       }
     } else {
+      const int64_t take = -static_cast<int64_t>((u > k.u0) & !passes(slack));
+      growth -= b8 & take;
+      slack += growth & take;
+      u -= 2 & static_cast<uint64_t>(take);
       while (u > k.u0 && !passes(slack)) {
         growth -= b8;
         slack += growth;

@@ -88,8 +88,8 @@ void FillPixels(uint32_t* p, size_t n, uint32_t pixel);
 // Sets the columns of span inside [low, high) of a colour bitmap's row to
 // pixel. Short runs (an outline's few pixels) stay inline and take no loop
 // whose end a branch would have to guess: up to four pixels are four
-// stores (to the first, second, third and last pixel, the same pixel again
-// where the run is shorter), up to sixteen two or four stores of four
+// stores (to the first, the last and the one or two middle pixels, which
+// cover runs of one to four), up to sixteen two or four stores of four
 // pixels from either end, which overlap inside the run.
 inline void FillSpan(uint32_t* row, const Span& span, int32_t low, int32_t high, uint32_t pixel) {
   const int64_t b = std::max<int64_t>(span.begin, low);
@@ -98,8 +98,8 @@ inline void FillSpan(uint32_t* row, const Span& span, int32_t low, int32_t high,
   uint32_t* p = row + b;
   if (n <= 4) {
     p[0] = pixel;
-    p[std::min<int64_t>(1, n - 1)] = pixel;
-    p[std::min<int64_t>(2, n - 1)] = pixel;
+    p[(n - 1) / 2] = pixel;
+    p[n / 2] = pixel;
     p[n - 1] = pixel;
     return;
   }

@@ -94,7 +94,7 @@ inline void PaintColourRow(uint32_t* row, int64_t left, int64_t right, int64_t a
     FillSpan(row, whole, low, high, brush);
     return;
   }
-  const int64_t inset = std::max({middle + 1, above, below});
+  const int64_t inset = std::max(std::max(middle + 1, above), below);  // two conditional moves
   if (left + inset >= right - inset) {
     FillSpan(row, whole, low, high, pen);
     return;
