@@ -371,24 +371,51 @@ class EllipseRows {
   // away from it only in.
   template <bool kTop>
   void StepSlack(const Shape& k, NarrowTrack* t, uint64_t v) const {
-    const int64_t a8 = k.growthStepA, b8 = k.growthStepB;
     const bool inwards = v < t->v;
-    if (inwards) {
-      t->vGrowth -= a8;
-      t->slack += t->vGrowth;
-    } else {
-      t->slack -= t->vGrowth;
-      t->vGrowth += a8;
-    }
     t->v = v;
     if (!kTop && v == k.v0) {  // the middle row reaches the sides
       t->u = k.a;
       SeedSlack(t);
       return;
     }
+    NarrowValues n = ValuesOf(*t);
+    MoveRow(k, inwards, n);
+    MoveEnd<kTop>(k, inwards, n);
+    Keep(n, t);
+  }
+
+  // The values of a narrow track that change from row to row, for a loop
+  // to keep in locals.
+  struct NarrowValues {
+    uint64_t u;
+    int64_t slack, vGrowth, uGrowth;
+  };
+  static NarrowValues ValuesOf(const NarrowTrack& t) { return {t.u, t.slack, t.vGrowth, t.uGrowth}; }
+  static void Keep(const NarrowValues& n, NarrowTrack* t) {
+    t->u = n.u;
+    t->slack = n.slack;
+    t->vGrowth = n.vGrowth;
+    t->uGrowth = n.uGrowth;
+  }
+
+  // The v term's change for a step to the next row.
+  [[gnu::always_inline]] static void MoveRow(const Shape& k, bool inwards, NarrowValues& n) {
+    if (inwards) {
+      n.vGrowth -= k.growthStepA;
+      n.slack += n.vGrowth;
+    } else {
+      n.slack -= n.vGrowth;
+      n.vGrowth += k.growthStepA;
+    }
+  }
+
+  // The end's steps to the new row's.
+  template <bool kTop>
+  [[gnu::always_inline]] static void MoveEnd(const Shape& k, bool inwards, NarrowValues& n) {
     const auto passes = [](int64_t slack) { return kTop ? slack >= 0 : slack > 0; };
-    uint64_t u = t->u;
-    int64_t slack = t->slack, growth = t->uGrowth;
+    const int64_t b8 = k.growthStepB;
+    uint64_t u = n.u;
+    int64_t slack = n.slack, growth = n.uGrowth;
     // Along the steep sides the end moves one step or none from one row to
     // the next, as the slope has it, which no branch can guess: the first
     // step is taken or not through a mask (all ones to take it), and only
@@ -414,9 +441,57 @@ class EllipseRows {
         u -= 2;
       }
     }
-    t->u = u;
-    t->slack = slack;
-    t->uGrowth = growth;
+    n.u = u;
+    n.slack = slack;
+    n.uGrowth = growth;
+  }
+
+  // How many rows from the one at twice on (at most most) a narrow track
+  // can walk by plain steps: each row one step from the one before, the
+  // same way, in the same run, and none the turn's row or the middle row
+  // of the side run, where StepSlack does more than step.
+  static int64_t SteppedRows(const Shape& k, const NarrowTrack& t, int64_t twice, int64_t most) {
+    if (!t.valid) return 0;
+    const auto v = static_cast<uint64_t>(twice < 0 ? -twice : twice);
+    if (twice < 0) {  // towards the middle row, v falling by 2 a row
+      const uint64_t stop = t.top ? k.turnV : k.v0;
+      if (t.v != v + 2 || v <= stop) return 0;
+      return std::min(most, static_cast<int64_t>((v - stop) / 2));
+    }
+    // Away from it, v growing by 2 a row.
+    if (v < 2 || t.v != v - 2) return 0;
+    if (t.top) return most;
+    if (v >= k.turnV) return 0;
+    return std::min(most, static_cast<int64_t>((k.turnV - v) / 2));
+  }
+
+  // Those rows' insets, given to visit, the track's values in locals.
+  template <bool kTop, bool kInwards, class Visit>
+  [[gnu::always_inline]] static void StepRows(const Shape& k, NarrowTrack* t, int64_t count, Visit& visit) {
+    NarrowValues n = ValuesOf(*t);
+    for (int64_t i = 0; i < count; ++i) {
+      MoveRow(k, kInwards, n);
+      MoveEnd<kTop>(k, kInwards, n);
+      visit(static_cast<int64_t>((k.a - n.u) / 2));
+    }
+    Keep(n, t);
+    const auto moved = static_cast<uint64_t>(2 * count);
+    t->v = kInwards ? t->v - moved : t->v + moved;
+  }
+  template <class Visit>
+  [[gnu::always_inline]] static void StepRows(const Shape& k, NarrowTrack* t, bool inwards, int64_t count,
+                                              Visit& visit) {
+    if (t->top) {
+      if (inwards) {
+        StepRows<true, true>(k, t, count, visit);
+      } else {
+        StepRows<true, false>(k, t, count, visit);
+      }
+    } else if (inwards) {
+      StepRows<false, true>(k, t, count, visit);
+    } else {
+      StepRows<false, false>(k, t, count, visit);
+    }
   }
 
   template <bool kTop>
@@ -499,7 +574,19 @@ class EllipseRows {
     int64_t y = c.next;
     for (; n > 0 && y < k.top; --n, ++y) visit(kNoRow);
     int64_t twice = 2 * (y - k.top) - static_cast<int64_t>(k.b);
-    for (; n > 0 && y < k.bottom; --n, ++y, twice += 2) visit(InsetOfBox(k, twice, &track));
+    while (n > 0 && y < k.bottom) {
+      // Where a narrow track only steps, in a loop of plain steps.
+      if constexpr (kNarrow) {
+        const int64_t stepped = SteppedRows(k, track, twice, std::min(n, k.bottom - y));
+        if (stepped > 0) {
+          StepRows(k, &track, twice < 0, stepped, visit);
+          n -= stepped, y += stepped, twice += 2 * stepped;
+          continue;
+        }
+      }
+      visit(InsetOfBox(k, twice, &track));
+      --n, ++y, twice += 2;
+    }
     for (; n > 0; --n, ++y) visit(kNoRow);
     c.track = track;
     c.next = y;
