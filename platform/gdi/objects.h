@@ -49,6 +49,25 @@ struct GdiObject {
   int selectCount = 0;
 };
 
+// The memory of a colour bitmap's pixels. A large one is laid out on huge
+// pages where the system offers them (pixels.cpp), so that painting down a
+// column of rows, a row's width apart, does not miss the processor's cache
+// of page addresses at every row.
+struct PixelMemory {
+  static void* Allocate(size_t bytes);
+  static void Free(void* p, size_t bytes) noexcept;
+};
+template <class T>
+struct PixelAllocator {
+  using value_type = T;
+  PixelAllocator() = default;
+  template <class U>
+  explicit PixelAllocator(const PixelAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(PixelMemory::Allocate(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { PixelMemory::Free(p, n * sizeof(T)); }
+  friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+};
+
 // Pixel storage. Colour bitmaps keep one 32-bit word per pixel as GDI keeps
 // them, 0x00RRGGBB (blue in the low byte); the top byte is carried along but
 // never read as colour (icons keep their alpha there). Monochrome bitmaps keep
@@ -109,7 +128,7 @@ struct Bitmap final : GdiObject {
     return self;
   }
 
-  std::vector<uint32_t> pixels_;  // colour
+  std::vector<uint32_t, PixelAllocator<uint32_t>> pixels_;  // colour
   std::vector<uint8_t> bits_;     // monochrome
 };
 

@@ -1,11 +1,41 @@
 // Single pixels, and the solid runs that every shape is made of.
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 #include <cwchar>
 
 #include "platform/gdi/batch.h"
 
 namespace sf::gdi {
+
+namespace {
+
+// The size of a huge page; smaller bitmaps take ordinary memory.
+constexpr size_t kHugePage = size_t{2} << 20;
+
+size_t HugePages(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+}  // namespace
+
+void* PixelMemory::Allocate(size_t bytes) {
+  if (bytes < kHugePage) return ::operator new(bytes);
+  void* p = std::aligned_alloc(kHugePage, HugePages(bytes));
+  if (!p) throw std::bad_alloc();
+  // Only advice: without huge pages the memory is as good, only slower.
+  madvise(p, HugePages(bytes), MADV_HUGEPAGE);
+  return p;
+}
+
+void PixelMemory::Free(void* p, size_t bytes) noexcept {
+  if (bytes < kHugePage) {
+    ::operator delete(p);
+  } else {
+    std::free(p);
+  }
+}
 
 namespace {
 
