@@ -46,7 +46,7 @@ class PixelPainter {
 };
 
 using Painter = std::variant<FillPainter, PixelPainter, LinePainter, LineRunPainter, RectanglePainter, RectRunPainter,
-                             EllipsePainter>;
+                             EllipsePainter, RingPainter>;
 
 Painter MakePainter(const DrawCall& call) {
   return std::visit(
@@ -57,6 +57,7 @@ Painter MakePainter(const DrawCall& call) {
         if constexpr (std::is_same_v<Call, LineCall>) return LinePainter(c);
         if constexpr (std::is_same_v<Call, LineRunCall>) return LineRunPainter(c);
         if constexpr (std::is_same_v<Call, RectRunCall>) return RectRunPainter(c);
+        if constexpr (std::is_same_v<Call, RingCall>) return RingPainter(c);
         if constexpr (std::is_same_v<Call, ShapeCall>) {
           if (c.kind == ShapeKind::Rectangle) return RectanglePainter(c);
           return EllipsePainter(c);
@@ -144,13 +145,13 @@ void PaintBatch(Bitmap& bitmap, std::span<const DrawCall> calls);
 
 // A painter given all its rows.
 template <class P>
-void PaintWhole(Bitmap& bitmap, P painter) {
+void PaintWhole(Bitmap& bitmap, P&& painter) {
   const Run rows = ClipRun(painter.Rows().begin, painter.Rows().end, 0, bitmap.height);
   if (!rows.IsEmpty()) painter.Paint(bitmap, rows.begin, rows.end);
 }
 
-// Each recorded call painted on its own, a run as the calls it stands for,
-// in order: the same pixels, and no memory needed. (Every rectangle of a run
+// Each recorded call painted on its own, a run or a ring as the calls it
+// stands for, in order: the same pixels, and no memory needed. (Every rectangle of a run
 // takes the last one's brush, since only the last one's inside shows.)
 void PaintOneByOne(Bitmap& bitmap, std::span<const DrawCall> calls) {
   for (const DrawCall& call : calls) {
@@ -171,8 +172,10 @@ void PaintOneByOne(Bitmap& bitmap, std::span<const DrawCall> calls) {
         box.brush = rects->brush;
         PaintWhole(bitmap, RectanglePainter(box));
       }
+    } else if (const auto* ring = std::get_if<RingCall>(&call)) {
+      for (size_t k = 0; k < kRingEllipses; ++k) PaintWhole(bitmap, EllipsePainter(RingEllipse(*ring, k)));
     } else {
-      std::visit([&bitmap](const auto& p) { PaintWhole(bitmap, p); }, MakePainter(call));
+      std::visit([&bitmap](auto&& p) { PaintWhole(bitmap, p); }, MakePainter(call));
     }
   }
 }

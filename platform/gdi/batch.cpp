@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/band_painting.h"
+#include "platform/gdi/ellipse_rows.h"
 
 namespace sf::gdi {
 
@@ -107,6 +108,34 @@ bool JoinRun(Recorder& r, const ShapeCall& shape) {
   return true;
 }
 
+// Whether shape is the k-th ellipse of the ring with the outer ellipse
+// outer: a hollow ellipse of the same pen and clip in the k-th box.
+bool IsRingEllipse(const ShapeCall& outer, const ShapeCall& shape, size_t k) {
+  const ShapeCall e = RingEllipse(RingCall{outer}, k);
+  return shape.kind == ShapeKind::Ellipse && shape.hasPen && !shape.hasBrush && shape.pen.pixel == e.pen.pixel &&
+         shape.pen.white == e.pen.white && shape.clip == e.clip && shape.left == e.left && shape.top == e.top &&
+         shape.right == e.right && shape.bottom == e.bottom;
+}
+
+// Makes a ring of the ellipse and the four the batch ends with, when the
+// five are one.
+bool JoinRing(Recorder& r, const ShapeCall& shape) {
+  constexpr size_t kBefore = kRingEllipses - 1;
+  if (r.calls.size() < kBefore) return false;
+  const auto before = r.calls.end() - kBefore;
+  const auto* outer = std::get_if<ShapeCall>(&*before);
+  if (!outer || outer->right - outer->left >= kNarrowEllipseLimit || outer->bottom - outer->top >= kNarrowEllipseLimit)
+    return false;
+  for (size_t k = 0; k < kRingEllipses; ++k) {
+    const auto* e = k < kBefore ? std::get_if<ShapeCall>(&*(before + static_cast<ptrdiff_t>(k))) : &shape;
+    if (!e || !IsRingEllipse(*outer, *e, k)) return false;
+  }
+  const RingCall ring{*outer};
+  r.calls.erase(before + 1, r.calls.end());
+  r.calls.back() = ring;
+  return true;
+}
+
 // Makes the bitmap the batch's, carrying out another one's calls (or a full
 // batch) first, and counts the call.
 void Target(Recorder& r, Bitmap& bitmap) {
@@ -142,7 +171,7 @@ void Hold(Bitmap& bitmap, const Call& call) {
     if constexpr (std::is_same_v<Call, LineCall>) {
       if (!bitmap.IsMono() && JoinRun(r, call, bitmap.height)) return;
     } else if constexpr (std::is_same_v<Call, ShapeCall>) {
-      if (!bitmap.IsMono() && JoinRun(r, call)) return;
+      if (!bitmap.IsMono() && (JoinRun(r, call) || JoinRing(r, call))) return;
     }
     r.calls.emplace_back(call);
   } catch (const std::bad_alloc&) {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <variant>
 #include <vector>
 
@@ -57,6 +58,34 @@ struct RectRunCall {
   Ink brush;
 };
 
+// The five hollow ellipses of one pen that make a ring of an elliptical
+// gradient, recorded as one call: the outer box, then four boxes each one
+// pixel inside it on two of its sides, in the order kRingInsets gives. The
+// five paint one colour, so which of them paints a pixel last does not
+// matter: the ring paints, row by row, the union of their outlines. Only
+// colour bitmaps keep them together, and only ellipses of the same clip,
+// the outer box narrower and lower than kNarrowEllipseLimit.
+struct RingCall {
+  ShapeCall outer;
+};
+
+// How far each box of a ring lies inside the outer one on each side.
+struct RingInset {
+  int left, top, right, bottom;
+};
+inline constexpr RingInset kRingInsets[] = {
+    {0, 0, 0, 0}, {1, 0, 1, 0}, {1, 1, 0, 0}, {0, 1, 0, 1}, {0, 0, 1, 1},
+};
+inline constexpr size_t kRingEllipses = std::size(kRingInsets);
+
+// The k-th ellipse of the ring.
+inline ShapeCall RingEllipse(const RingCall& ring, size_t k) {
+  ShapeCall e = ring.outer;
+  const RingInset& inset = kRingInsets[k];
+  e.left += inset.left, e.top += inset.top, e.right -= inset.right, e.bottom -= inset.bottom;
+  return e;
+}
+
 // A box of one ink, its sides in any 64-bit coordinates (FillRect).
 struct FillCall {
   int64_t left = 0, top = 0, right = 0, bottom = 0;
@@ -70,14 +99,14 @@ struct PixelCall {
   Ink ink;
 };
 
-using DrawCall = std::variant<LineCall, LineRunCall, ShapeCall, RectRunCall, FillCall, PixelCall>;
+using DrawCall = std::variant<LineCall, LineRunCall, ShapeCall, RectRunCall, RingCall, FillCall, PixelCall>;
 
 // The most calls a batch holds; the next call carries them out first.
 inline constexpr size_t kMaxBatchedCalls = size_t{1} << 14;
 
 // Records the call for the bitmap, or carries it out at once when batching
 // is off. A line or a rectangle joins the run the batch ends with where it
-// can.
+// can, an ellipse the four before it when the five make a ring.
 void Draw(Bitmap& bitmap, const LineCall& line);
 void Draw(Bitmap& bitmap, const ShapeCall& shape);
 void Draw(Bitmap& bitmap, const FillCall& fill);

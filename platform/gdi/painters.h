@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <variant>
 
 #include "platform/gdi/batch.h"
@@ -113,8 +114,6 @@ class EllipsePainter {
 
  private:
   template <class Ellipse>
-  void FindHiddenRows(const Ellipse& e);
-  template <class Ellipse>
   void PaintStretch(Ellipse& e, Bitmap& bitmap, int32_t top, int32_t bottom);
   template <class Ellipse>
   void PaintColourRows(Ellipse& e, uint32_t* row, int32_t width, int32_t top, int32_t bottom);
@@ -124,12 +123,35 @@ class EllipsePainter {
   ShapeCall call_;
   Run rows_;
   RowSource ellipse_;
-  // Rows [hiddenTop_, hiddenBottom_) show nothing.
-  int64_t hiddenTop_ = 0, hiddenBottom_ = 0;
+  // These rows show nothing.
+  Span hidden_;
   // Rows stateRow_ - 1, stateRow_ and stateRow_ + 1 by their insets
   // (EllipseRows::ForNextInset), the ellipse's next row being stateRow_ + 2.
   int64_t stateRow_ = INT64_MIN;
   int64_t above_ = kNoRow, row_ = kNoRow, below_ = kNoRow;
+};
+
+// A ring's five ellipses (shapes.cpp), painted together: each row paints
+// the union of their outlines in the pen's colour. The fifth ellipse's box
+// is the third one's moved one pixel up and left, so its rows are the
+// third one's, one row on and one column to the left: four ellipses give
+// the rows of all five. The rows where each of the five shows nothing are
+// passed over.
+class RingPainter {
+ public:
+  explicit RingPainter(const RingCall& call);
+  RingPainter(RingPainter&&) noexcept;
+  RingPainter& operator=(RingPainter&&) noexcept;
+  ~RingPainter();
+  Run Rows() const { return rows_; }
+  void Paint(Bitmap& bitmap, int32_t top, int32_t bottom);
+
+ private:
+  struct Walk;  // the ellipses' rows, large, kept out of the painter
+  void PaintStretch(Bitmap& bitmap, int32_t top, int32_t bottom);
+
+  Run rows_;
+  std::unique_ptr<Walk> walk_;
 };
 
 }  // namespace sf::gdi

@@ -18,6 +18,9 @@
 // Both are painted band by band (painters.h): a rectangle row by row in
 // rectangles.cpp, an ellipse here.
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <utility>
 
 #include "platform/gdi/batch.h"
 #include "platform/gdi/painters.h"
@@ -138,27 +141,53 @@ BOOL RecordShape(HDC hdc, int left, int top, int right, int bottom, ShapeKind ki
 
 namespace {
 
+ShapeBox BoxOf(const ShapeCall& call) { return {call.left, call.top, call.right, call.bottom}; }
+
 EllipsePainter::RowSource MakeRows(const ShapeCall& call) {
-  const ShapeBox box{call.left, call.top, call.right, call.bottom};
+  const ShapeBox box = BoxOf(call);
   if (box.Width() < kNarrowEllipseLimit && box.Height() < kNarrowEllipseLimit) return EllipseRows<uint64_t>(box);
   return EllipseRows<UInt128>(box);
+}
+
+// The rows of the ellipse e in box whose inside covers every column of
+// clip, which with a hollow brush show nothing. A row's inside covers
+// columns [L, R) when it and its two neighbours reach from L - 1 to R, that
+// is own the offset need = max(|2 (L - 1) + 1 - (left + right)|, |2 R + 1 -
+// (left + right)|); the rows that do are those around the middle out to the
+// last one that owns it.
+template <class Ellipse>
+Span HiddenRows(const ShapeBox& box, const Rect& clip, const Ellipse& e) {
+  const int64_t centre = box.left + box.right - 1;
+  const int64_t need = std::max<int64_t>({centre - 2 * (int64_t{clip.left} - 1), 2 * int64_t{clip.right} - centre, 0});
+  uint64_t v = 0;
+  if (!e.LastRowReaching(static_cast<uint64_t>(need), &v)) return {};
+  // The rows with |2 (y - top) - B| <= v, less one at either end.
+  const int64_t b = box.Height() - 1;
+  return {box.top + (b - static_cast<int64_t>(v)) / 2 + 1, box.top + (b + static_cast<int64_t>(v)) / 2};
+}
+
+// The rows of [top, bottom) above the hidden ones and below them.
+std::pair<Run, Run> AroundHidden(const Span& hidden, int32_t top, int32_t bottom) {
+  const auto hiddenTop = static_cast<int32_t>(std::clamp<int64_t>(hidden.begin, top, bottom));
+  const auto hiddenBottom = static_cast<int32_t>(std::clamp<int64_t>(hidden.end, hiddenTop, bottom));
+  return {{top, hiddenTop}, {hiddenBottom, bottom}};
 }
 
 }  // namespace
 
 EllipsePainter::EllipsePainter(const ShapeCall& call)
     : call_(call), rows_(ClipRun(call.top, call.bottom, call.clip.top, call.clip.bottom)), ellipse_(MakeRows(call)) {
-  if (call.hasPen && !call.hasBrush) std::visit([this](const auto& e) { FindHiddenRows(e); }, ellipse_);
+  if (call.hasPen && !call.hasBrush)
+    hidden_ = std::visit([&call](const auto& e) { return HiddenRows(BoxOf(call), call.clip, e); }, ellipse_);
 }
 
 // The band's rows are painted in the stretches around the hidden rows.
 void EllipsePainter::Paint(Bitmap& bitmap, int32_t top, int32_t bottom) {
-  const auto hiddenTop = static_cast<int32_t>(std::clamp<int64_t>(hiddenTop_, top, bottom));
-  const auto hiddenBottom = static_cast<int32_t>(std::clamp<int64_t>(hiddenBottom_, hiddenTop, bottom));
+  const auto [above, below] = AroundHidden(hidden_, top, bottom);
   std::visit(
       [&](auto& e) {
-        PaintStretch(e, bitmap, top, hiddenTop);
-        PaintStretch(e, bitmap, hiddenBottom, bottom);
+        PaintStretch(e, bitmap, above.begin, above.end);
+        PaintStretch(e, bitmap, below.begin, below.end);
       },
       ellipse_);
 }
@@ -220,22 +249,143 @@ void EllipsePainter::WalkColourRows(Ellipse& e, uint32_t* row, int32_t width, in
   stateRow_ = bottom;
 }
 
-// The rows whose inside covers every column of the clip. A row's inside
-// covers columns [L, R) when it and its two neighbours reach from L - 1 to
-// R, that is own the offset need = max(|2 (L - 1) + 1 - (left + right)|,
-// |2 R + 1 - (left + right)|); the rows that do are those around the middle
-// out to the last one that owns it.
-template <class Ellipse>
-void EllipsePainter::FindHiddenRows(const Ellipse& e) {
-  const int64_t centre = call_.left + call_.right - 1;
-  const int64_t need =
-      std::max<int64_t>({centre - 2 * (int64_t{call_.clip.left} - 1), 2 * int64_t{call_.clip.right} - centre, 0});
-  uint64_t v = 0;
-  if (!e.LastRowReaching(static_cast<uint64_t>(need), &v)) return;
-  // The rows with |2 (y - top) - B| <= v, less one at either end.
-  const int64_t b = call_.bottom - call_.top - 1;
-  hiddenTop_ = call_.top + (b - static_cast<int64_t>(v)) / 2 + 1;
-  hiddenBottom_ = call_.top + (b + static_cast<int64_t>(v)) / 2;
+// ---------------------------------------------------------------------------
+// Rings
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The union of pieces of a row of one colour, painted as the pieces come:
+// a piece that overlaps or touches the pieces gathered so far joins them,
+// one apart from them has them painted and starts anew. Each stretch
+// painted is one run of pixels, and every pixel painted lies in a piece.
+class PieceUnion {
+ public:
+  PieceUnion(uint32_t* row, int32_t low, int32_t high, uint32_t pixel)
+      : row_(row), low_(low), high_(high), pixel_(pixel) {}
+
+  void Add(int64_t begin, int64_t end) {
+    if (begin > gathered_.end || end < gathered_.begin) [[unlikely]] {
+      Paint();
+      gathered_ = {begin, end};
+      return;
+    }
+    gathered_ = {std::min(gathered_.begin, begin), std::max(gathered_.end, end)};
+  }
+  void Paint() const { FillSpan(row_, gathered_, low_, high_, pixel_); }
+
+ private:
+  uint32_t* row_;
+  int32_t low_, high_;
+  uint32_t pixel_;
+  Span gathered_;
+};
+
+// The outline of a row of the ellipse between columns left and right,
+// given by its row's inset and its neighbours' (EllipseRows::ForNextInset),
+// as PaintColourRow paints it: the pixels left of its inside go to one
+// union, those right of it to the other, a row without inside to the first.
+void AddOutline(int64_t left, int64_t right, int64_t above, int64_t middle, int64_t below, PieceUnion& leftSide,
+                PieceUnion& rightSide) {
+  if (middle == kNoRow) return;
+  const int64_t inset = std::max(std::max(middle + 1, above), below);
+  if (left + inset >= right - inset) {
+    leftSide.Add(left + middle, right - middle);
+    return;
+  }
+  leftSide.Add(left + middle, left + inset);
+  rightSide.Add(right - inset, right - middle);
+}
+
+}  // namespace
+
+// The first four ellipses of the ring, where each has got to, and the
+// columns of all five. Rows are painted in chunks: each of the four gives
+// the insets of the chunk's rows and of one row above and two below it
+// (the fifth ellipse needs the third one's rows one further down), the last
+// four of which the next chunk starts with.
+struct RingPainter::Walk {
+  using Rows = EllipseRows<uint64_t>;
+  static constexpr size_t kWalked = kRingEllipses - 1;
+  static constexpr size_t kThird = 2;
+  static constexpr int32_t kChunkRows = 64;
+  static constexpr int32_t kCarried = 4;  // rows y - 1 to y + 2 of the chunk's first row y
+
+  explicit Walk(const RingCall& call)
+      : ellipses{Rows(BoxOf(RingEllipse(call, 0))), Rows(BoxOf(RingEllipse(call, 1))),
+                 Rows(BoxOf(RingEllipse(call, 2))), Rows(BoxOf(RingEllipse(call, 3)))},
+        pen(call.outer.pen.pixel),
+        clip(call.outer.clip) {
+    hidden = {INT64_MIN, INT64_MAX};
+    for (size_t k = 0; k < kRingEllipses; ++k) {
+      const ShapeCall e = RingEllipse(call, k);
+      sides[k] = {e.left, e.right};
+      // Hidden for the ring where hidden for every one of the five; the
+      // fifth has the third one's shape.
+      const Span h = HiddenRows(BoxOf(e), clip, ellipses[std::min(k, kThird)]);
+      hidden = {std::max(hidden.begin, h.begin), std::min(hidden.end, h.end)};
+    }
+    for (size_t k = 0; k < kWalked; ++k) cursors[k] = ellipses[k].Save();
+  }
+
+  std::array<Rows, kWalked> ellipses;
+  std::array<Rows::Cursor, kWalked> cursors;
+  std::array<Span, kRingEllipses> sides;  // each ellipse's left and right
+  uint32_t pen;
+  Rect clip;
+  Span hidden;
+  int64_t nextRow = INT64_MIN;  // the first row of the next chunk, if it follows on
+  std::array<std::array<int64_t, kCarried>, kWalked> carried;
+};
+
+RingPainter::RingPainter(const RingCall& call)
+    : rows_(ClipRun(call.outer.top, call.outer.bottom, call.outer.clip.top, call.outer.clip.bottom)),
+      walk_(std::make_unique<Walk>(call)) {}
+RingPainter::RingPainter(RingPainter&&) noexcept = default;
+RingPainter& RingPainter::operator=(RingPainter&&) noexcept = default;
+RingPainter::~RingPainter() = default;
+
+void RingPainter::Paint(Bitmap& bitmap, int32_t top, int32_t bottom) {
+  const auto [above, below] = AroundHidden(walk_->hidden, top, bottom);
+  PaintStretch(bitmap, above.begin, above.end);
+  PaintStretch(bitmap, below.begin, below.end);
+}
+
+void RingPainter::PaintStretch(Bitmap& bitmap, int32_t top, int32_t bottom) {
+  Walk& w = *walk_;
+  constexpr int32_t kCarried = Walk::kCarried;
+  for (int32_t first = top; first < bottom;) {
+    const int32_t count = std::min(Walk::kChunkRows, bottom - first);
+    // Each ellipse's insets of rows first - 1 to first + count + 2.
+    std::array<std::array<int64_t, Walk::kChunkRows + kCarried>, Walk::kWalked> insets;
+    for (size_t k = 0; k < Walk::kWalked; ++k) {
+      auto& rows = insets[k];
+      int32_t filled = 0;
+      if (first == w.nextRow) {
+        std::copy(w.carried[k].begin(), w.carried[k].end(), rows.begin());
+        filled = kCarried;
+      } else {
+        w.ellipses[k].Seek(first - 1);
+        w.cursors[k] = w.ellipses[k].Save();
+      }
+      w.ellipses[k].ForNextInset(w.cursors[k], count + kCarried - filled,
+                                 [&rows, &filled](int64_t inset) { rows[static_cast<size_t>(filled++)] = inset; });
+      std::copy_n(rows.begin() + count, kCarried, w.carried[k].begin());
+    }
+    uint32_t* row = bitmap.Row(first);
+    for (int32_t i = 0; i < count; ++i, row += bitmap.width) {
+      PieceUnion left(row, w.clip.left, w.clip.right, w.pen), right(row, w.clip.left, w.clip.right, w.pen);
+      const auto j = static_cast<size_t>(i);
+      for (size_t k = 0; k < Walk::kWalked; ++k)
+        AddOutline(w.sides[k].begin, w.sides[k].end, insets[k][j], insets[k][j + 1], insets[k][j + 2], left, right);
+      const auto& third = insets[Walk::kThird];
+      AddOutline(w.sides[4].begin, w.sides[4].end, third[j + 1], third[j + 2], third[j + 3], left, right);
+      left.Paint();
+      right.Paint();
+    }
+    first += count;
+    w.nextRow = first;
+  }
 }
 
 }  // namespace sf::gdi

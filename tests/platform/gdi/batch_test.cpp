@@ -157,6 +157,7 @@ class Stream {
     static const std::pair<Action, int> kActions[] = {
         {&Stream::DrawLine, 18},      {&Stream::DrawLineRun, 4},
         {&Stream::DrawShape, 14},     {&Stream::DrawNestedShapes, 3},
+        {&Stream::DrawRings, 2},
         {&Stream::Fill, 6},           {&Stream::SetOnePixel, 6},
         {&Stream::ReadPixel, 5},      {&Stream::Blit, 6},
         {&Stream::NewPen, 8},         {&Stream::NewBrush, 6},
@@ -238,6 +239,33 @@ class Stream {
       SelectObject(s.dc, before);
       Log(DeleteObject(pen));
     }
+  }
+
+  // Rings of five ellipses under one pen, as elliptical gradients draw
+  // them, each ring one pixel inside the one before: mostly with a hollow
+  // brush, sometimes far larger than the surface, sometimes with one box a
+  // pixel off the pattern.
+  void DrawRings(Surface& s) {
+    static constexpr int kInsets[5][4] = {{0, 0, 0, 0}, {1, 0, 1, 0}, {1, 1, 0, 0}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    const int reach = Chance(20) ? 3000 : 30;
+    int l = Pick(-reach, s.width / 2), t = Pick(-reach, s.height / 2);
+    int r = s.width + Pick(-s.width / 2, reach), b = s.height + Pick(-s.height / 2, reach);
+    const int count = Pick(1, 30);
+    Say("rings " + std::to_string(count));
+    const HGDIOBJ pen = GetCurrentObject(s.dc, OBJ_PEN), brush = GetCurrentObject(s.dc, OBJ_BRUSH);
+    if (Chance(85)) SelectObject(s.dc, GetStockObject(HOLLOW_BRUSH));
+    for (int i = 0; i < count; ++i, ++l, ++t, --r, --b) {
+      const HPEN ring = CreatePen(PS_SOLID, 1, AnyColor());
+      SelectObject(s.dc, ring);
+      const int odd = Chance(10) ? Pick(0, 4) : -1;
+      for (int k = 0; k < 5; ++k) {
+        const int off = k == odd ? 1 : 0;
+        Log(Ellipse(s.dc, l + kInsets[k][0] + off, t + kInsets[k][1], r - kInsets[k][2], b - kInsets[k][3]));
+      }
+      SelectObject(s.dc, pen);
+      Log(DeleteObject(ring));
+    }
+    SelectObject(s.dc, brush);
   }
 
   void Fill(Surface& s) {

@@ -4,9 +4,12 @@
 // drawn with a solid brush shows, at random boxes (many far larger than the
 // bitmap), clips and band heights; and the painting loop's walk over an
 // ellipse's rows, which steps from row to row in runs, gives the rows that
-// each row's own test gives.
+// each row's own test gives; and the rings of five ellipses that elliptical
+// gradients draw, painted together as the union of their outlines, leave
+// what the five ellipses drawn one by one leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -81,6 +84,42 @@ TEST(EllipseRows, TheWalkGivesEachRowAsItsOwnTestDoes) {
         ++y;
       });
     }
+  }
+}
+
+// Rings from around the canvas (or far around it) inwards, as an
+// elliptical gradient of the given sizes draws them.
+std::vector<uint32_t> DrawRings(int seed, bool batched, int32_t bandRows) {
+  std::mt19937 rng(static_cast<uint32_t>(seed));
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  gdi::SetBatching(batched);
+  gdi::SetBandRows(bandRows);
+  const int w = pick(5, 150), h = pick(5, 140);
+  Canvas canvas(w, h, 32, kPaper);
+  ScopedObject brush(canvas.dc(), GetStockObject(HOLLOW_BRUSH));
+  if (seed % 3 == 0) IntersectClipRect(canvas.dc(), pick(-5, w / 2), pick(-5, h / 2), pick(w / 2, w + 5), pick(h / 2, h + 5));
+  const int reach = seed % 4 == 0 ? 2000 : pick(0, 20);
+  const int m = std::min(w, h) + reach;
+  for (int i = 0; i < m; ++i) {
+    ScopedObject pen(canvas.dc(), SolidPen(Rgb{static_cast<uint32_t>(pick(0, 0xFFFFFF))}));
+    const int lo = i - reach, right = w + reach - i, bottom = h + reach - i;
+    Ellipse(canvas.dc(), lo, lo, right, bottom);
+    Ellipse(canvas.dc(), lo + 1, lo, right - 1, bottom);
+    Ellipse(canvas.dc(), lo + 1, lo + 1, right, bottom);
+    Ellipse(canvas.dc(), lo, lo + 1, right, bottom - 1);
+    Ellipse(canvas.dc(), lo, lo, right - 1, bottom - 1);
+  }
+  SelectClipRgn(canvas.dc(), HRGN{});
+  std::vector<uint32_t> pixels = canvas.Pixels();
+  gdi::SetBatching(true);
+  gdi::SetBandRows(0);
+  return pixels;
+}
+
+TEST(RingPainter, ARingPaintsWhatItsFiveEllipsesPaint) {
+  for (int seed = 1; seed <= 300; ++seed) {
+    const std::vector<uint32_t> alone = DrawRings(seed, false, 0);
+    ASSERT_EQ(DrawRings(seed, true, seed % 9), alone) << "rings " << seed;
   }
 }
 
