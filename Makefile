@@ -30,6 +30,11 @@ DEMO_PICTURES := out/gallery.png $(patsubst examples/%.json,out/%.png,$(DEMO_FOR
 
 PREFIX ?= /usr/local
 
+# Each benchmark runs three times and the ratio table takes the best time of
+# each, ours and the baselines' alike, so that a moment of a busy machine
+# does not decide a target.
+BENCH_FLAGS ?= --benchmark_repetitions=3
+
 .PHONY: build deps test lint demo bench fuzz install clean help
 
 build: deps
@@ -68,7 +73,7 @@ bench:
 	$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release \
 	  -DSHEENFRAME_SANITIZE=OFF -DSHEENFRAME_BENCH=ON -DSHEENFRAME_FUZZ=OFF
 	cmake --build build-bench -j $(JOBS) --target sheen_bench
-	build-bench/bin/sheen_bench
+	build-bench/bin/sheen_bench $(BENCH_FLAGS)
 
 fuzz:
 	@scripts/install-deps --fuzz

@@ -35,9 +35,14 @@ std::string FormatRow(const std::string& caseName, const std::string& baseline, 
 
 RatioReporter::RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
 
+// The table takes each benchmark's best repetition, so the console shows
+// the repetitions themselves, without their aggregates.
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+  std::vector<Run> shown;
   for (const Run& run : runs) {
-    if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+    if (run.run_type != Run::RT_Iteration) continue;
+    shown.push_back(run);
+    if (run.error_occurred || run.iterations == 0) continue;
     const std::string name = RegisteredName(run);
     const size_t slash = name.rfind('/');
     if (slash == std::string::npos) continue;
@@ -51,7 +56,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     else
       timings_.push_back(std::move(timing));
   }
-  ConsoleReporter::ReportRuns(runs);
+  if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
 }
 
 int RatioReporter::PrintRatios(std::ostream& os, std::span<const RatioTarget> targets) const {

@@ -129,7 +129,7 @@ struct Bitmap final : GdiObject {
   }
 
   std::vector<uint32_t, PixelAllocator<uint32_t>> pixels_;  // colour
-  std::vector<uint8_t> bits_;     // monochrome
+  std::vector<uint8_t> bits_;                               // monochrome
 };
 
 // Painters make and delete pens and brushes by the thousand (one pen per

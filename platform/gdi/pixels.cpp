@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 #include <cstring>
 #include <cwchar>
+#include <new>
 
 #include "platform/gdi/batch.h"
 

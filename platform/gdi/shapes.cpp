@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <utility>
 
 #include "platform/gdi/batch.h"
 #include "platform/gdi/painters.h"
@@ -167,7 +166,10 @@ Span HiddenRows(const ShapeBox& box, const Rect& clip, const Ellipse& e) {
 }
 
 // The rows of [top, bottom) above the hidden ones and below them.
-std::pair<Run, Run> AroundHidden(const Span& hidden, int32_t top, int32_t bottom) {
+struct Stretches {
+  Run above, below;
+};
+Stretches AroundHidden(const Span& hidden, int32_t top, int32_t bottom) {
   const auto hiddenTop = static_cast<int32_t>(std::clamp<int64_t>(hidden.begin, top, bottom));
   const auto hiddenBottom = static_cast<int32_t>(std::clamp<int64_t>(hidden.end, hiddenTop, bottom));
   return {{top, hiddenTop}, {hiddenBottom, bottom}};
@@ -183,11 +185,11 @@ EllipsePainter::EllipsePainter(const ShapeCall& call)
 
 // The band's rows are painted in the stretches around the hidden rows.
 void EllipsePainter::Paint(Bitmap& bitmap, int32_t top, int32_t bottom) {
-  const auto [above, below] = AroundHidden(hidden_, top, bottom);
+  const Stretches s = AroundHidden(hidden_, top, bottom);
   std::visit(
       [&](auto& e) {
-        PaintStretch(e, bitmap, above.begin, above.end);
-        PaintStretch(e, bitmap, below.begin, below.end);
+        PaintStretch(e, bitmap, s.above.begin, s.above.end);
+        PaintStretch(e, bitmap, s.below.begin, s.below.end);
       },
       ellipse_);
 }
@@ -346,9 +348,9 @@ RingPainter& RingPainter::operator=(RingPainter&&) noexcept = default;
 RingPainter::~RingPainter() = default;
 
 void RingPainter::Paint(Bitmap& bitmap, int32_t top, int32_t bottom) {
-  const auto [above, below] = AroundHidden(walk_->hidden, top, bottom);
-  PaintStretch(bitmap, above.begin, above.end);
-  PaintStretch(bitmap, below.begin, below.end);
+  const Stretches s = AroundHidden(walk_->hidden, top, bottom);
+  PaintStretch(bitmap, s.above.begin, s.above.end);
+  PaintStretch(bitmap, s.below.begin, s.below.end);
 }
 
 void RingPainter::PaintStretch(Bitmap& bitmap, int32_t top, int32_t bottom) {

@@ -155,17 +155,12 @@ class Stream {
     // Each action with its weight; drawing is most of a stream, reads and
     // changes of state come in between.
     static const std::pair<Action, int> kActions[] = {
-        {&Stream::DrawLine, 18},      {&Stream::DrawLineRun, 4},
-        {&Stream::DrawShape, 14},     {&Stream::DrawNestedShapes, 3},
-        {&Stream::DrawRings, 2},
-        {&Stream::Fill, 6},           {&Stream::SetOnePixel, 6},
-        {&Stream::ReadPixel, 5},      {&Stream::Blit, 6},
-        {&Stream::NewPen, 8},         {&Stream::NewBrush, 6},
-        {&Stream::ReadBits, 2},       {&Stream::WriteBits, 1},
-        {&Stream::SwapBitmap, 2},     {&Stream::RenewDC, 1},
-        {&Stream::Resize, 1},         {&Stream::Flush, 1},
-        {&Stream::Colors, 2},         {&Stream::Text, 1},
-        {&Stream::DeleteSelected, 1}, {&Stream::Clip, 3},
+        {&Stream::DrawLine, 18}, {&Stream::DrawLineRun, 4}, {&Stream::DrawShape, 14},  {&Stream::DrawNestedShapes, 3},
+        {&Stream::DrawRings, 2}, {&Stream::Fill, 6},        {&Stream::SetOnePixel, 6}, {&Stream::ReadPixel, 5},
+        {&Stream::Blit, 6},      {&Stream::NewPen, 8},      {&Stream::NewBrush, 6},    {&Stream::ReadBits, 2},
+        {&Stream::WriteBits, 1}, {&Stream::SwapBitmap, 2},  {&Stream::RenewDC, 1},     {&Stream::Resize, 1},
+        {&Stream::Flush, 1},     {&Stream::Colors, 2},      {&Stream::Text, 1},        {&Stream::DeleteSelected, 1},
+        {&Stream::Clip, 3},
     };
     int total = 0;
     for (const auto& a : kActions) total += a.second;

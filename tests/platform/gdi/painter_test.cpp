@@ -97,7 +97,8 @@ std::vector<uint32_t> DrawRings(int seed, bool batched, int32_t bandRows) {
   const int w = pick(5, 150), h = pick(5, 140);
   Canvas canvas(w, h, 32, kPaper);
   ScopedObject brush(canvas.dc(), GetStockObject(HOLLOW_BRUSH));
-  if (seed % 3 == 0) IntersectClipRect(canvas.dc(), pick(-5, w / 2), pick(-5, h / 2), pick(w / 2, w + 5), pick(h / 2, h + 5));
+  if (seed % 3 == 0)
+    IntersectClipRect(canvas.dc(), pick(-5, w / 2), pick(-5, h / 2), pick(w / 2, w + 5), pick(h / 2, h + 5));
   const int reach = seed % 4 == 0 ? 2000 : pick(0, 20);
   const int m = std::min(w, h) + reach;
   for (int i = 0; i < m; ++i) {
