@@ -64,6 +64,15 @@ inline Span InteriorOf(const Span& above, const Span& row, const Span& below) {
   return {std::max({row.begin + 1, above.begin, below.begin}), std::min({row.end - 1, above.end, below.end})};
 }
 
+// The same for rows given by their insets from the box's sides
+// (EllipseRows::ForNextInset): rows are symmetric about one column, so the
+// inside's inset is the largest of the row's plus one and its neighbours'
+// (two conditional moves); the row has no inside when it leaves none
+// between left + inset and right - inset.
+inline int64_t InsideInset(int64_t above, int64_t middle, int64_t below) {
+  return std::max(std::max(middle + 1, above), below);
+}
+
 void PaintEllipseRow(Bitmap& bitmap, const Rect& clip, int64_t y, const Span& row, const Span& interior,
                      const ShapeInks& paint) {
   if (!paint.hasPen) {
@@ -82,11 +91,9 @@ void PaintEllipseRow(Bitmap& bitmap, const Rect& clip, int64_t y, const Span& ro
 }
 
 // A row of a colour bitmap, as PaintEllipseRow paints it, for one choice of
-// outline and inside; the row and its neighbours come as their insets from
-// the box's sides (EllipseRows::ForNextInset), so that the inside's inset
-// is the largest of the row's plus one and its neighbours', InteriorOf for
-// rows symmetric about one column. The inks come by value, so that the
-// row's stores cannot make them reload.
+// outline and inside; the row and its neighbours come as their insets
+// (InsideInset). The inks come by value, so that the row's stores cannot
+// make them reload.
 template <bool kPen, bool kBrush>
 inline void PaintColourRow(uint32_t* row, int64_t left, int64_t right, int64_t above, int64_t middle, int64_t below,
                            int32_t low, int32_t high, uint32_t pen, uint32_t brush) {
@@ -96,7 +103,7 @@ inline void PaintColourRow(uint32_t* row, int64_t left, int64_t right, int64_t a
     FillSpan(row, whole, low, high, brush);
     return;
   }
-  const int64_t inset = std::max(std::max(middle + 1, above), below);  // two conditional moves
+  const int64_t inset = InsideInset(above, middle, below);
   if (left + inset >= right - inset) {
     FillSpan(row, whole, low, high, pen);
     return;
@@ -290,7 +297,7 @@ class PieceUnion {
 void AddOutline(int64_t left, int64_t right, int64_t above, int64_t middle, int64_t below, PieceUnion& leftSide,
                 PieceUnion& rightSide) {
   if (middle == kNoRow) return;
-  const int64_t inset = std::max(std::max(middle + 1, above), below);
+  const int64_t inset = InsideInset(above, middle, below);
   if (left + inset >= right - inset) {
     leftSide.Add(left + middle, right - middle);
     return;
