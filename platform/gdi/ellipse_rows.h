@@ -552,7 +552,7 @@ class EllipseRows {
  public:
   // The same sequence in a cursor the caller keeps, so that a painting
   // loop may hold it in locals, where its stores to the pixels cannot make
-  // it reload: Save, Next(cursor) for each row, Restore.
+  // it reload: Save, ForNextInset(cursor, ...), Restore.
   struct Cursor {
     Track track;
     int64_t next = 0;
@@ -562,7 +562,6 @@ class EllipseRows {
     track_ = c.track;
     next_ = c.next;
   }
-  [[gnu::always_inline]] Span Next(Cursor& c) const { return Row(c.next++, &c.track); }
   // Calls visit(inset) with the next n rows of the cursor, the ellipse's
   // values in locals. A row is symmetric about the box's middle column, so
   // one number tells its pixels: [left + inset, right - inset), or none

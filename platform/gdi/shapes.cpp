@@ -334,7 +334,6 @@ struct RingPainter::Walk {
       const Span h = HiddenRows(BoxOf(e), clip, ellipses[std::min(k, kThird)]);
       hidden = {std::max(hidden.begin, h.begin), std::min(hidden.end, h.end)};
     }
-    for (size_t k = 0; k < kWalked; ++k) cursors[k] = ellipses[k].Save();
   }
 
   std::array<Rows, kWalked> ellipses;
