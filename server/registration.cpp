@@ -1,24 +1,23 @@
 #include "server/registration.h"
 
-#include <dlfcn.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/base/module_path.h"
 #include "platform/ole/registry.h"
+#include "platform/ole/type_library_registration.h"
 #include "server/server_classes.h"
 
 namespace sf::server {
 
 namespace {
 
-// Automation's own proxy for dual and dispatch interfaces.
-constexpr std::string_view kAutomationMarshaler = "{00020424-0000-0000-C000-000000000046}";
 // The objects live on the thread that made them, as apartment objects do.
 constexpr std::string_view kThreadingModel = "Apartment";
+// The component category of controls, under which containers list what
+// they can insert.
+constexpr std::string_view kControlCategory = "{40FC6ED4-2438-11CF-A3DB-080036F12502}";
 
 std::string Join(std::string_view a, std::string_view b) { return std::string(a) + "\\" + std::string(b); }
 
@@ -41,55 +40,54 @@ class Writer {
   bool ok_ = true;
 };
 
+// A ProgID and the class it names; the version-independent one also names
+// its current version.
+void WriteProgId(Writer& w, const std::string& progId, const typelib::CoClassInfo& info, std::string_view curVer) {
+  w.Set(progId, "", info.help);
+  w.Set(Join(progId, "CLSID"), "", info.clsid);
+  if (!curVer.empty()) w.Set(Join(progId, "CurVer"), "", curVer);
+}
+
 void WriteClass(Writer& w, const typelib::CoClassInfo& info, std::string_view serverPath) {
   const std::string key = Join("CLSID", info.clsid);
   const std::string progId = ProgIdOf(info);
-  const std::string_view libid = typelib::Library().libid;
-  w.Set(key, "", progId);
+  const std::string versionedProgId = VersionedProgIdOf(info);
+  w.Set(key, "", info.help);
   w.Set(Join(key, "InprocServer32"), "", serverPath);
   w.Set(Join(key, "InprocServer32"), "ThreadingModel", kThreadingModel);
-  w.Set(Join(key, "ProgID"), "", progId);
-  w.Set(Join(key, "TypeLib"), "", libid);
-  w.Set(Join(key, "VERSION"), "", LibraryVersion());
-  w.Key(Join(key, "Programmable"));
-  if (info.control) w.Key(Join(key, "Control"));
-  w.Set(progId, "", info.help);
-  w.Set(Join(progId, "CLSID"), "", info.clsid);
-}
-
-void WriteInterface(Writer& w, const typelib::InterfaceInfo& itf) {
-  const std::string key = Join("Interface", itf.iid);
-  w.Set(key, "", itf.name);
-  w.Set(Join(key, "ProxyStubClsid32"), "", kAutomationMarshaler);
+  w.Set(Join(key, "ProgID"), "", versionedProgId);
+  w.Set(Join(key, "VersionIndependentProgID"), "", progId);
   w.Set(Join(key, "TypeLib"), "", typelib::Library().libid);
-  w.Set(Join(key, "TypeLib"), "Version", LibraryVersion());
-}
-
-void WriteTypeLibrary(Writer& w, std::string_view serverPath) {
-  const typelib::LibraryInfo& lib = typelib::Library();
-  const std::string key = Join(Join("TypeLib", lib.libid), LibraryVersion());
-  w.Set(key, "", lib.help);
-  // The library carries its type description itself, as a type library
-  // resource would: locale 0, the one platform.
-  w.Set(Join(key, "0\\win32"), "", serverPath);
-  w.Set(Join(key, "FLAGS"), "", "0");
-  w.Set(Join(key, "HELPDIR"), "", std::filesystem::path(serverPath).parent_path().string());
+  w.Set(Join(key, "Version"), "", LibraryVersion());
+  w.Key(Join(key, "Programmable"));
+  if (info.control) {
+    w.Key(Join(key, "Control"));
+    w.Key(Join(key, Join("Implemented Categories", kControlCategory)));
+  }
+  WriteProgId(w, progId, info, versionedProgId);
+  WriteProgId(w, versionedProgId, info, {});
 }
 
 // The interfaces of the served classes, each once.
-std::vector<const typelib::InterfaceInfo*> ServedInterfaces() {
-  std::vector<const typelib::InterfaceInfo*> list;
+std::vector<TypeLibraryInterface> ServedInterfaces() {
+  std::vector<TypeLibraryInterface> list;
   const auto add = [&](const typelib::InterfaceInfo* itf) {
     if (!itf) return;
-    for (const typelib::InterfaceInfo* known : list)
-      if (known == itf) return;
-    list.push_back(itf);
+    for (const TypeLibraryInterface& known : list)
+      if (known.iid == itf->iid) return;
+    list.push_back({itf->iid, itf->name});
   };
   for (const ServerClass& c : ServerClasses()) {
     add(c.info().defaultInterface);
     add(c.info().defaultSource);
   }
   return list;
+}
+
+HRESULT WithTypeLibrary(const std::function<HRESULT(const TypeLibraryRegistration&)>& step) {
+  const typelib::LibraryInfo& lib = typelib::Library();
+  const std::vector<TypeLibraryInterface> interfaces = ServedInterfaces();
+  return step(TypeLibraryRegistration{lib.libid, lib.majorVersion, lib.minorVersion, lib.help, interfaces});
 }
 
 }  // namespace
@@ -100,9 +98,9 @@ HRESULT RegisterServer(std::string_view serverPath) {
     WriteClass(w, c.info(), serverPath);
     if (c.registerExtras) w.Require(c.registerExtras(Join("CLSID", c.info().clsid), serverPath));
   }
-  for (const typelib::InterfaceInfo* itf : ServedInterfaces()) WriteInterface(w, *itf);
-  WriteTypeLibrary(w, serverPath);
-  return w.ok() ? S_OK : SELFREG_E_CLASS;
+  if (!w.ok()) return SELFREG_E_CLASS;
+  return WithTypeLibrary(
+      [&](const TypeLibraryRegistration& library) { return RegisterTypeLibrary(library, serverPath); });
 }
 
 HRESULT UnregisterServer() {
@@ -110,20 +108,11 @@ HRESULT UnregisterServer() {
   for (const ServerClass& c : ServerClasses()) {
     RegDeleteTree(Join("CLSID", c.info().clsid));
     RegDeleteTree(ProgIdOf(c.info()));
+    RegDeleteTree(VersionedProgIdOf(c.info()));
   }
-  for (const typelib::InterfaceInfo* itf : ServedInterfaces()) RegDeleteTree(Join("Interface", itf->iid));
-  RegDeleteTree(Join(Join("TypeLib", typelib::Library().libid), LibraryVersion()));
-  // The library's key goes once no other version is registered under it.
-  const std::string libKey = Join("TypeLib", typelib::Library().libid);
-  if (RegSubKeys(libKey).empty()) RegDeleteTree(libKey);
-  return S_OK;
+  return WithTypeLibrary(&UnregisterTypeLibrary);
 }
 
-std::string ServerPath() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&ServerPath), &info) == 0 || !info.dli_fname) return {};
-  const std::unique_ptr<char, decltype(&std::free)> full(realpath(info.dli_fname, nullptr), &std::free);
-  return full ? std::string(full.get()) : std::string(info.dli_fname);
-}
+std::string ServerPath() { return ModulePathOf(reinterpret_cast<const void*>(&ServerPath)); }
 
 }  // namespace sf::server

@@ -30,4 +30,8 @@ std::string ProgIdOf(const typelib::CoClassInfo& info) {
   return std::string(typelib::Library().name) + "." + std::string(info.name);
 }
 
+std::string VersionedProgIdOf(const typelib::CoClassInfo& info) {
+  return ProgIdOf(info) + "." + std::to_string(typelib::Library().majorVersion);
+}
+
 }  // namespace sf::server

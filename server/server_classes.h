@@ -40,5 +40,7 @@ const ServerClass* FindServerClass(std::string_view clsid);
 
 // "Sheenframe.Gradient": the library's name and the class's.
 std::string ProgIdOf(const typelib::CoClassInfo& info);
+// "Sheenframe.Gradient.1": the same with the library's major version.
+std::string VersionedProgIdOf(const typelib::CoClassInfo& info);
 
 }  // namespace sf::server

@@ -38,15 +38,16 @@ std::string IdlTypeName(const TypeRef& t) {
     case Vt::Bool: return "VARIANT_BOOL";
     case Vt::I2: return "short";
     case Vt::I4: return "long";
-    case Vt::R4: return "single";
+    case Vt::R4: return "float";
     case Vt::R8: return "double";
     case Vt::Str: return "BSTR";
     case Vt::OleColor: return "OLE_COLOR";
     case Vt::Object: return "IDispatch*";
-    case Vt::Picture: return "Picture*";
-    case Vt::Font: return "Font*";
+    case Vt::Picture: return "IPictureDisp*";
+    case Vt::Font: return "IFontDisp*";
     case Vt::Enum: return std::string(t.name);
-    case Vt::DataObject: return "DataObject*";
+    // The run time's data object is an automation object of its own.
+    case Vt::DataObject: return "IDispatch*";
   }
   return "?";
 }
@@ -187,20 +188,28 @@ void PrintIdlInterface(std::ostream& out, const InterfaceInfo& itf) {
   out << "    };\n\n";
 }
 
+void PrintIdlEnum(std::ostream& out, const EnumInfo& e) {
+  out << "    typedef [helpstring(" << Quoted(e.help) << ")] enum {\n";
+  for (size_t i = 0; i < e.members.size(); ++i)
+    out << "        " << e.members[i].name << " = " << e.members[i].value << (i + 1 < e.members.size() ? "," : "")
+        << '\n';
+  out << "    } " << e.name << ";\n\n";
+}
+
 }  // namespace
 
 void PrintIdl(std::ostream& out) {
   const LibraryInfo& lib = Library();
-  out << "[\n    uuid(" << Uuid(lib.libid) << "),\n    version(" << lib.majorVersion << '.' << lib.minorVersion
+  // The automation types (IDispatch, BSTR, VARIANT_BOOL, OLE_COLOR,
+  // IFontDisp, IPictureDisp) come from the platform's own IDL files, and
+  // the compiled library refers to them in the standard OLE library.
+  out << "import \"oaidl.idl\";\nimport \"ocidl.idl\";\n\n"
+      << "[\n    uuid(" << Uuid(lib.libid) << "),\n    version(" << lib.majorVersion << '.' << lib.minorVersion
       << "),\n    helpstring(" << Quoted(lib.help) << ")\n]\nlibrary " << lib.name << "\n{\n"
       << "    importlib(\"stdole2.tlb\");\n\n";
-  for (const EnumInfo& e : lib.enums) {
-    out << "    typedef [helpstring(" << Quoted(e.help) << ")] enum {\n";
-    for (size_t i = 0; i < e.members.size(); ++i)
-      out << "        " << e.members[i].name << " = " << e.members[i].value << (i + 1 < e.members.size() ? "," : "")
-          << '\n';
-    out << "    } " << e.name << ";\n\n";
-  }
+  out << "    /* The run time's enumerations that the interfaces name. */\n";
+  for (const EnumInfo& e : lib.runTimeEnums) PrintIdlEnum(out, e);
+  for (const EnumInfo& e : lib.enums) PrintIdlEnum(out, e);
   for (const InterfaceInfo& itf : lib.interfaces) PrintIdlInterface(out, itf);
   for (const CoClassInfo& c : lib.classes) {
     out << "    [uuid(" << Uuid(c.clsid) << "), helpstring(" << Quoted(c.help) << ")" << (c.control ? ", control" : "")

@@ -92,6 +92,9 @@ struct LibraryInfo {
   uint16_t majorVersion;
   uint16_t minorVersion;
   std::span<const EnumInfo> enums;
+  // The run time's enumerations that the interfaces name (mouse pointers,
+  // OLE drop modes), described so that the type library is complete.
+  std::span<const EnumInfo> runTimeEnums;
   std::span<const InterfaceInfo> interfaces;
   std::span<const CoClassInfo> classes;
 };
@@ -105,7 +108,8 @@ const InterfaceInfo& SheenframeEvents();     // __Sheenframe
 const CoClassInfo& GradientClass();
 const CoClassInfo& SheenframeClass();
 
-// Look-ups by name (case-insensitive, as automation matches names).
+// Look-ups by name (case-insensitive, as automation matches names). FindEnum
+// finds the library's own enumerations, not the run time's.
 const EnumInfo* FindEnum(std::string_view name);
 const MemberInfo* FindMember(const InterfaceInfo& itf, std::string_view name, MemberKind kind);
 

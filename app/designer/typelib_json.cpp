@@ -1,6 +1,7 @@
 #include "app/designer/typelib_json.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "app/property_catalog.h"
 #include "app/property_values.h"
@@ -11,29 +12,20 @@ namespace sf::app::designer {
 
 namespace {
 
-struct HostEnum {
-  std::string_view name;
-  std::string_view help;
-  std::span<const typelib::EnumMember> members;
-};
-
-// The run time's enumerations that the panel's interface names.
-constexpr typelib::EnumMember kMousePointers[] = {
-    {"vbDefault", 0},     {"vbArrow", 1},      {"vbCrosshair", 2}, {"vbIbeam", 3},           {"vbIconPointer", 4},
-    {"vbSizePointer", 5}, {"vbSizeNESW", 6},   {"vbSizeNS", 7},    {"vbSizeNWSE", 8},        {"vbSizeWE", 9},
-    {"vbUpArrow", 10},    {"vbHourglass", 11}, {"vbNoDrop", 12},   {"vbArrowHourglass", 13}, {"vbArrowQuestion", 14},
-    {"vbSizeAll", 15},    {"vbCustom", 99},
-};
-constexpr typelib::EnumMember kOleDropModes[] = {{"vbOLEDropNone", 0}, {"vbOLEDropManual", 1}};
+// The form's own enumeration, beside the run time's that the type library
+// describes.
 constexpr typelib::EnumMember kScaleModes[] = {
     {"vbUser", 0},       {"vbTwips", 1},  {"vbPoints", 2},      {"vbPixels", 3},
     {"vbCharacters", 4}, {"vbInches", 5}, {"vbMillimeters", 6}, {"vbCentimeters", 7},
 };
-constexpr HostEnum kHostEnums[] = {
-    {"MousePointerConstants", "Mouse pointer shape", kMousePointers},
-    {"OLEDropConstants", "How a control takes part in OLE drag and drop", kOleDropModes},
-    {"ScaleModeConstants", "Unit of a container's coordinates", kScaleModes},
-};
+constexpr typelib::EnumInfo kScaleModeEnum{"ScaleModeConstants", "Unit of a container's coordinates", kScaleModes};
+
+std::vector<const typelib::EnumInfo*> HostEnums() {
+  std::vector<const typelib::EnumInfo*> list;
+  for (const typelib::EnumInfo& e : typelib::Library().runTimeEnums) list.push_back(&e);
+  list.push_back(&kScaleModeEnum);
+  return list;
+}
 
 Json Members(std::span<const typelib::EnumMember> members) {
   Json list = Json::array();
@@ -98,8 +90,8 @@ Json TypeLibraryJson() {
     classes.push_back(std::move(c));
   }
   Json enums = Json::array();
-  for (const HostEnum& e : kHostEnums)
-    enums.push_back(Json{{"name", e.name}, {"description", e.help}, {"members", Members(e.members)}});
+  for (const typelib::EnumInfo* e : HostEnums())
+    enums.push_back(Json{{"name", e->name}, {"description", e->help}, {"members", Members(e->members)}});
   Json colors = Json::array();
   const auto& names = SystemColorNames();
   for (size_t i = 0; i < names.size(); ++i)

@@ -9,6 +9,7 @@
 // ExcepInfo.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -31,10 +32,13 @@ std::string_view InvokeKindName(InvokeKind kind);
 
 // What a failed call reports with DISP_E_EXCEPTION: the run-time error
 // number, its description and the name of the object that raised it.
+// For DISP_E_TYPEMISMATCH and DISP_E_OVERFLOW, argument names the argument
+// that did not convert (0 for the first), as a caller's puArgErr would.
 struct ExcepInfo {
   int32_t number = 0;
   std::string description;
   std::string source;
+  size_t argument = 0;
 };
 
 class DispatchObject {

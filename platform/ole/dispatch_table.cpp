@@ -56,6 +56,8 @@ HRESULT CallGuarded(const Handler& h, DispatchObject& self, std::span<Variant> a
     h.thunk(self, args, result);
     return S_OK;
   } catch (const dispatch_detail::ArgumentError& e) {
+    const bool converting = e.Number() == kErrTypeMismatch || e.Number() == kErrOverflow;
+    if (converting && error) error->argument = e.Index();
     if (e.Number() == kErrTypeMismatch) return DISP_E_TYPEMISMATCH;
     if (e.Number() == kErrOverflow) return DISP_E_OVERFLOW;
     return Exception(e, error);

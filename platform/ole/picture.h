@@ -47,6 +47,10 @@ class Picture final : public Dispatchable<Picture> {
     int32_t pixelWidth = 0;
     int32_t pixelHeight = 0;
     std::vector<uint8_t> fileData;
+    // Where the platform has picture objects of its own (the native build:
+    // the system's), the one this picture stands for, kept alive with it;
+    // it then owns the handle. Null on our own platform.
+    Ref<DispatchObject> platformObject;
   };
   explicit Picture(Contents contents);
   ~Picture() override;
@@ -67,6 +71,7 @@ class Picture final : public Dispatchable<Picture> {
   // The bytes it was loaded from (empty when it was made from a handle), so
   // that a saved form can carry the picture.
   std::span<const uint8_t> FileData() const { return contents_.fileData; }
+  const Ref<DispatchObject>& PlatformObject() const { return contents_.platformObject; }
 
   static const DispatchTable<Picture>& DispatchMembers();
 

@@ -77,9 +77,10 @@ PropertyBag::Entry* PropertyBag::Find(std::string_view name) {
 bool PropertyBag::Contains(std::string_view name) const { return Find(name) != nullptr; }
 
 Variant PropertyBag::ReadProperty(std::string_view name, const Variant& defaultValue) const {
-  const Entry* e = Find(name);
-  if (!e) return defaultValue.Deref();
-  return Detached(e->value);
+  if (const Entry* e = Find(name)) return Detached(e->value);
+  if (source_)
+    if (std::optional<Variant> stored = source_(name)) return Detached(*stored);
+  return defaultValue.Deref();
 }
 
 void PropertyBag::Store(std::string_view name, const Variant& value) {

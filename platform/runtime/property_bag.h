@@ -19,6 +19,8 @@
 // so it is kept by reference. Anything else raises error 330.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +49,12 @@ class PropertyBag {
   // loads a saved form into a bag.
   void Store(std::string_view name, const Variant& value);
 
+  // Where a container keeps the values itself (the platform's own property
+  // bags): a read of a name the bag does not hold asks the source, which
+  // answers the stored value, or nothing for a name it does not hold.
+  using Source = std::function<std::optional<Variant>(std::string_view name)>;
+  void SetSource(Source source) { source_ = std::move(source); }
+
   bool Contains(std::string_view name) const;
   std::span<const Entry> Entries() const { return entries_; }
   size_t Size() const { return entries_.size(); }
@@ -57,6 +65,7 @@ class PropertyBag {
   Entry* Find(std::string_view name);
 
   std::vector<Entry> entries_;
+  Source source_;
 };
 
 // Whether two values are equal as WriteProperty compares them.

@@ -41,13 +41,16 @@ TEST_F(RegistrationTest, RegisterWritesTheClassItsServerAndItsTypeLibrary) {
   static const struct {
     std::string key, name, value;
   } expected[] = {
-      {key, "", "Sheenframe.Gradient"},
+      {key, "", std::string(typelib::GradientClass().help)},
       {key + "\\InprocServer32", "", server},
       {key + "\\InprocServer32", "ThreadingModel", "Apartment"},
-      {key + "\\ProgID", "", "Sheenframe.Gradient"},
+      {key + "\\ProgID", "", "Sheenframe.Gradient.1"},
+      {key + "\\VersionIndependentProgID", "", "Sheenframe.Gradient"},
       {key + "\\TypeLib", "", libid},
-      {key + "\\VERSION", "", "1.1"},
+      {key + "\\Version", "", "1.1"},
       {"Sheenframe.Gradient\\CLSID", "", clsid},
+      {"Sheenframe.Gradient\\CurVer", "", "Sheenframe.Gradient.1"},
+      {"Sheenframe.Gradient.1\\CLSID", "", clsid},
       {"TypeLib\\" + libid + "\\1.1\\0\\win32", "", server},
       {"TypeLib\\" + libid + "\\1.1\\FLAGS", "", "0"},
       {"Interface\\" + iid, "", "_Gradient"},
@@ -58,6 +61,10 @@ TEST_F(RegistrationTest, RegisterWritesTheClassItsServerAndItsTypeLibrary) {
   for (const auto& e : expected) EXPECT_EQ(Query(e.key, e.name), e.value) << e.key << "\\" << e.name;
   EXPECT_TRUE(RegKeyExists(key + "\\Programmable"));
   EXPECT_FALSE(RegKeyExists(key + "\\Control")) << "Gradient is no control";
+  EXPECT_FALSE(RegKeyExists(key + "\\Implemented Categories"));
+  const std::string panel = "CLSID\\" + std::string(typelib::SheenframeClass().clsid);
+  EXPECT_TRUE(RegKeyExists(panel + "\\Control"));
+  EXPECT_TRUE(RegKeyExists(panel + "\\Implemented Categories\\{40FC6ED4-2438-11CF-A3DB-080036F12502}"));
   // A host looks a class up by its ProgID, in any case.
   EXPECT_EQ(Query("sheenframe.gradient\\clsid"), clsid);
 }
@@ -70,7 +77,8 @@ TEST_F(RegistrationTest, UnregisterRemovesItsKeysAndNoOthers) {
   ASSERT_EQ(lib.DllRegisterServer(), S_OK) << "registering twice is no failure";
   ASSERT_EQ(lib.DllUnregisterServer(), S_OK);
   for (const std::string& gone :
-       {"CLSID\\" + clsid, std::string("Sheenframe.Gradient"), "Interface\\" + iid, "TypeLib\\" + libid + "\\1.1"})
+       {"CLSID\\" + clsid, std::string("Sheenframe.Gradient"), std::string("Sheenframe.Gradient.1"),
+        "Interface\\" + iid, "TypeLib\\" + libid + "\\1.1"})
     EXPECT_FALSE(RegKeyExists(gone)) << gone;
   EXPECT_EQ(Query(neighbour), "other.so");
   EXPECT_EQ(Query("TypeLib\\" + libid + "\\2.0"), "a later version");

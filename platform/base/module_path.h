@@ -1,0 +1,12 @@
+// Where the code at an address was loaded from: the full path of the
+// shared library (or program) that holds it, in UTF-8. Empty when the
+// system cannot say.
+#pragma once
+
+#include <string>
+
+namespace sf {
+
+std::string ModulePathOf(const void* address);
+
+}  // namespace sf

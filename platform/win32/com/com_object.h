@@ -1,0 +1,107 @@
+// The COM face of a dispatch object of the system's code: what the
+// platform's clients hold when the server hands out an instance of its
+// classes, or when one of those passes them an object (a font, a
+// collection, the ambient properties).
+//
+// Its identity (IUnknown) is its IDispatch, and for an instance of a served
+// class that interface pointer is also the class's dual interface: a
+// function table whose members follow IDispatch's in the type library's
+// order (dual_vtable.h), each converting its arguments and calling the
+// object's Invoke. Errors reach vtable callers as control errors
+// (0x800A0000 + the run-time error number) with the error's text through
+// SetErrorInfo, and IDispatch callers through EXCEPINFO.
+//
+// An instance of a served control class (a HostedControl) also persists
+// through IPersistStreamInit and IPersistPropertyBag, and stands in for
+// its container until one takes it (control_host.h).
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "platform/ole/dispatch_object.h"
+#include "platform/ole/variant.h"
+#include "platform/win32/windows_api.h"
+#include "typelib/type_library.h"
+
+namespace sf::win32 {
+
+class ControlHost;
+
+using AnyFunction = void (*)();
+
+// The interface pointer a client holds: a function table and its object.
+struct DualInterface {
+  const AnyFunction* vtable;
+  class ComObject* owner;
+};
+
+class ComObject final : public ISupportErrorInfo,
+                        public IProvideClassInfo2,
+                        public IPersistStreamInit,
+                        public IPersistPropertyBag {
+ public:
+  // The face of a new instance of a served class, with one reference.
+  static ComObject* Create(Ref<DispatchObject> object, const typelib::CoClassInfo& served);
+  // The face of any object of the system's, with a reference for the
+  // caller: the one it already has, or a new dispatch-only one.
+  static IDispatch* DispatchOf(const Ref<DispatchObject>& object);
+  // The object behind a face of this layer's, or null for anyone else's.
+  static DispatchObject* ObjectOf(IUnknown* unknown);
+  // How many faces are alive, for DllCanUnloadNow.
+  static long LiveCount();
+
+  IDispatch* Dispatch() { return reinterpret_cast<IDispatch*>(&dual_); }
+
+  // ---- IUnknown, for every interface ----
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+  STDMETHODIMP_(ULONG) AddRef() override;
+  STDMETHODIMP_(ULONG) Release() override;
+
+  // ---- IDispatch, through the dual interface's table ----
+  HRESULT GetTypeInfoCount(UINT* count);
+  HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info);
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids);
+  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* exception, UINT* argErr);
+  // One member of the dual interface, its arguments converted already.
+  HRESULT CallMember(const typelib::MemberInfo& member, std::span<Variant> args, Variant* result);
+
+  // ---- ISupportErrorInfo ----
+  STDMETHODIMP InterfaceSupportsErrorInfo(REFIID riid) override;
+
+  // ---- IProvideClassInfo2 ----
+  STDMETHODIMP GetClassInfo(ITypeInfo** info) override;
+  STDMETHODIMP GetGUID(DWORD kind, GUID* guid) override;
+
+  // ---- IPersistStreamInit and IPersistPropertyBag ----
+  STDMETHODIMP GetClassID(CLSID* clsid) override;
+  STDMETHODIMP IsDirty() override;
+  STDMETHODIMP Load(LPSTREAM stream) override;
+  STDMETHODIMP Save(LPSTREAM stream, BOOL clearDirty) override;
+  STDMETHODIMP GetSizeMax(ULARGE_INTEGER* size) override;
+  STDMETHODIMP InitNew() override;
+  STDMETHODIMP Load(IPropertyBag* bag, IErrorLog* log) override;
+  STDMETHODIMP Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) override;
+
+ private:
+  ComObject(Ref<DispatchObject> object, const typelib::CoClassInfo* served);
+  ~ComObject();
+  ComObject(const ComObject&) = delete;
+  ComObject& operator=(const ComObject&) = delete;
+
+  bool Implements(REFIID riid) const;
+  // The dual interface's identifier, or IID_NULL for a dispatch-only face.
+  IID DualIid() const;
+  // A control that no one has initialised takes its defaults before its
+  // first call, as if its client had called InitNew.
+  void EnsureInitialized();
+
+  DualInterface dual_;
+  Ref<DispatchObject> object_;
+  const typelib::CoClassInfo* served_;
+  std::unique_ptr<ControlHost> control_;
+  LONG refs_ = 1;
+};
+
+}  // namespace sf::win32

@@ -1,0 +1,34 @@
+// An automation object of the platform's (a host's, a script's, a picture
+// or font of the system's) as a DispatchObject of the system's code: names
+// and calls go to its IDispatch.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/ole/dispatch_object.h"
+#include "platform/ole/variant.h"
+
+struct IDispatch;
+
+namespace sf::win32 {
+
+class ForeignObject final : public DispatchObject {
+ public:
+  // Takes a reference of its own to dispatch.
+  explicit ForeignObject(IDispatch* dispatch);
+  ~ForeignObject() override;
+
+  // The object, not referenced again.
+  IDispatch* Native() const { return dispatch_; }
+
+  HRESULT GetIDsOfNames(std::string_view name, DISPID* id) override;
+  // Arguments that are ByRef Variants reach the object as references to
+  // variants, and what it assigns to them comes back.
+  HRESULT Invoke(DISPID id, InvokeKind kind, std::span<Variant> args, Variant* result, ExcepInfo* error) override;
+
+ private:
+  IDispatch* dispatch_;
+};
+
+}  // namespace sf::win32

@@ -1,0 +1,112 @@
+// The sf:: font calls over gdi32. Fonts are the platform's own: a face that
+// is not installed is replaced by the platform's font mapper, and text is
+// drawn as the platform draws it.
+#include "platform/gdi/font.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/numerics.h"
+#include "platform/win32/windows_api.h"
+
+namespace sf {
+
+using win32::FromNative;
+using win32::Native;
+
+namespace {
+
+::HDC N(HDC h) { return Native<::HDC>(h); }
+
+// Text draws its glyphs only, whatever the DC's background mode, as the
+// sf:: API promises (the run time's picture boxes draw text transparently).
+class TransparentText {
+ public:
+  explicit TransparentText(::HDC dc) : dc_(dc), previous_(::SetBkMode(dc, TRANSPARENT)) {}
+  ~TransparentText() {
+    if (previous_) ::SetBkMode(dc_, previous_);
+  }
+  TransparentText(const TransparentText&) = delete;
+  TransparentText& operator=(const TransparentText&) = delete;
+
+ private:
+  ::HDC dc_;
+  int previous_;
+};
+
+}  // namespace
+
+HFONT CreateFontIndirectA(const LOGFONTA* lf) {
+  if (!lf) return HFONT{};
+  ::LOGFONTA native{};
+  native.lfHeight = lf->lfHeight;
+  native.lfWidth = lf->lfWidth;
+  native.lfEscapement = lf->lfEscapement;
+  native.lfOrientation = lf->lfOrientation;
+  native.lfWeight = lf->lfWeight;
+  native.lfItalic = lf->lfItalic;
+  native.lfUnderline = lf->lfUnderline;
+  native.lfStrikeOut = lf->lfStrikeOut;
+  native.lfCharSet = lf->lfCharSet;
+  native.lfOutPrecision = lf->lfOutPrecision;
+  native.lfClipPrecision = lf->lfClipPrecision;
+  native.lfQuality = lf->lfQuality;
+  native.lfPitchAndFamily = lf->lfPitchAndFamily;
+  static_assert(sizeof native.lfFaceName == sizeof lf->lfFaceName);
+  std::memcpy(native.lfFaceName, lf->lfFaceName, sizeof native.lfFaceName);
+  native.lfFaceName[LF_FACESIZE - 1] = '\0';
+  return FromNative<HFONT>(::CreateFontIndirectA(&native));
+}
+
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, const char* faceName) {
+  return FromNative<HFONT>(::CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut,
+                                         charSet, outPrecision, clipPrecision, quality, pitchAndFamily, faceName));
+}
+
+BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* metrics) {
+  if (!metrics) return 0;
+  ::TEXTMETRICA native{};
+  if (!::GetTextMetricsA(N(hdc), &native)) return 0;
+  TEXTMETRICA& m = *metrics;
+  m.tmHeight = native.tmHeight;
+  m.tmAscent = native.tmAscent;
+  m.tmDescent = native.tmDescent;
+  m.tmInternalLeading = native.tmInternalLeading;
+  m.tmExternalLeading = native.tmExternalLeading;
+  m.tmAveCharWidth = native.tmAveCharWidth;
+  m.tmMaxCharWidth = native.tmMaxCharWidth;
+  m.tmWeight = native.tmWeight;
+  m.tmOverhang = native.tmOverhang;
+  m.tmDigitizedAspectX = native.tmDigitizedAspectX;
+  m.tmDigitizedAspectY = native.tmDigitizedAspectY;
+  m.tmFirstChar = static_cast<char>(native.tmFirstChar);
+  m.tmLastChar = static_cast<char>(native.tmLastChar);
+  m.tmDefaultChar = static_cast<char>(native.tmDefaultChar);
+  m.tmBreakChar = static_cast<char>(native.tmBreakChar);
+  m.tmItalic = native.tmItalic;
+  m.tmUnderlined = native.tmUnderlined;
+  m.tmStruckOut = native.tmStruckOut;
+  m.tmPitchAndFamily = native.tmPitchAndFamily;
+  m.tmCharSet = native.tmCharSet;
+  return 1;
+}
+
+BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* size) {
+  if (!size || count < 0 || (!text && count > 0)) return 0;
+  ::SIZE native{};
+  if (!::GetTextExtentPoint32A(N(hdc), count > 0 ? text : "", count, &native)) return 0;
+  *size = SIZE{native.cx, native.cy};
+  return 1;
+}
+
+BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count) {
+  if (count < 0 || (!text && count > 0)) return 0;
+  const TransparentText transparent(N(hdc));
+  return ::TextOutA(N(hdc), x, y, count > 0 ? text : "", count);
+}
+
+int32_t FontHeightFromPoints(double points) { return RoundHalfEven(-points * 96 / 72); }
+
+}  // namespace sf

@@ -1,0 +1,213 @@
+// Windows of the sf:: API over user32: real windows that each keep a
+// retained image, the persistent image of the run time's surfaces and
+// picture boxes (AutoRedraw). The window's own DC (GetDC) is a memory DC
+// holding that image, so drawing on it stays when the window is covered,
+// hidden or not on screen at all; the window paints the image whenever the
+// system asks it to.
+//
+// Windows that this layer did not make (a host's, passed to a Gradient's
+// Draw) are the platform's own: GetDC and ReleaseDC pass through for them.
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/user/user.h"
+#include "platform/win32/windows_api.h"
+
+namespace sf {
+
+using win32::FromNative;
+using win32::Native;
+using win32::Narrow;
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"SheenframeRetainedWindow";
+// Larger windows are refused, as the run time refuses them everywhere.
+constexpr int kMaxWindowSide = 16384;
+
+struct RetainedImage {
+  ::HDC dc = nullptr;
+  ::HBITMAP image = nullptr;
+  ::HGDIOBJ previous = nullptr;  // the DC's own bitmap, selected back before the DC goes
+  int width = 0;
+  int height = 0;
+};
+
+std::unordered_map<uint32_t, RetainedImage>& Retained() {
+  static std::unordered_map<uint32_t, RetainedImage> windows;
+  return windows;
+}
+
+LRESULT CALLBACK RetainedWindowProc(::HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+RetainedImage* FindRetained(::HWND hwnd) {
+  const auto it = Retained().find(Narrow(hwnd));
+  return it == Retained().end() ? nullptr : &it->second;
+}
+
+HINSTANCE ThisModule() { return win32::ModuleOf(reinterpret_cast<const void*>(&RetainedWindowProc)); }
+
+// A white image of the size, keeping the old image's pixels at the top-left.
+bool ResizeImage(RetainedImage& retained, int width, int height) {
+  ::HBITMAP image = nullptr;
+  if (width > 0 && height > 0) {
+    ::HDC screen = ::GetDC(nullptr);
+    image = ::CreateCompatibleBitmap(screen, width, height);
+    ::ReleaseDC(nullptr, screen);
+    if (!image) return false;
+  }
+  const ::HGDIOBJ old = image ? ::SelectObject(retained.dc, image) : ::SelectObject(retained.dc, retained.previous);
+  if (image) {
+    ::PatBlt(retained.dc, 0, 0, width, height, WHITENESS);
+    if (retained.image) {
+      const ::HDC from = ::CreateCompatibleDC(retained.dc);
+      const ::HGDIOBJ fromPrevious = ::SelectObject(from, retained.image);
+      ::BitBlt(retained.dc, 0, 0, std::min(width, retained.width), std::min(height, retained.height), from, 0, 0,
+               SRCCOPY);
+      ::SelectObject(from, fromPrevious);
+      ::DeleteDC(from);
+    }
+  }
+  if (!retained.previous) retained.previous = old;
+  if (retained.image) ::DeleteObject(retained.image);
+  retained.image = image;
+  retained.width = width;
+  retained.height = height;
+  return true;
+}
+
+void FreeRetained(::HWND hwnd) {
+  RetainedImage* retained = FindRetained(hwnd);
+  if (!retained) return;
+  if (retained->previous) ::SelectObject(retained->dc, retained->previous);
+  if (retained->image) ::DeleteObject(retained->image);
+  ::DeleteDC(retained->dc);
+  Retained().erase(Narrow(hwnd));
+}
+
+// The class goes with the last window, so that the library can be unloaded
+// and loaded again without a class left pointing into it. (A window being
+// destroyed still holds its class: this runs once DestroyWindow returns.)
+void UnregisterUnusedClass() {
+  if (Retained().empty()) ::UnregisterClassW(kWindowClass, ThisModule());
+}
+
+void PaintRetained(::HWND hwnd) {
+  PAINTSTRUCT paint{};
+  const ::HDC dc = ::BeginPaint(hwnd, &paint);
+  if (const RetainedImage* retained = FindRetained(hwnd); retained && retained->image)
+    ::BitBlt(dc, 0, 0, retained->width, retained->height, retained->dc, 0, 0, SRCCOPY);
+  ::EndPaint(hwnd, &paint);
+}
+
+LRESULT CALLBACK RetainedWindowProc(::HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND: return 1;  // the image covers the whole client area
+    case WM_PAINT: PaintRetained(hwnd); return 0;
+    case WM_SIZE:
+      if (RetainedImage* retained = FindRetained(hwnd))
+        ResizeImage(*retained, static_cast<int>(LOWORD(lParam)), static_cast<int>(HIWORD(lParam)));
+      return 0;
+    case WM_NCDESTROY: FreeRetained(hwnd); break;
+    default: break;
+  }
+  return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+bool RegisterWindowClass() {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  if (::GetClassInfoExW(ThisModule(), kWindowClass, &wc)) return true;
+  wc.lpfnWndProc = &RetainedWindowProc;
+  wc.hInstance = ThisModule();
+  wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.lpszClassName = kWindowClass;
+  return ::RegisterClassExW(&wc) != 0;
+}
+
+}  // namespace
+
+// A window of the parent's client area (or, without a parent, a hidden
+// top-level window: a surface no container has placed does not show).
+HWND CreateWindowEx(HWND parent, int x, int y, int cx, int cy) {
+  cx = std::max(cx, 0);
+  cy = std::max(cy, 0);
+  if (cx > kMaxWindowSide || cy > kMaxWindowSide || !RegisterWindowClass()) return HWND{};
+  const DWORD style = parent ? WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN : WS_POPUP | WS_CLIPCHILDREN;
+  RetainedImage retained;
+  retained.dc = ::CreateCompatibleDC(nullptr);
+  if (!retained.dc || !ResizeImage(retained, cx, cy)) {
+    if (retained.dc) ::DeleteDC(retained.dc);
+    return HWND{};
+  }
+  // The messages that creation sends find no image yet and need none: it
+  // has the window's size already.
+  const ::HWND hwnd = ::CreateWindowExW(0, kWindowClass, L"", style, x, y, cx, cy, Native<::HWND>(parent), nullptr,
+                                        ThisModule(), nullptr);
+  if (!hwnd) {
+    if (retained.previous) ::SelectObject(retained.dc, retained.previous);
+    if (retained.image) ::DeleteObject(retained.image);
+    ::DeleteDC(retained.dc);
+    UnregisterUnusedClass();
+    return HWND{};
+  }
+  Retained()[Narrow(hwnd)] = retained;
+  return FromNative<HWND>(hwnd);
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+  const BOOL ok = ::DestroyWindow(Native<::HWND>(hwnd));
+  UnregisterUnusedClass();
+  return ok;
+}
+BOOL IsWindow(HWND hwnd) { return ::IsWindow(Native<::HWND>(hwnd)); }
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
+  if (cx > kMaxWindowSide || cy > kMaxWindowSide) return 0;
+  return ::MoveWindow(Native<::HWND>(hwnd), x, y, std::max(cx, 0), std::max(cy, 0), repaint);
+}
+
+BOOL ShowWindow(HWND hwnd, BOOL visible) {
+  return ::ShowWindow(Native<::HWND>(hwnd), visible ? SW_SHOWNA : SW_HIDE) ? 1 : 0;
+}
+
+BOOL IsWindowVisible(HWND hwnd) { return ::IsWindowVisible(Native<::HWND>(hwnd)); }
+HWND GetParent(HWND hwnd) { return FromNative<HWND>(::GetParent(Native<::HWND>(hwnd))); }
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+  ::RECT native{};
+  if (!rect || !::GetClientRect(Native<::HWND>(hwnd), &native)) return 0;
+  *rect = RECT{0, 0, static_cast<int32_t>(native.right), static_cast<int32_t>(native.bottom)};
+  return 1;
+}
+
+// In the parent's client coordinates (the screen's for a top-level window).
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+  ::RECT native{};
+  const ::HWND window = Native<::HWND>(hwnd);
+  if (!rect || !::GetWindowRect(window, &native)) return 0;
+  if (const ::HWND parent = ::GetAncestor(window, GA_PARENT); parent && parent != ::GetDesktopWindow())
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<::POINT*>(&native), 2);
+  *rect = RECT{static_cast<int32_t>(native.left), static_cast<int32_t>(native.top),
+               static_cast<int32_t>(native.right), static_cast<int32_t>(native.bottom)};
+  return 1;
+}
+
+HDC GetDC(HWND hwnd) {
+  if (const RetainedImage* retained = FindRetained(Native<::HWND>(hwnd)); hwnd && retained)
+    return FromNative<HDC>(retained->dc);
+  return FromNative<HDC>(::GetDC(Native<::HWND>(hwnd)));
+}
+
+int ReleaseDC(HWND hwnd, HDC hdc) {
+  if (const RetainedImage* retained = FindRetained(Native<::HWND>(hwnd)); hwnd && retained)
+    return retained->dc == Native<::HDC>(hdc) ? 1 : 0;
+  return ::ReleaseDC(Native<::HWND>(hwnd), Native<::HDC>(hdc));
+}
+
+HBITMAP GetWindowImage(HWND hwnd) {
+  const RetainedImage* retained = FindRetained(Native<::HWND>(hwnd));
+  return retained ? FromNative<HBITMAP>(retained->image) : HBITMAP{};
+}
+
+}  // namespace sf

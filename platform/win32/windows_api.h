@@ -1,0 +1,62 @@
+// The real platform's API for the native layer's own files, and the
+// conversions between its handles and the sf:: platform API's.
+//
+// Include it after every sf:: header a file needs: <windows.h> defines
+// macros (SRCCOPY, ERROR, TRANSPARENT, GetObject, ...) that would rewrite
+// the sf:: declarations of the same names. The function-like macros that
+// name sf:: functions are taken back here, so that the layer's files can
+// define those functions; they call the real ones by their A or W names.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <ole2.h>
+#include <olectl.h>
+
+#include <cstdint>
+
+#undef CreateWindowEx
+#undef GetObject
+#undef RegCreateKey
+#undef RegDeleteValue
+#undef RegDeleteTree
+#undef DrawText
+
+namespace sf::win32 {
+
+// Handles of GDI and USER objects are 32-bit values on every Windows, also
+// in 64-bit processes (the upper half is the sign extension of the lower),
+// which is what lets the sf:: API keep them in 32 bits, as automation's
+// Long properties hDC and hWnd do.
+inline void* Widen(uint32_t value) {
+  return reinterpret_cast<void*>(static_cast<intptr_t>(static_cast<int32_t>(value)));
+}
+inline uint32_t Narrow(const void* handle) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
+}
+
+// An sf:: handle as the real handle type, and back.
+template <class NativeHandle, class Handle>
+NativeHandle Native(Handle handle) {
+  return static_cast<NativeHandle>(Widen(handle.value));
+}
+template <class Handle>
+Handle FromNative(const void* native) {
+  return Handle(Narrow(native));
+}
+
+// The module (DLL or program) that holds the code or data at an address;
+// the module's handle stays valid while the module is loaded.
+inline HMODULE ModuleOf(const void* address) {
+  HMODULE module = nullptr;
+  ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       static_cast<LPCWSTR>(address), &module);
+  return module;
+}
+
+}  // namespace sf::win32
