@@ -115,29 +115,30 @@ inline constexpr MemberInfo kGradientMembers[] = {
 // _Sheenframe
 // ---------------------------------------------------------------------------
 
-inline constexpr DISPID DISPID_ABOUTBOX = -552;
-inline constexpr DISPID DISPID_REFRESH = -550;
-inline constexpr DISPID DISPID_APPEARANCE = -520;
-inline constexpr DISPID DISPID_BACKCOLOR = -501;
-inline constexpr DISPID DISPID_BORDERCOLOR = -503;
-inline constexpr DISPID DISPID_CAPTION = -518;
-inline constexpr DISPID DISPID_ENABLED = -514;
-inline constexpr DISPID DISPID_FONT = -512;
-inline constexpr DISPID DISPID_FORECOLOR = -513;
-inline constexpr DISPID DISPID_HWND = -515;
+// The standard dispatch ids of the members that have one.
+inline constexpr DISPID kDispidAboutBox = -552;
+inline constexpr DISPID kDispidRefresh = -550;
+inline constexpr DISPID kDispidAppearance = -520;
+inline constexpr DISPID kDispidBackColor = -501;
+inline constexpr DISPID kDispidBorderColor = -503;
+inline constexpr DISPID kDispidCaption = -518;
+inline constexpr DISPID kDispidEnabled = -514;
+inline constexpr DISPID kDispidFont = -512;
+inline constexpr DISPID kDispidForeColor = -513;
+inline constexpr DISPID kDispidHWnd = -515;
 
 // The rows are laid out by hand, a member's name and id first; the
 // formatter would give each field a line of its own.
 // clang-format off
 inline constexpr std::array<Row, 36> kSheenframeRows{{
-    {"About", DISPID_ABOUTBOX, Access::Method, kVoid,
+    {"About", kDispidAboutBox, Access::Method, kVoid,
      "Displays an about box giving information about the control.", ""},
     {"Alignment", 1, Access::ReadWrite, Enum("sfAlignment"), "Returns/sets the alignment of the caption.",
      "Appearance", {}, "New_Alignment"},
     {"AlignmentCushion", 2, Access::ReadWrite, kLong,
      "Returns/sets the number of pixels between the Caption and the edge of the button as a cushion zone.",
      "Appearance", {}, "New_AlignmentCushion"},
-    {"Appearance", DISPID_APPEARANCE, Access::ReadWrite, Enum("sfAppearance"),
+    {"Appearance", kDispidAppearance, Access::ReadWrite, Enum("sfAppearance"),
      "Returns/sets the border appearance of the pane.  (None / Flat Raised / Flat Inset / 3D Raised / 3D Inset / "
      "Etched / Bevel Raised / Bevel Inset)",
      "Appearance", {}, "New_Appearance"},
@@ -145,7 +146,7 @@ inline constexpr std::array<Row, 36> kSheenframeRows{{
      "Returns/sets what AutoSizing method to use for the background picture / control.  (Only used for Picture "
      "and Graphical Picture modes) [None / Picture to Control / Control to Picture].",
      "Behavior", {}, "New_AutoSize"},
-    {"BackColor", DISPID_BACKCOLOR, Access::ReadWrite, kColor,
+    {"BackColor", kDispidBackColor, Access::ReadWrite, kColor,
      "Returns/sets the background color used for the control.  Also sets the transparency color for Style: "
      "Transparent.",
      "Appearance", {}, "New_BackColor"},
@@ -155,19 +156,19 @@ inline constexpr std::array<Row, 36> kSheenframeRows{{
      "Appearance", {}, "New_BevelIntensity"},
     {"BevelWidth", 5, Access::ReadWrite, kLong, "Returns/set the width of the Beveled border.", "Appearance", {},
      "New_BevelWidth"},
-    {"BorderColor", DISPID_BORDERCOLOR, Access::ReadWrite, kColor,
+    {"BorderColor", kDispidBorderColor, Access::ReadWrite, kColor,
      "Returns/sets the color to use when drawing the borders except for bevel.  (Only used for Classic Borders)",
      "Appearance", {}, "New_BorderColor"},
-    {"Caption", DISPID_CAPTION, Access::ReadWrite, kString, "Returns/sets the text for the caption.", "Appearance",
+    {"Caption", kDispidCaption, Access::ReadWrite, kString, "Returns/sets the text for the caption.", "Appearance",
      {}, "New_Caption"},
     {"CaptionStyle", 6, Access::ReadWrite, Enum("sfCaptionStyle"),
      "Returns/sets the Caption Style for the button.  (Standard / Light Inset / Heavy Inset / Light Raised / "
      "Heavy Raised / Drop Shadow)",
      "Appearance", {}, "New_CaptionStyle"},
-    {"Enabled", DISPID_ENABLED, Access::ReadWrite, kBool,
+    {"Enabled", kDispidEnabled, Access::ReadWrite, kBool,
      "Returns/sets a value that determines whether an object can respond to user-generated events.", "Behavior",
      {}, "New_Enabled"},
-    {"Font", DISPID_FONT, Access::PutRef, kFont, "Returns a Font object.", "Font", {}, "New_Font"},
+    {"Font", kDispidFont, Access::PutRef, kFont, "Returns a Font object.", "Font", {}, "New_Font"},
     {"FontBold", 7, Access::ReadWrite, kBool, "Returns/sets bold font styles.", "Font", {}, "New_FontBold", false},
     {"FontItalic", 8, Access::ReadWrite, kBool, "Returns/sets italic font styles.", "Font", {}, "New_FontItalic",
      false},
@@ -181,7 +182,7 @@ inline constexpr std::array<Row, 36> kSheenframeRows{{
      "New_FontStrikethrough", false},
     {"FontUnderline", 12, Access::ReadWrite, kBool, "Returns/sets underline font styles.", "Font", {},
      "New_FontUnderline", false},
-    {"ForeColor", DISPID_FORECOLOR, Access::ReadWrite, kColor,
+    {"ForeColor", kDispidForeColor, Access::ReadWrite, kColor,
      "Returns/sets the foreground color used to display text and graphics in an object.", "Appearance", {},
      "New_ForeColor"},
     {"GradientAngle", 13, Access::ReadWrite, kDouble,
@@ -204,7 +205,7 @@ inline constexpr std::array<Row, 36> kSheenframeRows{{
      "New_GradientType"},
     {"hDc", 19, Access::ReadOnly, kLong,
      "Returns a handle (from Microsoft Windows) to the object's device context.", "Data"},
-    {"hWnd", DISPID_HWND, Access::ReadOnly, kLong,
+    {"hWnd", kDispidHWnd, Access::ReadOnly, kLong,
      "Returns a handle (from Microsoft Windows) to an object's window.", "Data"},
     {"MouseIcon", 20, Access::PutRef, kPicture, "Sets a custom mouse icon.", "Appearance", {}, "New_MouseIcon"},
     {"MousePointer", 21, Access::ReadWrite, kMousePointer,
@@ -216,7 +217,7 @@ inline constexpr std::array<Row, 36> kSheenframeRows{{
      ""},
     {"Picture", 24, Access::PutRef, kPicture, "Returns/sets a graphic to be displayed in a control.", "Appearance",
      {}, "New_Picture"},
-    {"Refresh", DISPID_REFRESH, Access::Method, kVoid, "Forces a complete repaint of a object.", ""},
+    {"Refresh", kDispidRefresh, Access::Method, kVoid, "Forces a complete repaint of a object.", ""},
     {"Style", 25, Access::ReadWrite, Enum("sfStyle"),
      "Returns/set the style of the control.  (Standard / Gradient / Picture / Transparent)", "Appearance", {},
      "New_Style"},

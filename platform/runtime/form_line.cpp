@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/base/automation_error.h"
+#include "platform/base/numerics.h"
 #include "platform/base/scale_mode.h"
 #include "platform/runtime/form_classic_paint.h"
 #include "platform/runtime/form_controls.h"
@@ -14,8 +15,6 @@
 namespace sf::runtime {
 
 namespace {
-
-__extension__ typedef __int128 Int128;
 
 inline constexpr int16_t vbBSTransparent = 0;
 inline constexpr int16_t kMaxBorderWidth = 8192;
@@ -94,7 +93,8 @@ void DrawDashed(HDC hdc, Point a, Point b, const DashPattern& pattern, Rgb color
   const int64_t rounding = minor.sign > 0 ? length - 1 : length;
   for (int64_t i = std::max<int64_t>(0, first); i < std::min(length, end); ++i) {
     if (!PatternDraws(pattern, i)) continue;
-    const auto m = static_cast<int64_t>((2 * Int128{i} * minorLength + rounding) / (2 * Int128{length}));
+    const auto m = static_cast<int64_t>(MulAddDiv(2 * static_cast<uint64_t>(i), static_cast<uint64_t>(minorLength),
+                                                  static_cast<uint64_t>(rounding), 2 * static_cast<uint64_t>(length)));
     const int64_t u = major.start + major.sign * i;
     const int64_t v = minor.start + minor.sign * m;
     SetPixelV(hdc, static_cast<int>(xMajor ? u : v), static_cast<int>(xMajor ? v : u), color);

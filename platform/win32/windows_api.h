@@ -1,12 +1,31 @@
 // The real platform's API for the native layer's own files, and the
 // conversions between its handles and the sf:: platform API's.
 //
-// Include it after every sf:: header a file needs: <windows.h> defines
-// macros (SRCCOPY, ERROR, TRANSPARENT, GetObject, ...) that would rewrite
-// the sf:: declarations of the same names. The function-like macros that
-// name sf:: functions are taken back here, so that the layer's files can
-// define those functions; they call the real ones by their A or W names.
+// <windows.h> defines macros (SRCCOPY, ERROR, TRANSPARENT, S_OK,
+// PICTYPE_ICON, GetObject, ...) that would rewrite the sf:: declarations
+// of the same names, so the sf:: headers that declare such names come
+// first, those that the including target can see: once declared, their
+// names are safe, and every later include of them is empty. The
+// function-like macros that name sf:: functions are taken back below, so
+// that the layer's files can define those functions; they call the real
+// ones by their A or W names.
 #pragma once
+
+#if __has_include("platform/gdi/gdi.h")
+#include "platform/gdi/font.h"
+#include "platform/gdi/gdi.h"
+#endif
+#if __has_include("platform/user/user.h")
+#include "platform/user/user.h"
+#endif
+#if __has_include("platform/ole/variant.h")
+#include "platform/ole/font_object.h"
+#include "platform/ole/hresult.h"
+#include "platform/ole/ole_color.h"
+#include "platform/ole/picture.h"
+#include "platform/ole/registry.h"
+#include "platform/ole/variant.h"
+#endif
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -28,6 +47,16 @@
 #undef DrawText
 
 namespace sf::win32 {
+
+// In the layer's own namespace the platform's types take the names that
+// the sf:: API gives its own types too; code implementing an sf::
+// interface names sf::HRESULT and sf::DISPID.
+using ::DISPID;
+using ::DWORD;
+using ::HRESULT;
+using ::LONG;
+using ::OLE_COLOR;
+using ::VARIANT_BOOL;
 
 // Handles of GDI and USER objects are 32-bit values on every Windows, also
 // in 64-bit processes (the upper half is the sign extension of the lower),

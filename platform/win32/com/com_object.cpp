@@ -5,8 +5,6 @@
 
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
-#include "platform/runtime/user_control.h"
-#include "platform/win32/com/control_host.h"
 #include "platform/win32/com/dual_vtable.h"
 #include "platform/win32/com/error_info.h"
 #include "platform/win32/com/module_type_library.h"
@@ -51,16 +49,16 @@ void FillException(const ExcepInfo& error, EXCEPINFO* exception) {
 
 }  // namespace
 
-ComObject* ComObject::Create(Ref<DispatchObject> object, const typelib::CoClassInfo& served) {
-  return new ComObject(std::move(object), &served);
+ComObject* ComObject::Create(Ref<DispatchObject> object, const typelib::CoClassInfo& served,
+                             std::unique_ptr<ControlPersistence> control) {
+  return new ComObject(std::move(object), &served, std::move(control));
 }
 
-ComObject::ComObject(Ref<DispatchObject> object, const typelib::CoClassInfo* served)
+ComObject::ComObject(Ref<DispatchObject> object, const typelib::CoClassInfo* served,
+                     std::unique_ptr<ControlPersistence> control)
     : dual_{DualVtableOf(served ? served->defaultInterface : nullptr), this}, object_(std::move(object)),
-      served_(served) {
+      served_(served), control_(std::move(control)) {
   Faces()[object_.get()] = this;
-  if (auto* hosted = dynamic_cast<runtime::HostedControl*>(object_.get()); hosted && served_)
-    control_ = std::make_unique<ControlHost>(*hosted);
 }
 
 ComObject::~ComObject() {
@@ -77,7 +75,7 @@ IDispatch* ComObject::DispatchOf(const Ref<DispatchObject>& object) {
     it->second->AddRef();
     return it->second->Dispatch();
   }
-  return (new ComObject(object, nullptr))->Dispatch();
+  return (new ComObject(object, nullptr, nullptr))->Dispatch();
 }
 
 DispatchObject* ComObject::ObjectOf(IUnknown* unknown) {
@@ -159,7 +157,9 @@ HRESULT ComObject::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID 
   if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
   if (!names || !ids) return E_POINTER;
   if (count == 0) return S_OK;
-  HRESULT hr = object_->GetIDsOfNames(Narrowed(names[0]), &ids[0]);
+  sf::DISPID id = DISPID_UNKNOWN;
+  HRESULT hr = object_->GetIDsOfNames(Narrowed(names[0]), &id);
+  ids[0] = id;
   // No member has named parameters.
   for (UINT i = 1; i < count; ++i) {
     ids[i] = DISPID_UNKNOWN;

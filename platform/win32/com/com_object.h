@@ -11,9 +11,9 @@
 // (0x800A0000 + the run-time error number) with the error's text through
 // SetErrorInfo, and IDispatch callers through EXCEPINFO.
 //
-// An instance of a served control class (a HostedControl) also persists
-// through IPersistStreamInit and IPersistPropertyBag, and stands in for
-// its container until one takes it (control_host.h).
+// An instance of a served control class also persists through
+// IPersistStreamInit and IPersistPropertyBag, through the persistence its
+// class object gives it.
 #pragma once
 
 #include <memory>
@@ -26,9 +26,25 @@
 
 namespace sf::win32 {
 
-class ControlHost;
-
 using AnyFunction = void (*)();
+
+// What the face of a control offers beyond dispatch: its persistence, which
+// the run time's side of the control implements (control_host.h).
+class ControlPersistence {
+ public:
+  virtual ~ControlPersistence() = default;
+  // Whether InitNew or a Load ran.
+  virtual bool Initialized() const = 0;
+  // Whether a property changed since the last InitNew, Load or clearing
+  // Save.
+  virtual bool Dirty() const = 0;
+  virtual HRESULT InitNew() = 0;
+  virtual HRESULT Load(IPropertyBag* bag, IErrorLog* log) = 0;
+  virtual HRESULT Save(IPropertyBag* bag, bool clearDirty) = 0;
+  virtual HRESULT Load(IStream* stream) = 0;
+  virtual HRESULT Save(IStream* stream, bool clearDirty) = 0;
+  virtual HRESULT GetSizeMax(ULARGE_INTEGER* size) = 0;
+};
 
 // The interface pointer a client holds: a function table and its object.
 struct DualInterface {
@@ -41,8 +57,10 @@ class ComObject final : public ISupportErrorInfo,
                         public IPersistStreamInit,
                         public IPersistPropertyBag {
  public:
-  // The face of a new instance of a served class, with one reference.
-  static ComObject* Create(Ref<DispatchObject> object, const typelib::CoClassInfo& served);
+  // The face of a new instance of a served class, with one reference; a
+  // control's face persists through control (made for the object).
+  static ComObject* Create(Ref<DispatchObject> object, const typelib::CoClassInfo& served,
+                           std::unique_ptr<ControlPersistence> control = nullptr);
   // The face of any object of the system's, with a reference for the
   // caller: the one it already has, or a new dispatch-only one.
   static IDispatch* DispatchOf(const Ref<DispatchObject>& object);
@@ -85,7 +103,8 @@ class ComObject final : public ISupportErrorInfo,
   STDMETHODIMP Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) override;
 
  private:
-  ComObject(Ref<DispatchObject> object, const typelib::CoClassInfo* served);
+  ComObject(Ref<DispatchObject> object, const typelib::CoClassInfo* served,
+            std::unique_ptr<ControlPersistence> control);
   ~ComObject();
   ComObject(const ComObject&) = delete;
   ComObject& operator=(const ComObject&) = delete;
@@ -100,7 +119,7 @@ class ComObject final : public ISupportErrorInfo,
   DualInterface dual_;
   Ref<DispatchObject> object_;
   const typelib::CoClassInfo* served_;
-  std::unique_ptr<ControlHost> control_;
+  std::unique_ptr<ControlPersistence> control_;
   LONG refs_ = 1;
 };
 

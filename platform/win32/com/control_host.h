@@ -12,11 +12,12 @@
 #include "platform/runtime/ambient_properties.h"
 #include "platform/runtime/property_bag.h"
 #include "platform/runtime/user_control.h"
+#include "platform/win32/com/com_object.h"
 #include "platform/win32/windows_api.h"
 
 namespace sf::win32 {
 
-class ControlHost final : public runtime::UserControlSite {
+class ControlHost final : public runtime::UserControlSite, public ControlPersistence {
  public:
   // Takes the control's site and delivers Initialize.
   explicit ControlHost(runtime::HostedControl& control);
@@ -25,18 +26,15 @@ class ControlHost final : public runtime::UserControlSite {
   ControlHost(const ControlHost&) = delete;
   ControlHost& operator=(const ControlHost&) = delete;
 
-  // Whether InitNew or a Load ran (E_UNEXPECTED for a second one).
-  bool Initialized() const { return initialized_; }
-  // Whether a property changed since the last InitNew, Load or clearing
-  // Save.
-  bool Dirty() const { return dirty_; }
-
-  HRESULT InitNew();
-  HRESULT Load(IPropertyBag* bag, IErrorLog* log);
-  HRESULT Save(IPropertyBag* bag, bool clearDirty);
-  HRESULT Load(IStream* stream);
-  HRESULT Save(IStream* stream, bool clearDirty);
-  HRESULT GetSizeMax(ULARGE_INTEGER* size);
+  // ---- ControlPersistence (a second InitNew or Load is E_UNEXPECTED) ----
+  bool Initialized() const override { return initialized_; }
+  bool Dirty() const override { return dirty_; }
+  HRESULT InitNew() override;
+  HRESULT Load(IPropertyBag* bag, IErrorLog* log) override;
+  HRESULT Save(IPropertyBag* bag, bool clearDirty) override;
+  HRESULT Load(IStream* stream) override;
+  HRESULT Save(IStream* stream, bool clearDirty) override;
+  HRESULT GetSizeMax(ULARGE_INTEGER* size) override;
 
   // ---- UserControlSite ----
   Ref<DispatchObject> Parent() override { return nullptr; }

@@ -61,7 +61,11 @@ Variant FromNativeValue(NativeOf<V> value) {
   using typelib::Vt;
   if constexpr (V == Vt::Bool) {
     return ToVariantBool(value != 0);
-  } else if constexpr (V == Vt::I2 || V == Vt::I4 || V == Vt::R4 || V == Vt::R8 || V == Vt::Enum) {
+  } else if constexpr (V == Vt::I2) {
+    return static_cast<int16_t>(value);
+  } else if constexpr (V == Vt::I4 || V == Vt::Enum) {
+    return static_cast<int32_t>(value);
+  } else if constexpr (V == Vt::R4 || V == Vt::R8) {
     return value;
   } else if constexpr (V == Vt::OleColor) {
     return OleColor{static_cast<uint32_t>(value)};
@@ -257,5 +261,7 @@ const AnyFunction* DualVtable() {
 // The table of the library's interface, or IDispatch's seven alone for an
 // interface without a table (and for a face without an interface).
 const AnyFunction* DualVtableOf(const typelib::InterfaceInfo* itf);
+// Whether a function table is one of these (the faces of this layer).
+bool IsDualVtable(const AnyFunction* vtable);
 
 }  // namespace sf::win32

@@ -75,7 +75,7 @@ ForeignObject::~ForeignObject() {
   if (dispatch_) dispatch_->Release();
 }
 
-HRESULT ForeignObject::GetIDsOfNames(std::string_view name, DISPID* id) {
+sf::HRESULT ForeignObject::GetIDsOfNames(std::string_view name, sf::DISPID* id) {
   if (!dispatch_) return E_UNEXPECTED;
   std::wstring wide = Widened(name);
   LPOLESTR names[] = {wide.data()};
@@ -85,8 +85,8 @@ HRESULT ForeignObject::GetIDsOfNames(std::string_view name, DISPID* id) {
   return hr;
 }
 
-HRESULT ForeignObject::Invoke(DISPID id, InvokeKind kind, std::span<Variant> args, Variant* result,
-                              ExcepInfo* error) {
+sf::HRESULT ForeignObject::Invoke(sf::DISPID id, InvokeKind kind, std::span<Variant> args, Variant* result,
+                                  ExcepInfo* error) {
   if (!dispatch_) return E_UNEXPECTED;
   try {
     PlatformArguments platformArgs(args);

@@ -22,10 +22,11 @@ class ForeignObject final : public DispatchObject {
   // The object, not referenced again.
   IDispatch* Native() const { return dispatch_; }
 
-  HRESULT GetIDsOfNames(std::string_view name, DISPID* id) override;
+  sf::HRESULT GetIDsOfNames(std::string_view name, sf::DISPID* id) override;
   // Arguments that are ByRef Variants reach the object as references to
   // variants, and what it assigns to them comes back.
-  HRESULT Invoke(DISPID id, InvokeKind kind, std::span<Variant> args, Variant* result, ExcepInfo* error) override;
+  sf::HRESULT Invoke(sf::DISPID id, InvokeKind kind, std::span<Variant> args, Variant* result,
+                     ExcepInfo* error) override;
 
  private:
   IDispatch* dispatch_;

@@ -26,7 +26,9 @@ Variant WholeNumber(long long n) {
 Variant ChangedTo(const VARIANT& value, VARTYPE type) {
   VARIANT changed;
   ::VariantInit(&changed);
-  if (FAILED(::VariantChangeType(&changed, &value, 0, type))) throw AutomationError(kErrTypeMismatch);
+  // The source is only read.
+  if (FAILED(::VariantChangeType(&changed, const_cast<VARIANT*>(&value), 0, type)))
+    throw AutomationError(kErrTypeMismatch);
   Variant result = FromVariant(changed);
   ::VariantClear(&changed);
   return result;
@@ -74,7 +76,7 @@ Variant FromVariant(const VARIANT& value) {
     // A reference to a typed variable: its value, read as that type.
     VARIANT copy;
     ::VariantInit(&copy);
-    if (FAILED(::VariantCopyInd(&copy, &value))) throw AutomationError(kErrTypeMismatch);
+    if (FAILED(::VariantCopyInd(&copy, const_cast<VARIANT*>(&value)))) throw AutomationError(kErrTypeMismatch);
     Variant result = FromVariant(copy);
     ::VariantClear(&copy);
     return result;
@@ -122,7 +124,7 @@ HRESULT ToVariant(const Variant& value, VARIANT* out) {
     case VarType::Currency: out->vt = VT_CY; out->cyVal.int64 = v.Get<Currency>()->scaled; return S_OK;
     case VarType::Boolean:
       out->vt = VT_BOOL;
-      out->boolVal = IsTrue(*v.Get<VARIANT_BOOL>()) ? VARIANT_TRUE : VARIANT_FALSE;
+      out->boolVal = IsTrue(*v.Get<sf::VARIANT_BOOL>()) ? VARIANT_TRUE : VARIANT_FALSE;
       return S_OK;
     case VarType::String:
       out->bstrVal = ToBstr(*v.Get<std::string>());
@@ -146,7 +148,7 @@ void WriteThrough(const Variant& value, const VARIANT& reference) {
     return;
   }
   // A typed variable keeps its type: the value is converted to it.
-  const VARTYPE type = reference.vt & ~VT_BYREF;
+  const auto type = static_cast<VARTYPE>(reference.vt & ~static_cast<VARTYPE>(VT_BYREF));
   VARIANT typed;
   ::VariantInit(&typed);
   const HRESULT hr = ::VariantChangeType(&typed, &fresh, 0, type);

@@ -71,9 +71,9 @@ std::vector<std::string> Enumerate(std::string_view key, bool subKeys) {
   std::vector<std::string> names;
   const OpenKey open(key, KEY_READ, false);
   if (!open.get()) return names;
-  for (DWORD i = 0;; ++i) {
+  for (::DWORD i = 0;; ++i) {
     wchar_t name[256] = {};
-    DWORD length = 256;
+    ::DWORD length = 256;
     const LONG status = subKeys ? ::RegEnumKeyExW(open.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr)
                                 : ::RegEnumValueW(open.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr);
     if (status != ERROR_SUCCESS) break;
@@ -95,7 +95,7 @@ LSTATUS RegSetString(std::string_view key, std::string_view name, std::string_vi
   if (!open.get()) return open.status();
   const std::wstring wideName = Widened(name);
   const std::wstring wideValue = Widened(value);
-  const auto bytes = static_cast<DWORD>((wideValue.size() + 1) * sizeof(wchar_t));
+  const auto bytes = static_cast<::DWORD>((wideValue.size() + 1) * sizeof(wchar_t));
   return static_cast<LSTATUS>(::RegSetValueExW(open.get(), name.empty() ? nullptr : wideName.c_str(), 0, REG_SZ,
                                                reinterpret_cast<const BYTE*>(wideValue.c_str()), bytes));
 }
@@ -105,8 +105,8 @@ LSTATUS RegQueryString(std::string_view key, std::string_view name, std::string*
   const OpenKey open(key, KEY_READ, false);
   if (!open.get()) return open.status();
   const std::wstring wideName = Widened(name);
-  DWORD type = 0;
-  DWORD bytes = 0;
+  ::DWORD type = 0;
+  ::DWORD bytes = 0;
   const wchar_t* valueName = name.empty() ? nullptr : wideName.c_str();
   LONG status = ::RegQueryValueExW(open.get(), valueName, nullptr, &type, nullptr, &bytes);
   if (status != ERROR_SUCCESS) return static_cast<LSTATUS>(status);
