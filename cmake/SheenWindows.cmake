@@ -69,8 +69,6 @@ add_custom_command(
   COMMENT "Compiling the type library")
 add_custom_target(sheen_type_library
   DEPENDS ${SHEEN_GENERATED}/sheenframe.tlb ${SHEEN_GENERATED}/sheenframe_idl.h ${SHEEN_GENERATED}/toolbox.bmp)
-set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/win32/com/sheenframe.rc PROPERTIES
-  OBJECT_DEPENDS "${SHEEN_GENERATED}/sheenframe.tlb;${SHEEN_GENERATED}/toolbox.bmp")
 set(SHEEN_SERVER_RESOURCES ${PROJECT_SOURCE_DIR}/platform/win32/com/sheenframe.rc)
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${SHEEN_GENERATED} -I${PROJECT_BINARY_DIR}/include")
 
@@ -82,6 +80,10 @@ set(SHEEN_FOLDERS
 foreach(folder IN LISTS SHEEN_FOLDERS)
   add_subdirectory(${folder})
 endforeach()
+# The server's resources hold what the type library's commands make; source
+# properties belong to the folder that compiles the source.
+set_source_files_properties(${SHEEN_SERVER_RESOURCES} DIRECTORY server PROPERTIES
+  OBJECT_DEPENDS "${SHEEN_GENERATED}/sheenframe.tlb;${SHEEN_GENERATED}/toolbox.bmp")
 
 if(SHEENFRAME_TESTS)
   enable_testing()

@@ -45,7 +45,7 @@ std::string IdlTypeName(const TypeRef& t) {
     case Vt::Object: return "IDispatch*";
     case Vt::Picture: return "IPictureDisp*";
     case Vt::Font: return "IFontDisp*";
-    case Vt::Enum: return std::string(t.name);
+    case Vt::Enum: return "enum " + std::string(t.name);
     // The run time's data object is an automation object of its own.
     case Vt::DataObject: return "IDispatch*";
   }
@@ -189,11 +189,13 @@ void PrintIdlInterface(std::ostream& out, const InterfaceInfo& itf) {
 }
 
 void PrintIdlEnum(std::ostream& out, const EnumInfo& e) {
-  out << "    typedef [helpstring(" << Quoted(e.help) << ")] enum {\n";
+  // Declared by its tag, not through a typedef, so that the type library
+  // holds an enumeration of that name rather than an alias of one.
+  out << "    [helpstring(" << Quoted(e.help) << ")] enum " << e.name << " {\n";
   for (size_t i = 0; i < e.members.size(); ++i)
     out << "        " << e.members[i].name << " = " << e.members[i].value << (i + 1 < e.members.size() ? "," : "")
         << '\n';
-  out << "    } " << e.name << ";\n\n";
+  out << "    };\n\n";
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ TEST(TypelibCommand, IdlDeclaresTheLibraryInterfacesAndClasses) {
   const std::string idl = RunTypelibCommand({"typelib", "--idl"});
   for (std::string_view expected : {
            "library Sheenframe\n{",
-           "typedef [helpstring(\"Border appearance\")] enum {",
-           "        sfaBevelInset = 7\n    } sfAppearance;",
+           "[helpstring(\"Border appearance\")] enum sfAppearance {",
+           "        sfaBevelInset = 7\n    };",
            "interface _Sheenframe : IDispatch {",
            "[id(-501), propget, helpstring(",
            "HRESULT BackColor([out, retval] OLE_COLOR* pVal);",
@@ -63,8 +63,9 @@ TEST(TypelibCommand, IdlDeclaresTheLibraryInterfacesAndClasses) {
            "HRESULT Picture([in] IPictureDisp* New_Picture);",
            "import \"oaidl.idl\";\nimport \"ocidl.idl\";",
            "importlib(\"stdole2.tlb\");",
-           "        vbCustom = 99\n    } MousePointerConstants;",
-           "        vbOLEDropManual = 1\n    } OLEDropConstants;",
+           "enum MousePointerConstants {",
+           "        vbCustom = 99\n    };",
+           "HRESULT Style([in] enum sfStyle New_Style);",
            ", control, noncreatable]\n    coclass Sheenframe {",
            "[default, source] dispinterface __Sheenframe;",
        })

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/base/numerics.h"
+#include "platform/win32/gdi/object_counts.h"
 #include "platform/win32/windows_api.h"
 
 namespace sf {
@@ -55,14 +56,19 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
   static_assert(sizeof native.lfFaceName == sizeof lf->lfFaceName);
   std::memcpy(native.lfFaceName, lf->lfFaceName, sizeof native.lfFaceName);
   native.lfFaceName[LF_FACESIZE - 1] = '\0';
-  return FromNative<HFONT>(::CreateFontIndirectA(&native));
+  const HFONT font = FromNative<HFONT>(::CreateFontIndirectA(&native));
+  if (font) win32::CountCreated(ObjectKind::Font);
+  return font;
 }
 
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
                   DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
                   DWORD pitchAndFamily, const char* faceName) {
-  return FromNative<HFONT>(::CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut,
-                                         charSet, outPrecision, clipPrecision, quality, pitchAndFamily, faceName));
+  const HFONT font =
+      FromNative<HFONT>(::CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut,
+                                      charSet, outPrecision, clipPrecision, quality, pitchAndFamily, faceName));
+  if (font) win32::CountCreated(ObjectKind::Font);
+  return font;
 }
 
 BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* metrics) {

@@ -2,6 +2,7 @@
 // call of the same name, with the handles and structures converted.
 #include "platform/gdi/gdi.h"
 
+#include "platform/win32/gdi/object_counts.h"
 #include "platform/win32/windows_api.h"
 
 namespace sf {
@@ -20,32 +21,69 @@ namespace {
 COLORREF FromNativeColor(::COLORREF c) { return Rgb{static_cast<uint32_t>(c)}; }
 HGDIOBJ FromNativeObject(::HGDIOBJ h) { return HGDIOBJ{win32::Narrow(h)}; }
 
-}  // namespace
-
-// The real platform counts GDI objects per process, not per kind: every
-// kind reads the process's total, so that a count that changes is a leak
-// of some kind.
-GdiObjectCounts GdiLiveObjectCounts() {
-  GdiObjectCounts counts{};
-  counts.fill(static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)));
+GdiObjectCounts& LiveCounts() {
+  static GdiObjectCounts counts{};
   return counts;
 }
 
-int GdiLiveObjectCount(ObjectKind /*kind*/) {
-  return static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+// A handle the call made, counted when there is one.
+template <class Handle>
+Handle Counted(ObjectKind kind, Handle handle) {
+  if (handle) win32::CountCreated(kind);
+  return handle;
 }
+
+}  // namespace
+
+namespace win32 {
+
+void CountCreated(ObjectKind kind, int count) { LiveCounts()[static_cast<size_t>(kind)] += count; }
+void CountReleased(ObjectKind kind) { --LiveCounts()[static_cast<size_t>(kind)]; }
+
+bool KindOfObject(HGDIOBJ object, ObjectKind* kind) {
+  // A stock object is never counted, nor deleted.
+  for (int stock = WHITE_BRUSH; stock <= DEFAULT_GUI_FONT; ++stock)
+    if (::GetStockObject(stock) == N(object)) return false;
+  switch (::GetObjectType(N(object))) {
+    case OBJ_PEN: *kind = ObjectKind::Pen; return true;
+    case OBJ_BRUSH: *kind = ObjectKind::Brush; return true;
+    case OBJ_BITMAP: *kind = ObjectKind::Bitmap; return true;
+    case OBJ_PAL: *kind = ObjectKind::Palette; return true;
+    case OBJ_FONT: *kind = ObjectKind::Font; return true;
+    case OBJ_REGION: *kind = ObjectKind::Region; return true;
+    case OBJ_DC:
+    case OBJ_MEMDC: *kind = ObjectKind::DC; return true;
+    default: return false;
+  }
+}
+
+}  // namespace win32
+
+GdiObjectCounts GdiLiveObjectCounts() { return LiveCounts(); }
+int GdiLiveObjectCount(ObjectKind kind) { return LiveCounts()[static_cast<size_t>(kind)]; }
 
 // ---------------------------------------------------------------------------
 // Device contexts
 // ---------------------------------------------------------------------------
 
-HDC CreateCompatibleDC(HDC hdc) { return FromNative<HDC>(::CreateCompatibleDC(N(hdc))); }
-BOOL DeleteDC(HDC hdc) { return ::DeleteDC(N(hdc)); }
+HDC CreateCompatibleDC(HDC hdc) { return Counted(ObjectKind::DC, FromNative<HDC>(::CreateCompatibleDC(N(hdc)))); }
+
+BOOL DeleteDC(HDC hdc) {
+  const BOOL ok = ::DeleteDC(N(hdc));
+  if (ok) win32::CountReleased(ObjectKind::DC);
+  return ok;
+}
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) { return FromNativeObject(::SelectObject(N(hdc), N(obj))); }
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type) { return FromNativeObject(::GetCurrentObject(N(hdc), type)); }
 HGDIOBJ GetStockObject(int index) { return FromNativeObject(::GetStockObject(index)); }
-BOOL DeleteObject(HGDIOBJ obj) { return ::DeleteObject(N(obj)); }
+BOOL DeleteObject(HGDIOBJ obj) {
+  ObjectKind kind{};
+  const bool counted = win32::KindOfObject(obj, &kind);
+  const BOOL ok = ::DeleteObject(N(obj));
+  if (ok && counted) win32::CountReleased(kind);
+  return ok;
+}
 DWORD GetObjectType(HGDIOBJ obj) { return static_cast<DWORD>(::GetObjectType(N(obj))); }
 
 int GetObject(HGDIOBJ obj, int size, void* out) {
@@ -81,10 +119,10 @@ int SetBkMode(HDC hdc, int mode) { return ::SetBkMode(N(hdc), mode); }
 // ---------------------------------------------------------------------------
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
-  return FromNative<HBITMAP>(::CreateCompatibleBitmap(N(hdc), cx, cy));
+  return Counted(ObjectKind::Bitmap, FromNative<HBITMAP>(::CreateCompatibleBitmap(N(hdc), cx, cy)));
 }
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {
-  return FromNative<HBITMAP>(::CreateBitmap(width, height, planes, bitCount, bits));
+  return Counted(ObjectKind::Bitmap, FromNative<HBITMAP>(::CreateBitmap(width, height, planes, bitCount, bits)));
 }
 LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits) { return ::GetBitmapBits(N(bitmap), size, bits); }
 LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) { return ::SetBitmapBits(N(bitmap), size, bits); }
@@ -93,9 +131,15 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) { return ::SetB
 // Pens, brushes, palettes
 // ---------------------------------------------------------------------------
 
-HPEN CreatePen(int style, int width, COLORREF color) { return FromNative<HPEN>(::CreatePen(style, width, N(color))); }
-HBRUSH CreateSolidBrush(COLORREF color) { return FromNative<HBRUSH>(::CreateSolidBrush(N(color))); }
-HPALETTE CreateHalftonePalette(HDC hdc) { return FromNative<HPALETTE>(::CreateHalftonePalette(N(hdc))); }
+HPEN CreatePen(int style, int width, COLORREF color) {
+  return Counted(ObjectKind::Pen, FromNative<HPEN>(::CreatePen(style, width, N(color))));
+}
+HBRUSH CreateSolidBrush(COLORREF color) {
+  return Counted(ObjectKind::Brush, FromNative<HBRUSH>(::CreateSolidBrush(N(color))));
+}
+HPALETTE CreateHalftonePalette(HDC hdc) {
+  return Counted(ObjectKind::Palette, FromNative<HPALETTE>(::CreateHalftonePalette(N(hdc))));
+}
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground) {
   return FromNative<HPALETTE>(::SelectPalette(N(hdc), N(palette), forceBackground));
 }
@@ -139,7 +183,7 @@ BOOL StretchBlt(HDC dst, int xDst, int yDst, int wDst, int hDst, HDC src, int xS
 // ---------------------------------------------------------------------------
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-  return FromNative<HRGN>(::CreateRectRgn(left, top, right, bottom));
+  return Counted(ObjectKind::Region, FromNative<HRGN>(::CreateRectRgn(left, top, right, bottom)));
 }
 int SelectClipRgn(HDC hdc, HRGN region) { return ::SelectClipRgn(N(hdc), N(region)); }
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {

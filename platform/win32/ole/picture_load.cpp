@@ -6,6 +6,7 @@
 #include "platform/base/automation_error.h"
 #include "platform/ole/picture.h"
 #include "platform/win32/com/foreign_object.h"
+#include "platform/win32/gdi/object_counts.h"
 #include "platform/win32/ole/platform_picture.h"
 
 namespace sf {
@@ -57,7 +58,11 @@ Ref<Picture> FromDescription(PICTDESC desc, bool takeOwnership) {
   Held<IPicture> picture;
   if (FAILED(::OleCreatePictureIndirect(&desc, IID_IPicture, takeOwnership, reinterpret_cast<void**>(picture.out()))))
     throw AutomationError(kErrInvalidPicture);
-  return win32::PictureOfPlatform(picture.get());
+  Ref<Picture> result = win32::PictureOfPlatform(picture.get());
+  // A handle the system's picture took over leaves the layer's count: the
+  // picture frees it.
+  if (takeOwnership) win32::CountReleased(desc.picType == PICTYPE_ICON ? ObjectKind::Icon : ObjectKind::Bitmap);
+  return result;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/win32/gdi/object_counts.h"
 #include "platform/win32/windows_api.h"
 
 namespace sf {
@@ -58,7 +59,9 @@ HICON CreateIconIndirect(const ICONINFO* info) {
   if (!info) return HICON{};
   ::ICONINFO native{info->fIcon, info->xHotspot, info->yHotspot, Native<::HBITMAP>(info->hbmMask),
                     Native<::HBITMAP>(info->hbmColor)};
-  return FromNative<HICON>(::CreateIconIndirect(&native));
+  const HICON icon = FromNative<HICON>(::CreateIconIndirect(&native));
+  if (icon) win32::CountCreated(ObjectKind::Icon);
+  return icon;
 }
 
 BOOL GetIconInfo(HICON icon, ICONINFO* info) {
@@ -67,10 +70,16 @@ BOOL GetIconInfo(HICON icon, ICONINFO* info) {
   if (!::GetIconInfo(Native<::HICON>(icon), &native)) return 0;
   *info = ICONINFO{native.fIcon, static_cast<DWORD>(native.xHotspot), static_cast<DWORD>(native.yHotspot),
                    FromNative<HBITMAP>(native.hbmMask), FromNative<HBITMAP>(native.hbmColor)};
+  // The copies are the caller's to delete.
+  win32::CountCreated(ObjectKind::Bitmap, (native.hbmMask ? 1 : 0) + (native.hbmColor ? 1 : 0));
   return 1;
 }
 
-BOOL DestroyIcon(HICON icon) { return ::DestroyIcon(Native<::HICON>(icon)); }
+BOOL DestroyIcon(HICON icon) {
+  const BOOL ok = ::DestroyIcon(Native<::HICON>(icon));
+  if (ok) win32::CountReleased(ObjectKind::Icon);
+  return ok;
+}
 
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) { return ::DrawIcon(N(hdc), x, y, Native<::HICON>(icon)); }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/user/user.h"
+#include "platform/win32/gdi/object_counts.h"
 #include "platform/win32/windows_api.h"
 
 namespace sf {
@@ -83,6 +84,7 @@ void FreeRetained(::HWND hwnd) {
   if (retained->image) ::DeleteObject(retained->image);
   ::DeleteDC(retained->dc);
   Retained().erase(Narrow(hwnd));
+  win32::CountReleased(ObjectKind::Window);
 }
 
 // The class goes with the last window, so that the library can be unloaded
@@ -152,6 +154,7 @@ HWND CreateWindowEx(HWND parent, int x, int y, int cx, int cy) {
     return HWND{};
   }
   Retained()[Narrow(hwnd)] = retained;
+  win32::CountCreated(ObjectKind::Window);
   return FromNative<HWND>(hwnd);
 }
 
@@ -196,13 +199,17 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
 HDC GetDC(HWND hwnd) {
   if (const RetainedImage* retained = FindRetained(Native<::HWND>(hwnd)); hwnd && retained)
     return FromNative<HDC>(retained->dc);
-  return FromNative<HDC>(::GetDC(Native<::HWND>(hwnd)));
+  const HDC dc = FromNative<HDC>(::GetDC(Native<::HWND>(hwnd)));
+  if (dc && !hwnd) win32::CountCreated(ObjectKind::DC);  // the screen's, which ReleaseDC(0, dc) frees
+  return dc;
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
   if (const RetainedImage* retained = FindRetained(Native<::HWND>(hwnd)); hwnd && retained)
     return retained->dc == Native<::HDC>(hdc) ? 1 : 0;
-  return ::ReleaseDC(Native<::HWND>(hwnd), Native<::HDC>(hdc));
+  const int released = ::ReleaseDC(Native<::HWND>(hwnd), Native<::HDC>(hdc));
+  if (released && !hwnd) win32::CountReleased(ObjectKind::DC);
+  return released;
 }
 
 HBITMAP GetWindowImage(HWND hwnd) {
