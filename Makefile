@@ -4,7 +4,9 @@
 #
 #   make demo    build, then render the gallery and every example form into out/
 #                and say how to start the designer on the gallery
-#   make test    plain and AddressSanitizer+UBSan builds, every test of both
+#   make test    plain and AddressSanitizer+UBSan builds, every test of both,
+#                and the native Windows builds' tests under Wine
+#   make windows sheenframe.dll for 32-bit and 64-bit Windows (mingw-w64)
 #   make lint    clang-format check of every C++ file and clang-tidy (.clang-tidy)
 #   make build   the plain build only (build/)
 #   make bench   Release build with the benchmarks, run against their baselines
@@ -35,7 +37,16 @@ PREFIX ?= /usr/local
 # does not decide a target.
 BENCH_FLAGS ?= --benchmark_repetitions=3
 
-.PHONY: build deps test lint demo bench fuzz install clean help
+# The native builds: one folder per architecture, each cross-compiled with
+# its toolchain file.
+WINDOWS_BUILDS := build-win32 build-win64
+define windows_build
+	$(CONFIGURE) -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/$(2) \
+	  -DSHEEN_LINUX_BUILD=$(CURDIR)/build
+	cmake --build $(1) -j $(JOBS)
+endef
+
+.PHONY: build deps test lint demo bench fuzz install clean help windows
 
 build: deps
 	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -45,12 +56,21 @@ build: deps
 deps:
 	@scripts/install-deps
 
-test: build
+test: build windows
 	$(CTEST) --test-dir build
 	$(CONFIGURE) -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSHEENFRAME_SANITIZE=ON -DSHEENFRAME_BENCH=OFF -DSHEENFRAME_FUZZ=OFF
 	cmake --build build-asan -j $(JOBS)
 	$(CTEST) --test-dir build-asan
+	scripts/run-native-tests $(WINDOWS_BUILDS) -- -j$(JOBS)
+
+# sheenframe.dll (and the native tests) for each architecture; the tests
+# that compare with our own platform read build/ (make test builds it).
+windows:
+	@scripts/install-deps --windows
+	$(call windows_build,build-win32,cmake/toolchain-mingw-i686.cmake)
+	$(call windows_build,build-win64,cmake/toolchain-mingw-x86_64.cmake)
+	@echo "windows: $(CURDIR)/build-win32/bin/sheenframe.dll (32-bit) and $(CURDIR)/build-win64/bin/sheenframe.dll (64-bit)"
 
 lint:
 	@scripts/install-deps --lint
@@ -87,7 +107,7 @@ install: build
 	cmake --install build --prefix "$(PREFIX)"
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz build-lint out
+	rm -rf build build-asan build-bench build-fuzz build-lint $(WINDOWS_BUILDS) out
 
 help:
 	@sed -n '5,12s/^# \{0,1\}//p' Makefile
