@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""Compares what the native server draws and saves with what our own
+platform's build draws and saves for the same properties.
+
+  compare_with_linux.py gradients NATIVE_PROBE LINUX_SHEENFRAME
+  compare_with_linux.py bags NATIVE_PROBE LINUX_SHEENFRAME
+
+gradients: each case is drawn by `sheenframe gradient` (our platform) and
+by the native probe (a Gradient of the registered DLL drawing a DIB under
+Wine); the pictures must be identical, pixel for pixel, except where the
+real platform's ellipse rule is known to differ from ours: in elliptical
+gradients of areas taller than wide, the narrowest rings may differ in
+their middle columns. Any other difference fails and prints the case.
+
+bags: each case sets properties on a new panel in both builds and saves
+it; the property bags must hold the same entries with the same values and
+types. A font goes into the platform's bag as the platform's own font
+object, which names its face as the platform does: where a face is not
+installed, by the face that stands in for it.
+
+Runs under scripts/run-native-tests (Wine, its prefix and display); the
+probe runs through tests/native/wine-program.
+"""
+
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+# (width, height, Color1, Color2, Angle, Repetitions, GradientType, BlendMode)
+GRADIENTS = [
+    (64, 48, 0x000000FF, 0x00FF0000, 0, 1, 0, 0),
+    (64, 48, 0x000000FF, 0x00FF0000, 45, 1, 0, 0),
+    (64, 48, 0x0000FF00, 0x00800080, 30, 3, 0, 0),
+    (50, 80, 0x00FFFFFF, 0x00000000, 90, 1, 0, 0),
+    (97, 31, 0x000080FF, 0x00FF8000, 135, 2, 0, 1),
+    (40, 40, 0x00C0C0C0, 0x00404040, 200, 1, 0, 0),
+    (120, 20, 0x000000FF, 0x0000FF00, 300, 1.5, 0, 1),
+    (3, 3, 0x00000000, 0x00FFFFFF, 10, 1, 0, 0),
+    (64, 48, 0x000000FF, 0x00FF0000, 0, 1, 1, 0),
+    (80, 80, 0x0000FFFF, 0x00FF00FF, 0, 2, 1, 1),
+    (100, 40, 0x00000000, 0x00FFFFFF, 0, 1, 1, 0),
+    (40, 100, 0x00000000, 0x00FFFFFF, 0, 1, 1, 0),
+    (64, 48, 0x000000FF, 0x00FF0000, 0, 1, 2, 0),
+    (33, 77, 0x00FF0000, 0x0000FF00, 0, 3, 2, 1),
+]
+
+# Each case: the properties set on a new panel, by name, as a script sets
+# them. Caption is always set: the two builds' ambient display names
+# differ (ours names the instance, a panel without a container has none).
+BAGS = [
+    {"Caption": "Plain"},
+    {"Caption": "Header", "Style": 1, "GradientAngle": 45, "GradientColor1": 0x00FF8000,
+     "GradientColor2": -2147483633, "GradientRepetitions": 3, "GradientType": 1, "GradientBlendMode": 1},
+    {"Caption": "Bevel", "Appearance": 6, "BevelWidth": 9, "BevelIntensity": 30, "UseClassicBorders": True,
+     "BorderColor": 0x00123456},
+    {"Caption": "Text", "Alignment": 5, "AlignmentCushion": 7, "CaptionStyle": 5, "ForeColor": 0x000000FF,
+     "BackColor": 0x00FFFFFF, "FontName": "Arial", "FontSize": 12, "FontBold": True, "FontItalic": True},
+    {"Caption": "Runtime", "Enabled": False, "MousePointer": 11, "OLEDropMode": 1, "AutoSize": 1},
+    {"Caption": "", "Style": 3, "FontUnderline": True, "FontStrikethrough": True},
+]
+
+WINE_PROGRAM = os.environ.get("SHEEN_WINE_PROGRAM", os.path.join(os.path.dirname(__file__), "wine-program"))
+ARCH = os.environ.get("SHEEN_NATIVE_ARCH", "win32")
+
+
+def native(probe, *args):
+    return subprocess.run([WINE_PROGRAM, ARCH, probe, *args], check=True, capture_output=True, text=True).stdout
+
+
+def read_png(path):
+    """The pixels of an 8-bit RGB or RGBA PNG as rows of (r, g, b)."""
+    data = open(path, "rb").read()
+    pos, chunks = 8, {}
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        chunks.setdefault(kind, []).append(data[pos + 8:pos + 8 + length])
+        pos += 12 + length
+    width, height, depth, color = struct.unpack(">IIBB", chunks[b"IHDR"][0][:10])
+    assert depth == 8 and color in (2, 6), "an 8-bit RGB or RGBA picture"
+    channels = 3 if color == 2 else 4
+    raw = zlib.decompress(b"".join(chunks[b"IDAT"]))
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            upper_left = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - upper_left
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - upper_left)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else upper_left)) & 0xFF
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return rows
+
+
+def read_ppm(path):
+    data = open(path, "rb").read()
+    header = data.split(b"\n", 3)
+    width, height = map(int, header[1].split())
+    pixels = header[3]
+    return [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)] for y in range(height)]
+
+
+def known_ellipse_difference(case, x, y):
+    """Whether a differing pixel lies where the platforms' ellipse rules
+    are known to part: the middle columns of a tall elliptical gradient."""
+    width, height, gradient_type = case[0], case[1], case[6]
+    return gradient_type == 1 and height > width and abs(2 * x + 1 - width) <= 2
+
+
+def compare_gradients(probe, linux, work):
+    failures = 0
+    for index, case in enumerate(GRADIENTS):
+        width, height, color1, color2, angle, repetitions, gradient_type, blend = case
+        png = os.path.join(work, f"linux{index}.png")
+        ppm = os.path.join(work, f"native{index}.ppm")
+        subprocess.run([linux, "gradient", "--size", f"{width}x{height}", "--color1", f"0x{color1:08X}",
+                        "--color2", f"0x{color2:08X}", "--angle", str(angle), "--repetitions", str(repetitions),
+                        "--type", str(gradient_type), "--blend", str(blend), "-o", png],
+                       check=True, capture_output=True)
+        native(probe, "gradient", ppm, str(width), str(height), f"Color1={color1}", f"Color2={color2}",
+               f"Angle={angle}", f"Repetitions={repetitions}", f"GradientType={gradient_type}",
+               f"BlendMode={blend}")
+        ours, theirs = read_png(png), read_ppm(ppm)
+        differing = [(x, y) for y in range(height) for x in range(width) if ours[y][x] != theirs[y][x]]
+        unexplained = [(x, y) for x, y in differing if not known_ellipse_difference(case, x, y)]
+        if unexplained:
+            failures += 1
+            x, y = unexplained[0]
+            print(f"gradient case {index} {case}: {len(unexplained)} pixels differ, the first at ({x}, {y}): "
+                  f"ours {ours[y][x]}, the platform's {theirs[y][x]}")
+        else:
+            print(f"gradient case {index}: identical" + (f" but {len(differing)} known" if differing else ""))
+    return failures
+
+
+def script_value(value):
+    if isinstance(value, bool):
+        return "True" if value else "False"
+    return str(value)
+
+
+def linux_value(name, value):
+    """The value as `sheenframe panel --set` spells it: colours as OLE_COLORs."""
+    if isinstance(value, bool):
+        return "True" if value else "False"
+    if "Color" in name and isinstance(value, int):
+        return f"0x{value & 0xFFFFFFFF:08X}"
+    return str(value)
+
+
+def same(a, b):
+    """Equal values of the same JSON type (a Long is no Double)."""
+    if type(a) is not type(b):
+        return False
+    if isinstance(a, dict):
+        return a.keys() == b.keys() and all(same(a[k], b[k]) for k in a)
+    return a == b
+
+
+def platform_font_names(ours, probe):
+    """Our fonts' faces as the platform's font objects name them (the face
+    they stand in with where a face is not installed)."""
+    names = {}
+    for value in ours.values():
+        if isinstance(value, dict) and value.get("type") == "font" and value["name"] not in names:
+            names[value["name"]] = native(probe, "fontname", value["name"]).strip()
+    return names
+
+
+def as_platform_names(ours, names):
+    return {k: dict(v, name=names[v["name"]]) if isinstance(v, dict) and v.get("type") == "font" else v
+            for k, v in ours.items()}
+
+
+def compare_bags(probe, linux, work):
+    failures = 0
+    for index, case in enumerate(BAGS):
+        saved = os.path.join(work, f"bag{index}.json")
+        args = [linux, "panel"]
+        for name, value in case.items():
+            args += ["--set", f"{name}={linux_value(name, value)}"]
+        subprocess.run(args + ["--save", saved], check=True, capture_output=True)
+        ours = json.load(open(saved))["controls"][0]["properties"]
+        ours = as_platform_names(ours, platform_font_names(ours, probe))
+        theirs = json.loads(native(probe, "bag", *[f"{n}={script_value(v)}" for n, v in case.items()]))
+        if ours.keys() != theirs.keys() or not all(same(ours[k], theirs[k]) for k in ours):
+            failures += 1
+            print(f"bag case {index} {case}:\n  ours       {json.dumps(ours, sort_keys=True)}\n"
+                  f"  platform's {json.dumps(theirs, sort_keys=True)}")
+        else:
+            print(f"bag case {index}: the same {len(ours)} entries")
+    return failures
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in ("gradients", "bags"):
+        print(__doc__, file=sys.stderr)
+        return 2
+    what, probe, linux = sys.argv[1:]
+    with tempfile.TemporaryDirectory() as work:
+        compare = compare_gradients if what == "gradients" else compare_bags
+        return 1 if compare(probe, linux, work) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,256 @@
+// What the registered server draws and writes on the real platform, for the
+// tests that compare it with our own platform's build:
+//
+//   native_probe gradient OUT.ppm WIDTH HEIGHT [Name=Value...]
+//       a Gradient with those properties draws a hidden window's DIB of
+//       that size, cleared to button face with the null brush selected (as
+//       `sheenframe gradient` prepares its window); the pixels go to a PPM
+//   native_probe bag [Name=Value...]
+//       a new panel (InitNew) gets the properties by name, then saves into
+//       a property bag; the bag's entries are printed as one JSON object,
+//       typed as our own platform's form files type them
+//   native_probe fontname FACE
+//       the name the platform's font object gives that face
+//
+// Values are written as a script writes them: a whole number (decimal, or
+// 0x... hexadecimal) is a Long, any other number a Double, True and False
+// are Booleans, anything else a string.
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "client/com_support.h"
+#include "client/draw_target.h"
+
+namespace native {
+namespace {
+
+std::wstring g_server;
+
+// A property bag that prints what it is given, in the order of the
+// writes.
+class PrintingBag final : public IPropertyBag {
+ public:
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPropertyBag) ? this : nullptr;
+    return *ppv ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP Read(LPCOLESTR, VARIANT*, IErrorLog*) override { return E_INVALIDARG; }
+  STDMETHODIMP Write(LPCOLESTR name, VARIANT* value) override {
+    entries_.push_back(Quoted(name) + ": " + Json(*value));
+    return S_OK;
+  }
+  void Print() const {
+    std::printf("{");
+    for (size_t i = 0; i < entries_.size(); ++i) std::printf("%s%s", i ? ", " : "", entries_[i].c_str());
+    std::printf("}\n");
+  }
+
+ private:
+  static std::string Utf8(const wchar_t* text, size_t length) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
+    return out;
+  }
+  static std::string Quoted(const wchar_t* text) {
+    std::string out = "\"";
+    for (char c : Utf8(text, wcslen(text))) {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    return out + "\"";
+  }
+  // A floating value always reads as one (45.0, not 45), so that a reader
+  // tells it from a Long, as the form files of our own platform do.
+  static std::string Number(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    std::string out = text;
+    if (out.find_first_of(".eEn") == std::string::npos) out += ".0";
+    return out;
+  }
+  static std::string Tagged(const char* type, const std::string& value) {
+    return std::string("{\"type\": \"") + type + "\", \"value\": " + value + "}";
+  }
+  static std::string Json(const VARIANT& v) {
+    switch (v.vt) {
+      case VT_I2: return Tagged("integer", std::to_string(v.iVal));
+      case VT_I4: return std::to_string(v.lVal);
+      case VT_R4: return Tagged("single", Number(v.fltVal));
+      case VT_R8: return Number(v.dblVal);
+      case VT_BOOL: return v.boolVal ? "true" : "false";
+      case VT_BSTR: return Quoted(v.bstrVal ? v.bstrVal : L"");
+      case VT_DISPATCH: return Object(v.pdispVal);
+      default: return "\"<vt " + std::to_string(v.vt) + ">\"";
+    }
+  }
+  static std::string Object(IDispatch* object) {
+    if (!object) return "null";
+    Com<IFont> font;
+    if (SUCCEEDED(object->QueryInterface(IID_IFont, font.PutVoid()))) {
+      Bstr name;
+      CY size{};
+      BOOL bold = FALSE, italic = FALSE, underline = FALSE, strike = FALSE;
+      font->get_Name(name.Put());
+      font->get_Size(&size);
+      font->get_Bold(&bold);
+      font->get_Italic(&italic);
+      font->get_Underline(&underline);
+      font->get_Strikethrough(&strike);
+      return "{\"type\": \"font\", \"name\": " + Quoted(name.get() ? name.get() : L"") +
+             ", \"size\": " + Number(static_cast<double>(size.int64) / 10000) + ", \"bold\": " +
+             (bold ? "true" : "false") + ", \"italic\": " + (italic ? "true" : "false") +
+             ", \"underline\": " + (underline ? "true" : "false") + ", \"strikethrough\": " +
+             (strike ? "true" : "false") + "}";
+    }
+    Com<IPicture> picture;
+    if (SUCCEEDED(object->QueryInterface(IID_IPicture, picture.PutVoid()))) {
+      SHORT type = 0;
+      picture->get_Type(&type);
+      return "{\"type\": \"picture\", \"pictureType\": " + std::to_string(type) + "}";
+    }
+    return "\"<object>\"";
+  }
+
+  std::vector<std::string> entries_;
+};
+
+// A value as a script writes it.
+void ParseValue(const wchar_t* text, VARIANT* value) {
+  VariantInit(value);
+  wchar_t* end = nullptr;
+  const bool hex = wcsncmp(text, L"0x", 2) == 0;
+  const long long whole = wcstoll(hex ? text + 2 : text, &end, hex ? 16 : 10);
+  if (*text && end && *end == L'\0') {
+    value->vt = VT_I4;
+    value->lVal = static_cast<LONG>(whole);
+    return;
+  }
+  const double number = wcstod(text, &end);
+  if (*text && end && *end == L'\0') {
+    value->vt = VT_R8;
+    value->dblVal = number;
+    return;
+  }
+  if (_wcsicmp(text, L"True") == 0 || _wcsicmp(text, L"False") == 0) {
+    value->vt = VT_BOOL;
+    value->boolVal = _wcsicmp(text, L"True") == 0 ? VARIANT_TRUE : VARIANT_FALSE;
+    return;
+  }
+  value->vt = VT_BSTR;
+  value->bstrVal = SysAllocString(text);
+}
+
+// Puts every Name=Value on the object; false (and a message) for one it
+// refuses.
+bool PutAll(IDispatch* object, int count, wchar_t** settings) {
+  for (int i = 0; i < count; ++i) {
+    std::wstring setting = settings[i];
+    const size_t equals = setting.find(L'=');
+    if (equals == std::wstring::npos) {
+      std::fwprintf(stderr, L"native_probe: %ls is no Name=Value\n", settings[i]);
+      return false;
+    }
+    Var value;
+    ParseValue(setting.c_str() + equals + 1, &value);
+    const std::wstring name = setting.substr(0, equals);
+    const HRESULT hr = PutByName(object, name.c_str(), value.get());
+    if (FAILED(hr)) {
+      std::fwprintf(stderr, L"native_probe: %ls: 0x%08lX\n", settings[i], static_cast<unsigned long>(hr));
+      return false;
+    }
+  }
+  return true;
+}
+
+int Gradient(const wchar_t* out, int width, int height, int count, wchar_t** settings) {
+  DrawTarget target(width, height, DrawTarget::Surface::Dib);
+  RECT all{0, 0, width, height};
+  HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+  FillRect(target.Dc(), &all, face);
+  DeleteObject(face);
+  HGDIOBJ previous = SelectObject(target.Dc(), GetStockObject(NULL_BRUSH));
+  Com<IDispatch> gradient;
+  if (FAILED(CreateByProgId(L"Sheenframe.Gradient", IID_IDispatch, gradient.PutVoid()))) return 1;
+  if (!PutAll(gradient.get(), count, settings)) return 1;
+  Var picObj;
+  picObj.get().vt = VT_DISPATCH;
+  picObj.get().pdispVal = &target;
+  target.AddRef();
+  DISPID draw = 1;
+  DISPPARAMS params{&picObj.get(), nullptr, 1, 0};
+  Var drawn;
+  if (FAILED(gradient->Invoke(draw, IID_NULL, 0, DISPATCH_METHOD, &params, &drawn, nullptr, nullptr))) return 1;
+  SelectObject(target.Dc(), previous);
+  const std::vector<uint32_t> pixels = target.Pixels();
+  FILE* file = _wfopen(out, L"wb");
+  if (!file) return 1;
+  std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+  for (uint32_t p : pixels) {
+    const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                  static_cast<unsigned char>(p)};
+    std::fwrite(rgb, 1, 3, file);
+  }
+  std::fclose(file);
+  std::printf("Draw = %s\n", drawn.get().boolVal ? "True" : "False");
+  return 0;
+}
+
+// What the platform's font object calls a face: the name itself where the
+// face is installed, the face it stands in with otherwise.
+int FontName(const wchar_t* face) {
+  FONTDESC desc{sizeof desc, const_cast<LPOLESTR>(face), {{82500, 0}}, FW_NORMAL, DEFAULT_CHARSET, FALSE, FALSE, FALSE};
+  Com<IFont> font;
+  if (FAILED(OleCreateFontIndirect(&desc, IID_IFont, font.PutVoid()))) return 1;
+  Bstr name;
+  font->get_Name(name.Put());
+  const std::wstring text = name.Text();
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
+  std::printf("%s\n", utf8.c_str());
+  return 0;
+}
+
+int Bag(int count, wchar_t** settings) {
+  Com<_Sheenframe> panel = NewPanel();
+  if (!panel) return 1;
+  Com<IDispatch> dispatch = panel.As<IDispatch>(IID_IDispatch);
+  if (!PutAll(dispatch.get(), count, settings)) return 1;
+  Com<IPersistPropertyBag> persist = panel.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
+  PrintingBag bag;
+  if (FAILED(persist->Save(&bag, TRUE, FALSE))) return 1;
+  bag.Print();
+  return 0;
+}
+
+}  // namespace
+
+// The probe uses the registered server; the client's helpers read its path
+// only for the tests that load the module itself.
+const std::wstring& ServerPath() { return g_server; }
+
+}  // namespace native
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2 || FAILED(OleInitialize(nullptr))) return 2;
+  int status = 2;
+  if (wcscmp(argv[1], L"gradient") == 0 && argc >= 5) {
+    status = native::Gradient(argv[2], _wtoi(argv[3]), _wtoi(argv[4]), argc - 5, argv + 5);
+  } else if (wcscmp(argv[1], L"bag") == 0) {
+    status = native::Bag(argc - 2, argv + 2);
+  } else if (wcscmp(argv[1], L"fontname") == 0 && argc == 3) {
+    status = native::FontName(argv[2]);
+  } else {
+    std::fprintf(stderr, "usage: native_probe gradient OUT.ppm W H [Name=Value...] | bag [Name=Value...]\n");
+  }
+  OleUninitialize();
+  return status;
+}
