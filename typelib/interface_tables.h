@@ -247,10 +247,10 @@ inline constexpr ParamInfo kStartDragParams[] = {{"Data", kData, true}, {"Allowe
 inline constexpr ParamInfo kSetDataParams[] = {{"Data", kData, true}, {"DataFormat", kI2, true}};
 inline constexpr ParamInfo kFeedbackParams[] = {{"Effect", kLong, true}, {"DefaultCursors", kBool, true}};
 inline constexpr ParamInfo kDragOverParams[] = {{"Data", kData, true}, {"Effect", kLong, true}, {"Button", kI2, true},
-                                         {"Shift", kI2, true},  {"X", kSingle, true},    {"Y", kSingle, true},
-                                         {"State", kI2, true}};
+                                                {"Shift", kI2, true},  {"X", kSingle, true},    {"Y", kSingle, true},
+                                                {"State", kI2, true}};
 inline constexpr ParamInfo kDragDropParams[] = {{"Data", kData, true}, {"Effect", kLong, true}, {"Button", kI2, true},
-                                         {"Shift", kI2, true},  {"X", kSingle, true},    {"Y", kSingle, true}};
+                                                {"Shift", kI2, true},  {"X", kSingle, true},    {"Y", kSingle, true}};
 inline constexpr ParamInfo kCompleteDragParams[] = {{"Effect", kLong, true}};
 
 inline constexpr MemberInfo kSheenframeEventMembers[] = {
@@ -274,6 +274,5 @@ inline constexpr MemberInfo kSheenframeEventMembers[] = {
      "Event fired when an OLE Drag and Drop operation is completed."},
     {"Resize", 9, MemberKind::Method, kVoid, {}, "Event fired when the control is resized."},
 };
-
 
 }  // namespace sf::typelib::tables

@@ -69,7 +69,6 @@ constexpr EnumInfo kEnums[] = {
     {"GradBlendMode", "Colour space of a gradient's blend", kGradBlendMode},
 };
 
-
 // ---------------------------------------------------------------------------
 // The library
 // ---------------------------------------------------------------------------

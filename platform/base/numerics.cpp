@@ -20,8 +20,13 @@ uint64_t MulAddDiv(uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
   __extension__ using Wide = unsigned __int128;
   return static_cast<uint64_t>((Wide{a} * b + c) / d);
 #else
-  // The 128-bit sum as two halves, then long division one bit at a time
-  // (the 32-bit targets have no 128-bit integers).
+  return detail::MulAddDivInHalves(a, b, c, d);
+#endif
+}
+
+namespace detail {
+
+uint64_t MulAddDivInHalves(uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
   const uint64_t aLow = a & 0xFFFFFFFFu;
   const uint64_t aHigh = a >> 32;
   const uint64_t bLow = b & 0xFFFFFFFFu;
@@ -36,6 +41,8 @@ uint64_t MulAddDiv(uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
   uint64_t quotient = 0;
   uint64_t remainder = 0;
   for (int bit = 127; bit >= 0; --bit) {
+    // The remainder stays below d, so one shift can carry out of 64 bits
+    // only when d does not fit in 63.
     const bool carry = (remainder >> 63) != 0;
     remainder = (remainder << 1) | ((bit >= 64 ? high >> (bit - 64) : low >> bit) & 1u);
     quotient <<= 1;
@@ -45,7 +52,8 @@ uint64_t MulAddDiv(uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
     }
   }
   return quotient;
-#endif
 }
+
+}  // namespace detail
 
 }  // namespace sf

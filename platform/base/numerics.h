@@ -69,9 +69,15 @@ inline int32_t FloorToLong(double v) {
 // value; overflow error 6 outside the range.
 inline int32_t CheckedLong(int64_t v) { return detail::Narrowed<int32_t>(v); }
 
-// floor((a * b + c) / d) for a, b, c >= 0 and d > 0, exact where a * b
-// needs more than 64 bits (the quotient itself must fit in 64).
+// floor((a * b + c) / d) for d > 0, exact where a * b + c needs more than
+// 64 bits (the quotient itself must fit in 64).
 uint64_t MulAddDiv(uint64_t a, uint64_t b, uint64_t c, uint64_t d);
+
+namespace detail {
+// The same without 128-bit integers, which the 32-bit targets lack: the
+// sum in two 64-bit halves, then long division a bit at a time.
+uint64_t MulAddDivInHalves(uint64_t a, uint64_t b, uint64_t c, uint64_t d);
+}  // namespace detail
 
 // a rem b with the sign of the dividend (-370 rem 360 = -10). b must not be 0.
 constexpr int32_t Rem(int32_t a, int32_t b) {

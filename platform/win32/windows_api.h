@@ -33,9 +33,9 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <windows.h>
 #include <ole2.h>
 #include <olectl.h>
+#include <windows.h>
 
 #include <cstdint>
 
@@ -65,9 +65,7 @@ using ::VARIANT_BOOL;
 inline void* Widen(uint32_t value) {
   return reinterpret_cast<void*>(static_cast<intptr_t>(static_cast<int32_t>(value)));
 }
-inline uint32_t Narrow(const void* handle) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
-}
+inline uint32_t Narrow(const void* handle) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)); }
 
 // An sf:: handle as the real handle type, and back.
 template <class NativeHandle, class Handle>

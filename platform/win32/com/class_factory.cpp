@@ -41,7 +41,8 @@ STDMETHODIMP ClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** p
     // A control built on the run time gets its side of the run time, which
     // delivers its Initialize now.
     std::unique_ptr<ControlPersistence> control;
-    if (auto* hosted = dynamic_cast<runtime::HostedControl*>(object.get())) control = std::make_unique<ControlHost>(*hosted);
+    if (auto* hosted = dynamic_cast<runtime::HostedControl*>(object.get()))
+      control = std::make_unique<ControlHost>(*hosted);
     ComObject* face = ComObject::Create(std::move(object), served_.info(), std::move(control));
     const HRESULT hr = face->QueryInterface(riid, ppv);
     face->Release();

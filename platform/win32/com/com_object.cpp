@@ -56,8 +56,10 @@ ComObject* ComObject::Create(Ref<DispatchObject> object, const typelib::CoClassI
 
 ComObject::ComObject(Ref<DispatchObject> object, const typelib::CoClassInfo* served,
                      std::unique_ptr<ControlPersistence> control)
-    : dual_{DualVtableOf(served ? served->defaultInterface : nullptr), this}, object_(std::move(object)),
-      served_(served), control_(std::move(control)) {
+    : dual_{DualVtableOf(served ? served->defaultInterface : nullptr), this},
+      object_(std::move(object)),
+      served_(served),
+      control_(std::move(control)) {
   Faces()[object_.get()] = this;
 }
 
@@ -232,9 +234,7 @@ HRESULT ComObject::CallMember(const typelib::MemberInfo& member, std::span<Varia
 // ISupportErrorInfo, IProvideClassInfo2
 // ---------------------------------------------------------------------------
 
-STDMETHODIMP ComObject::InterfaceSupportsErrorInfo(REFIID riid) {
-  return IsEqualIID(riid, DualIid()) ? S_OK : S_FALSE;
-}
+STDMETHODIMP ComObject::InterfaceSupportsErrorInfo(REFIID riid) { return IsEqualIID(riid, DualIid()) ? S_OK : S_FALSE; }
 
 STDMETHODIMP ComObject::GetClassInfo(ITypeInfo** info) {
   if (!info) return E_POINTER;

@@ -146,9 +146,7 @@ HRESULT ControlHost::GetSizeMax(ULARGE_INTEGER* size) {
 void ControlHost::OnPropertyChanged(std::string_view /*name*/) { dirty_ = true; }
 
 // The persistent image goes on screen when the system next paints.
-void ControlHost::OnRefresh() {
-  ::InvalidateRect(static_cast<::HWND>(Widen(control_.hWnd().value)), nullptr, FALSE);
-}
+void ControlHost::OnRefresh() { ::InvalidateRect(static_cast<::HWND>(Widen(control_.hWnd().value)), nullptr, FALSE); }
 
 // Without a container there is no target to drag over: the drag ends as
 // released over nothing.

@@ -136,8 +136,9 @@ struct MemberFunction;
 template <const auto& Members, size_t M, size_t... I>
 struct MemberFunction<Members, M, std::index_sequence<I...>> {
   static constexpr const typelib::MemberInfo& kMember = Members[M];
-  static constexpr bool kHasResult = kMember.kind == typelib::MemberKind::PropertyGet ||
-                                     (kMember.kind == typelib::MemberKind::Method && kMember.type.vt != typelib::Vt::Void);
+  static constexpr bool kHasResult =
+      kMember.kind == typelib::MemberKind::PropertyGet ||
+      (kMember.kind == typelib::MemberKind::Method && kMember.type.vt != typelib::Vt::Void);
 
   template <size_t K>
   static constexpr typelib::Vt kVt = kMember.params[K].type.vt;
@@ -175,8 +176,8 @@ struct MemberFunction<Members, M, std::index_sequence<I...>> {
 
   // Converts, calls, writes back; result may be null for a member without
   // one.
-  static HRESULT Run(DualInterface* self, NativeOf<kMember.type.vt == typelib::Vt::Void ? typelib::Vt::I4
-                                                                                       : kMember.type.vt>* result,
+  static HRESULT Run(DualInterface* self,
+                     NativeOf<kMember.type.vt == typelib::Vt::Void ? typelib::Vt::I4 : kMember.type.vt>* result,
                      Param<I>... args) {
     try {
       if ((MissingReference<I>(args) || ...)) return E_POINTER;

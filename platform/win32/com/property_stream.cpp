@@ -48,13 +48,34 @@ class Bytes {
 void PutValue(Bytes& out, const Variant& value) {
   const Variant& v = value.Deref();
   switch (v.Type()) {
-    case VarType::Integer: out.Put<uint8_t>(VT_I2); out.Put(*v.Get<int16_t>()); return;
-    case VarType::Long: out.Put<uint8_t>(VT_I4); out.Put(*v.Get<int32_t>()); return;
-    case VarType::Single: out.Put<uint8_t>(VT_R4); out.Put(*v.Get<float>()); return;
-    case VarType::Double: out.Put<uint8_t>(VT_R8); out.Put(*v.Get<double>()); return;
-    case VarType::Currency: out.Put<uint8_t>(VT_CY); out.Put(v.Get<Currency>()->scaled); return;
-    case VarType::Boolean: out.Put<uint8_t>(VT_BOOL); out.Put(static_cast<int16_t>(*v.Get<VARIANT_BOOL>())); return;
-    case VarType::String: out.Put<uint8_t>(VT_BSTR); out.PutText(*v.Get<std::string>()); return;
+    case VarType::Integer:
+      out.Put<uint8_t>(VT_I2);
+      out.Put(*v.Get<int16_t>());
+      return;
+    case VarType::Long:
+      out.Put<uint8_t>(VT_I4);
+      out.Put(*v.Get<int32_t>());
+      return;
+    case VarType::Single:
+      out.Put<uint8_t>(VT_R4);
+      out.Put(*v.Get<float>());
+      return;
+    case VarType::Double:
+      out.Put<uint8_t>(VT_R8);
+      out.Put(*v.Get<double>());
+      return;
+    case VarType::Currency:
+      out.Put<uint8_t>(VT_CY);
+      out.Put(v.Get<Currency>()->scaled);
+      return;
+    case VarType::Boolean:
+      out.Put<uint8_t>(VT_BOOL);
+      out.Put(static_cast<int16_t>(*v.Get<VARIANT_BOOL>()));
+      return;
+    case VarType::String:
+      out.Put<uint8_t>(VT_BSTR);
+      out.PutText(*v.Get<std::string>());
+      return;
     case VarType::Object: break;
     default: out.Put<uint8_t>(VT_EMPTY); return;
   }

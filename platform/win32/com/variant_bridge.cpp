@@ -117,11 +117,26 @@ HRESULT ToVariant(const Variant& value, VARIANT* out) {
   switch (v.Type()) {
     case VarType::Empty: return S_OK;
     case VarType::Null: out->vt = VT_NULL; return S_OK;
-    case VarType::Integer: out->vt = VT_I2; out->iVal = *v.Get<int16_t>(); return S_OK;
-    case VarType::Long: out->vt = VT_I4; out->lVal = *v.Get<int32_t>(); return S_OK;
-    case VarType::Single: out->vt = VT_R4; out->fltVal = *v.Get<float>(); return S_OK;
-    case VarType::Double: out->vt = VT_R8; out->dblVal = *v.Get<double>(); return S_OK;
-    case VarType::Currency: out->vt = VT_CY; out->cyVal.int64 = v.Get<Currency>()->scaled; return S_OK;
+    case VarType::Integer:
+      out->vt = VT_I2;
+      out->iVal = *v.Get<int16_t>();
+      return S_OK;
+    case VarType::Long:
+      out->vt = VT_I4;
+      out->lVal = *v.Get<int32_t>();
+      return S_OK;
+    case VarType::Single:
+      out->vt = VT_R4;
+      out->fltVal = *v.Get<float>();
+      return S_OK;
+    case VarType::Double:
+      out->vt = VT_R8;
+      out->dblVal = *v.Get<double>();
+      return S_OK;
+    case VarType::Currency:
+      out->vt = VT_CY;
+      out->cyVal.int64 = v.Get<Currency>()->scaled;
+      return S_OK;
     case VarType::Boolean:
       out->vt = VT_BOOL;
       out->boolVal = IsTrue(*v.Get<sf::VARIANT_BOOL>()) ? VARIANT_TRUE : VARIANT_FALSE;
@@ -131,8 +146,14 @@ HRESULT ToVariant(const Variant& value, VARIANT* out) {
       if (!out->bstrVal) return E_OUTOFMEMORY;
       out->vt = VT_BSTR;
       return S_OK;
-    case VarType::Object: out->vt = VT_DISPATCH; out->pdispVal = ToDispatch(*v.Get<Ref<DispatchObject>>()); return S_OK;
-    case VarType::Error: out->vt = VT_ERROR; out->scode = v.ToLong(); return S_OK;
+    case VarType::Object:
+      out->vt = VT_DISPATCH;
+      out->pdispVal = ToDispatch(*v.Get<Ref<DispatchObject>>());
+      return S_OK;
+    case VarType::Error:
+      out->vt = VT_ERROR;
+      out->scode = v.ToLong();
+      return S_OK;
     case VarType::ByRef: break;
   }
   return E_UNEXPECTED;

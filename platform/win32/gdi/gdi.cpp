@@ -92,15 +92,15 @@ int GetObject(HGDIOBJ obj, int size, void* out) {
     case OBJ_BITMAP: {
       ::BITMAP native{};
       if (size < static_cast<int>(sizeof(BITMAP)) || !::GetObjectW(N(obj), sizeof native, &native)) return 0;
-      *static_cast<BITMAP*>(out) = BITMAP{native.bmType,     native.bmWidth,  native.bmHeight, native.bmWidthBytes,
-                                          native.bmPlanes,   native.bmBitsPixel, nullptr};
+      *static_cast<BITMAP*>(out) = BITMAP{native.bmType,   native.bmWidth,     native.bmHeight, native.bmWidthBytes,
+                                          native.bmPlanes, native.bmBitsPixel, nullptr};
       return sizeof(BITMAP);
     }
     case OBJ_PEN: {
       ::LOGPEN native{};
       if (size < static_cast<int>(sizeof(LOGPEN)) || !::GetObjectW(N(obj), sizeof native, &native)) return 0;
-      *static_cast<LOGPEN*>(out) = LOGPEN{native.lopnStyle, POINT{native.lopnWidth.x, native.lopnWidth.y},
-                                          FromNativeColor(native.lopnColor)};
+      *static_cast<LOGPEN*>(out) =
+          LOGPEN{native.lopnStyle, POINT{native.lopnWidth.x, native.lopnWidth.y}, FromNativeColor(native.lopnColor)};
       return sizeof(LOGPEN);
     }
     default: return 0;

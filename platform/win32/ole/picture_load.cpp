@@ -72,11 +72,13 @@ namespace win32 {
 Ref<Picture> PictureOfPlatform(IPicture* picture, std::vector<uint8_t> fileData) {
   SHORT type = PICTYPE_NONE;
   OLE_HANDLE handle = 0;
-  if (FAILED(picture->get_Type(&type)) || FAILED(picture->get_Handle(&handle))) throw AutomationError(kErrInvalidPicture);
+  if (FAILED(picture->get_Type(&type)) || FAILED(picture->get_Handle(&handle)))
+    throw AutomationError(kErrInvalidPicture);
   Picture::Contents c;
   c.type = type;
   c.handle = handle;
-  if (type != PICTYPE_NONE && (type != PICTYPE_BITMAP && type != PICTYPE_ICON)) throw AutomationError(kErrInvalidPicture);
+  if (type != PICTYPE_NONE && (type != PICTYPE_BITMAP && type != PICTYPE_ICON))
+    throw AutomationError(kErrInvalidPicture);
   if (type != PICTYPE_NONE && !PixelSize(type, handle, &c.pixelWidth, &c.pixelHeight))
     throw AutomationError(kErrInvalidPicture);
   Held<IDispatch> dispatch;
@@ -126,9 +128,8 @@ Ref<Picture> LoadPicture(std::span<const uint8_t> fileData) {
   const LARGE_INTEGER start{};
   stream.get()->Seek(start, STREAM_SEEK_SET, nullptr);
   Held<IPicture> picture;
-  if (written != fileData.size() ||
-      FAILED(::OleLoadPicture(stream.get(), static_cast<LONG>(fileData.size()), FALSE, IID_IPicture,
-                              reinterpret_cast<void**>(picture.out()))))
+  if (written != fileData.size() || FAILED(::OleLoadPicture(stream.get(), static_cast<LONG>(fileData.size()), FALSE,
+                                                            IID_IPicture, reinterpret_cast<void**>(picture.out()))))
     throw AutomationError(kErrInvalidPicture);
   SHORT type = PICTYPE_NONE;
   picture.get()->get_Type(&type);

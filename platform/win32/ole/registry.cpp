@@ -22,8 +22,8 @@ class ClassesRoot {
       key_ = HKEY_CLASSES_ROOT;
       return;
     }
-    opened_ = ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                &key_, nullptr) == ERROR_SUCCESS;
+    opened_ = ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                                nullptr) == ERROR_SUCCESS;
     if (!opened_) key_ = nullptr;
   }
   ~ClassesRoot() {

@@ -17,8 +17,8 @@
 namespace sf {
 
 using win32::FromNative;
-using win32::Native;
 using win32::Narrow;
+using win32::Native;
 
 namespace {
 
@@ -191,8 +191,8 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   if (!rect || !::GetWindowRect(window, &native)) return 0;
   if (const ::HWND parent = ::GetAncestor(window, GA_PARENT); parent && parent != ::GetDesktopWindow())
     ::MapWindowPoints(nullptr, parent, reinterpret_cast<::POINT*>(&native), 2);
-  *rect = RECT{static_cast<int32_t>(native.left), static_cast<int32_t>(native.top),
-               static_cast<int32_t>(native.right), static_cast<int32_t>(native.bottom)};
+  *rect = RECT{static_cast<int32_t>(native.left), static_cast<int32_t>(native.top), static_cast<int32_t>(native.right),
+               static_cast<int32_t>(native.bottom)};
   return 1;
 }
 

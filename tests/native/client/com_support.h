@@ -3,10 +3,10 @@
 // their ProgIDs, and a panel initialised as a new instance.
 #pragma once
 
-#include <windows.h>
+#include <cguid.h>
 #include <ole2.h>
 #include <olectl.h>
-#include <cguid.h>
+#include <windows.h>
 
 #include <string>
 

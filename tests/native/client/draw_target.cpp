@@ -106,8 +106,7 @@ STDMETHODIMP DrawTarget::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID
   return S_OK;
 }
 
-STDMETHODIMP DrawTarget::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
-                                UINT*) {
+STDMETHODIMP DrawTarget::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) {
   if (!(flags & DISPATCH_PROPERTYGET) || !result) return DISP_E_MEMBERNOTFOUND;
   if (id != kHwnd && id != kHdc) return DISP_E_MEMBERNOTFOUND;
   ++reads_;

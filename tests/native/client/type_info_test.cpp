@@ -243,7 +243,8 @@ TEST(TypeInfo, ClassesNameTheirInterfacesAndWhetherTheyAreControls) {
 TEST(TypeInfo, TheModuleCarriesThePanelsToolboxPicture) {
   HMODULE server = LoadLibraryW(ServerPath().c_str());
   ASSERT_NE(server, nullptr);
-  HBITMAP picture = static_cast<HBITMAP>(LoadImageW(server, MAKEINTRESOURCEW(1), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  HBITMAP picture =
+      static_cast<HBITMAP>(LoadImageW(server, MAKEINTRESOURCEW(1), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   ASSERT_NE(picture, nullptr);
   DIBSECTION dib{};
   ASSERT_NE(GetObjectW(picture, sizeof dib, &dib), 0);

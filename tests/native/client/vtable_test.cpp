@@ -27,18 +27,14 @@ TEST(GradientVtable, PutsNormaliseAndGetsReadBack) {
   ASSERT_EQ(g->put_Color2(static_cast<LONG>(0x80000000u | COLOR_BTNFACE)), S_OK);
   ASSERT_EQ(g->get_Color2(&color), S_OK);
   EXPECT_EQ(static_cast<DWORD>(color), GetSysColor(COLOR_BTNFACE));
-  static const struct {
-    double put, angle;
-  } angles[] = {{45, 45}, {405, 45}, {-370, -10}, {42.5, 42}, {43.5, 44}};
+  static const struct { double put, angle; } angles[] = {{45, 45}, {405, 45}, {-370, -10}, {42.5, 42}, {43.5, 44}};
   for (const auto& a : angles) {
     double angle = 0;
     ASSERT_EQ(g->put_Angle(a.put), S_OK);
     ASSERT_EQ(g->get_Angle(&angle), S_OK);
     EXPECT_EQ(angle, a.angle) << a.put;
   }
-  static const struct {
-    double put, repetitions;
-  } counts[] = {{3, 3}, {-2.5, 2.5}, {0, 1}};
+  static const struct { double put, repetitions; } counts[] = {{3, 3}, {-2.5, 2.5}, {0, 1}};
   for (const auto& r : counts) {
     double repetitions = 0;
     ASSERT_EQ(g->put_Repetitions(r.put), S_OK);

@@ -67,18 +67,17 @@ struct Put {
 
 // A picture of the system's: a 3 x 2 24-bit BMP.
 Com<IDispatch> SmallPicture() {
-  const std::vector<BYTE> bmp = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 3, 0, 0, 0, 2, 0,
-                                 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                 0, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 9, 9, 9, 200, 200, 200,
-                                 255, 255, 255, 0, 0, 0};
+  const std::vector<BYTE> bmp = {'B', 'M', 78,  0, 0, 0, 0, 0, 0,  0,   54,  0,   0,   0,   40,  0, 0, 0, 3,   0,
+                                 0,   0,   2,   0, 0, 0, 1, 0, 24, 0,   0,   0,   0,   0,   24,  0, 0, 0, 0,   0,
+                                 0,   0,   0,   0, 0, 0, 0, 0, 0,  0,   0,   0,   0,   0,   255, 0, 0, 0, 255, 0,
+                                 0,   0,   255, 0, 0, 0, 9, 9, 9,  200, 200, 200, 255, 255, 255, 0, 0, 0};
   Com<IStream> stream;
   CreateStreamOnHGlobal(nullptr, TRUE, stream.Put());
   stream->Write(bmp.data(), static_cast<ULONG>(bmp.size()), nullptr);
   const LARGE_INTEGER start{};
   stream->Seek(start, STREAM_SEEK_SET, nullptr);
   Com<IDispatch> picture;
-  EXPECT_EQ(OleLoadPicture(stream.get(), static_cast<LONG>(bmp.size()), FALSE, IID_IDispatch, picture.PutVoid()),
-            S_OK);
+  EXPECT_EQ(OleLoadPicture(stream.get(), static_cast<LONG>(bmp.size()), FALSE, IID_IDispatch, picture.PutVoid()), S_OK);
   return picture;
 }
 
@@ -90,10 +89,18 @@ TEST(Layer, EveryPutAndRepaintOfThePanelReleasesWhatItMakes) {
   const sf::GdiObjectCounts before = sf::GdiLiveObjectCounts();
   EXPECT_EQ(before[static_cast<size_t>(sf::ObjectKind::Window)], 2) << "the surface and the draw area";
   std::vector<Put> puts = {
-      {L"Caption", {}},       {L"Style", Long(1)},        {L"GradientType", Long(1)},
-      {L"GradientAngle", Double(30)}, {L"GradientType", Long(2)}, {L"GradientBlendMode", Long(1)},
-      {L"GradientRepetitions", Double(3)}, {L"UseClassicBorders", Bool(true)}, {L"FontBold", Bool(true)},
-      {L"Style", Long(0)},    {L"Style", Long(3)},        {L"BackColor", Long(0x00FF00FF)},
+      {L"Caption", {}},
+      {L"Style", Long(1)},
+      {L"GradientType", Long(1)},
+      {L"GradientAngle", Double(30)},
+      {L"GradientType", Long(2)},
+      {L"GradientBlendMode", Long(1)},
+      {L"GradientRepetitions", Double(3)},
+      {L"UseClassicBorders", Bool(true)},
+      {L"FontBold", Bool(true)},
+      {L"Style", Long(0)},
+      {L"Style", Long(3)},
+      {L"BackColor", Long(0x00FF00FF)},
   };
   puts[0].value.vt = VT_BSTR;
   puts[0].value.bstrVal = SysAllocString(L"Layer test");

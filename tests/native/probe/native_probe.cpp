@@ -105,10 +105,10 @@ class PrintingBag final : public IPropertyBag {
       font->get_Underline(&underline);
       font->get_Strikethrough(&strike);
       return "{\"type\": \"font\", \"name\": " + Quoted(name.get() ? name.get() : L"") +
-             ", \"size\": " + Number(static_cast<double>(size.int64) / 10000) + ", \"bold\": " +
-             (bold ? "true" : "false") + ", \"italic\": " + (italic ? "true" : "false") +
-             ", \"underline\": " + (underline ? "true" : "false") + ", \"strikethrough\": " +
-             (strike ? "true" : "false") + "}";
+             ", \"size\": " + Number(static_cast<double>(size.int64) / 10000) +
+             ", \"bold\": " + (bold ? "true" : "false") + ", \"italic\": " + (italic ? "true" : "false") +
+             ", \"underline\": " + (underline ? "true" : "false") +
+             ", \"strikethrough\": " + (strike ? "true" : "false") + "}";
     }
     Com<IPicture> picture;
     if (SUCCEEDED(object->QueryInterface(IID_IPicture, picture.PutVoid()))) {
@@ -212,7 +212,8 @@ int FontName(const wchar_t* face) {
   Bstr name;
   font->get_Name(name.Put());
   const std::wstring text = name.Text();
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
   std::printf("%s\n", utf8.c_str());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "platform/base/automation_error.h"
 #include "platform/base/numerics.h"
@@ -59,6 +60,25 @@ TEST(AutomationErrors, StandardDescriptions) {
   EXPECT_EQ(AutomationError(481).Description(), "Invalid picture");
   EXPECT_EQ(AutomationError(13).Description(), "Type mismatch");
   EXPECT_EQ(AutomationError(31999).Description(), "Application-defined or object-defined error");
+}
+
+// The halves that the 32-bit targets use agree with 128-bit arithmetic,
+// over random operands of every width whose quotient fits 64 bits.
+TEST(Numerics, MulAddDivInHalvesAgreesWithWideArithmetic) {
+  __extension__ using Wide = unsigned __int128;
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    const uint64_t a = random() >> (random() % 64);
+    const uint64_t b = random() >> (random() % 64);
+    const uint64_t c = random() >> (random() % 64);
+    uint64_t d = (random() >> (random() % 64)) | 1;
+    const Wide sum = Wide{a} * b + c;
+    if (sum / d > std::numeric_limits<uint64_t>::max()) d = static_cast<uint64_t>(sum >> 64) + 1;
+    const auto expected = static_cast<uint64_t>(sum / d);
+    ASSERT_EQ(detail::MulAddDivInHalves(a, b, c, d), expected) << a << " * " << b << " + " << c << " / " << d;
+    ASSERT_EQ(MulAddDiv(a, b, c, d), expected);
+  }
+  EXPECT_EQ(detail::MulAddDivInHalves(~uint64_t{0}, ~uint64_t{0}, 0, ~uint64_t{0}), ~uint64_t{0});
 }
 
 }  // namespace

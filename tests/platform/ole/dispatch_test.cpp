@@ -192,6 +192,28 @@ TEST(Dispatch, RefusedCallsComeBackAsResults) {
   }
 }
 
+// A caller learns which argument did not convert, as puArgErr tells it.
+TEST(Dispatch, AnArgumentThatDoesNotConvertIsNamed) {
+  const struct {
+    std::vector<Variant> args;
+    HRESULT expected;
+    size_t argument;
+  } cases[] = {
+      {{"abc", 1.0}, DISP_E_TYPEMISMATCH, 0},
+      {{1.0, "abc"}, DISP_E_TYPEMISMATCH, 1},
+      {{1.0, Variant(MakeRef<Sample>())}, DISP_E_TYPEMISMATCH, 1},
+  };
+  for (const auto& c : cases) {
+    Sample s;
+    std::vector<Variant> variables = c.args;
+    std::vector<Variant> args{Variant::ByRef(variables[0]), Variant::ByRef(variables[1])};
+    ExcepInfo error;
+    error.argument = 99;
+    EXPECT_EQ(s.Invoke(kSwap, InvokeKind::Method, args, nullptr, &error), c.expected) << c.argument;
+    EXPECT_EQ(error.argument, c.argument);
+  }
+}
+
 TEST(Dispatch, PutByReferenceStoresTheSameObject) {
   Sample parent;
   const Ref<Sample> child = MakeRef<Sample>();

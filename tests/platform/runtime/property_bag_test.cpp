@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/text_compare.h"
 #include "platform/ole/picture.h"
 #include "platform/runtime/data_object.h"
 #include "tests/platform/runtime/runtime_fixtures.h"
@@ -123,6 +128,31 @@ TEST(PropertyBag, ObjectsThatCannotBeSavedRaise330) {
   EXPECT_EQ(test::ErrorOf([&] { bag.WriteProperty("Data", data); }), kErrIllegalParameter);
   EXPECT_EQ(test::ErrorOf([&] { bag.WriteProperty("Data", Variant::Null()); }), kErrIllegalParameter);
   EXPECT_EQ(bag.Size(), 0u);
+}
+
+// A container that keeps the values itself answers the reads the bag
+// cannot; the bag's own entries come first, and a font read from the
+// source is a copy too.
+TEST(PropertyBag, ReadsTheBagCannotAnswerGoToItsSource) {
+  const Ref<FontObject> font = MakeRef<FontObject>();
+  font->put_Name("Arial");
+  std::vector<std::string> asked;
+  PropertyBag bag;
+  bag.SetSource([&](std::string_view name) -> std::optional<Variant> {
+    asked.emplace_back(name);
+    if (SameNoCase(name, "Caption")) return Variant("from the container");
+    if (SameNoCase(name, "Font")) return Variant(font);
+    return std::nullopt;
+  });
+  bag.Store("Style", Variant(int32_t{2}));
+  EXPECT_EQ(bag.ReadProperty("Style", int32_t{0}), Variant(int32_t{2}));
+  EXPECT_EQ(bag.ReadProperty("Caption", ""), Variant("from the container"));
+  EXPECT_EQ(bag.ReadProperty("Missing", 12.5), Variant(12.5));
+  const Ref<FontObject> read = bag.ReadProperty("Font").ToObjectOf<FontObject>();
+  ASSERT_TRUE(read);
+  EXPECT_NE(read.get(), font.get());
+  EXPECT_EQ(read->get_Name(), "Arial");
+  EXPECT_EQ(asked, (std::vector<std::string>{"Caption", "Missing", "Font"}));
 }
 
 }  // namespace
