@@ -3,10 +3,12 @@
 // their ProgIDs, and a panel initialised as a new instance.
 #pragma once
 
+// <windows.h> first: the others need its declarations.
+#include <windows.h>
+//
 #include <cguid.h>
 #include <ole2.h>
 #include <olectl.h>
-#include <windows.h>
 
 #include <string>
 
