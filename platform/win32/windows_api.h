@@ -33,9 +33,10 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
+#include <windows.h>
+// The OLE headers need <windows.h> first.
 #include <ole2.h>
 #include <olectl.h>
-#include <windows.h>
 
 #include <cstdint>
 
