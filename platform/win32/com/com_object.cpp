@@ -1,5 +1,6 @@
 #include "platform/win32/com/com_object.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,43 @@ HRESULT CheckNamedArguments(InvokeKind kind, const DISPPARAMS& params) {
   if (put && params.cNamedArgs == 1 && params.rgdispidNamedArgs[0] == DISPID_PROPERTYPUT) return S_OK;
   return DISP_E_NONAMEDARGS;
 }
+
+// A caller's arguments in the system's order (the platform passes them
+// last first): by-reference ones as references to copies of the caller's
+// variables, which are written back after the call.
+class CallerArguments {
+ public:
+  explicit CallerArguments(const DISPPARAMS& params) : params_(params), values_(params.cArgs), args_(params.cArgs) {
+    for (size_t i = 0; i < values_.size(); ++i) {
+      const VARIANT& arg = Platform(i);
+      try {
+        values_[i] = FromVariant(arg);
+      } catch (const AutomationError&) {
+        if (!unconverted_) unconverted_ = i;
+      }
+      args_[i] = (arg.vt & VT_BYREF) ? Variant::ByRef(values_[i]) : values_[i];
+    }
+  }
+
+  std::span<Variant> Values() { return args_; }
+  size_t Count() const { return args_.size(); }
+  // The first argument that no Variant holds (an array, a record).
+  std::optional<size_t> Unconverted() const { return unconverted_; }
+  // Where the platform keeps argument i, as puArgErr counts.
+  UINT PlatformIndex(size_t i) const { return static_cast<UINT>(args_.size() - 1 - i); }
+  void WriteBack() const {
+    for (size_t i = 0; i < values_.size(); ++i)
+      if (Platform(i).vt & VT_BYREF) WriteThrough(values_[i], Platform(i));
+  }
+
+ private:
+  const VARIANT& Platform(size_t i) const { return params_.rgvarg[PlatformIndex(i)]; }
+
+  const DISPPARAMS& params_;
+  std::vector<Variant> values_;
+  std::vector<Variant> args_;
+  std::optional<size_t> unconverted_;
+};
 
 void FillException(const ExcepInfo& error, EXCEPINFO* exception) {
   if (!exception) return;
@@ -174,40 +212,28 @@ HRESULT ComObject::Invoke(DISPID id, REFIID riid, LCID /*lcid*/, WORD flags, DIS
                           EXCEPINFO* exception, UINT* argErr) {
   if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
   if (!params || (params->cArgs > 0 && !params->rgvarg)) return E_INVALIDARG;
-  InvokeKind kind = KindOf(flags);
+  const InvokeKind kind = KindOf(flags);
   if (const HRESULT hr = CheckNamedArguments(kind, *params); FAILED(hr)) return hr;
   try {
     EnsureInitialized();
-    // The arguments come last first; by-reference ones are passed as
-    // references to copies of the caller's variables, written back after.
-    const size_t n = params->cArgs;
-    std::vector<Variant> values(n);
-    std::vector<Variant> args(n);
-    for (size_t i = 0; i < n; ++i) {
-      const VARIANT& arg = params->rgvarg[n - 1 - i];
-      try {
-        values[i] = FromVariant(arg);
-      } catch (const AutomationError&) {
-        if (argErr) *argErr = static_cast<UINT>(n - 1 - i);
-        return DISP_E_TYPEMISMATCH;
-      }
-      args[i] = (arg.vt & VT_BYREF) ? Variant::ByRef(values[i]) : values[i];
+    CallerArguments args(*params);
+    if (args.Unconverted()) {
+      if (argErr) *argErr = args.PlatformIndex(*args.Unconverted());
+      return DISP_E_TYPEMISMATCH;
     }
     Variant value;
     ExcepInfo error;
-    HRESULT hr = object_->Invoke(id, kind, args, &value, &error);
+    HRESULT hr = object_->Invoke(id, kind, args.Values(), &value, &error);
     // A script's Set may ask for a put by reference of a property that is
-    // only put by value, and the other way round.
+    // only put by value.
     if (hr == DISP_E_MEMBERNOTFOUND && kind == InvokeKind::PropertyPutRef && (flags & DISPATCH_PROPERTYPUT))
-      hr = object_->Invoke(id, InvokeKind::PropertyPut, args, &value, &error);
+      hr = object_->Invoke(id, InvokeKind::PropertyPut, args.Values(), &value, &error);
     if (hr == DISP_E_EXCEPTION) FillException(error, exception);
-    if ((hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW) && argErr && error.argument < n)
-      *argErr = static_cast<UINT>(n - 1 - error.argument);
+    if ((hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW) && argErr && error.argument < args.Count())
+      *argErr = args.PlatformIndex(error.argument);
     if (FAILED(hr)) return hr;
-    for (size_t i = 0; i < n; ++i)
-      if (params->rgvarg[n - 1 - i].vt & VT_BYREF) WriteThrough(values[i], params->rgvarg[n - 1 - i]);
-    if (result) return ToVariant(value, result);
-    return S_OK;
+    args.WriteBack();
+    return result ? ToVariant(value, result) : S_OK;
   } catch (const AutomationError& e) {
     FillException(ExcepInfo{e.Number(), e.Description(), e.Source()}, exception);
     return DISP_E_EXCEPTION;
