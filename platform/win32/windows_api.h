@@ -52,11 +52,16 @@ namespace sf::win32 {
 // In the layer's own namespace the platform's types take the names that
 // the sf:: API gives its own types too; code implementing an sf::
 // interface names sf::HRESULT and sf::DISPID.
+using ::BOOL;
 using ::DISPID;
 using ::DWORD;
+using ::HDC;
 using ::HRESULT;
+using ::HWND;
 using ::LONG;
 using ::OLE_COLOR;
+using ::POINT;
+using ::RECT;
 using ::VARIANT_BOOL;
 
 // Handles of GDI and USER objects are 32-bit values on every Windows, also

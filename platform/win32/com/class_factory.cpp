@@ -42,7 +42,7 @@ STDMETHODIMP ClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** p
     // delivers its Initialize now.
     std::unique_ptr<ControlPersistence> control;
     if (auto* hosted = dynamic_cast<runtime::HostedControl*>(object.get()))
-      control = std::make_unique<ControlHost>(*hosted);
+      control = std::make_unique<ControlHost>(*hosted, *object, served_.info());
     ComObject* face = ComObject::Create(std::move(object), served_.info(), std::move(control));
     const HRESULT hr = face->QueryInterface(riid, ppv);
     face->Release();

@@ -161,6 +161,8 @@ STDMETHODIMP ComObject::QueryInterface(REFIID riid, void** ppv) {
     *ppv = static_cast<IPersistStreamInit*>(this);
   } else if (control_ && IsEqualIID(riid, IID_IPersistPropertyBag)) {
     *ppv = static_cast<IPersistPropertyBag*>(this);
+  } else if (control_) {
+    return control_->QueryControlInterface(riid, ppv);
   } else {
     return E_NOINTERFACE;
   }

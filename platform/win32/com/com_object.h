@@ -28,11 +28,19 @@ namespace sf::win32 {
 
 using AnyFunction = void (*)();
 
-// What the face of a control offers beyond dispatch: its persistence, which
-// the run time's side of the control implements (control_host.h).
+// What the face of a control offers beyond dispatch: its persistence and
+// the OLE control interfaces, which the run time's side of the control
+// implements (control_host.h). Its interfaces belong to the face: their
+// IUnknown is the face's.
 class ControlPersistence {
  public:
   virtual ~ControlPersistence() = default;
+  // The face whose identity the control's interfaces share; set once, when
+  // the face is made.
+  virtual void SetOuter(IUnknown* outer) = 0;
+  // The control's own interfaces (IOleObject, IViewObject, ...), with a
+  // reference; E_NOINTERFACE for others.
+  virtual HRESULT QueryControlInterface(REFIID riid, void** ppv) = 0;
   // Whether InitNew or a Load ran.
   virtual bool Initialized() const = 0;
   // Whether a property changed since the last InitNew, Load or clearing

@@ -4,6 +4,7 @@
 
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
+#include "platform/win32/com/connection_points.h"
 #include "platform/win32/com/property_stream.h"
 #include "platform/win32/com/variant_bridge.h"
 #include "platform/win32/com/wide_text.h"
@@ -45,29 +46,23 @@ std::optional<Variant> ReadBagValue(IPropertyBag* bag, IErrorLog* log, std::stri
 
 }  // namespace
 
-ControlHost::ControlHost(runtime::HostedControl& control)
-    : control_(control.GetUserControl()), ambient_(MakeRef<runtime::AmbientProperties>()) {
+ControlHost::ControlHost(runtime::HostedControl& control, DispatchObject& object, const typelib::CoClassInfo& served)
+    : control_(control.GetUserControl()), object_(object), served_(served),
+      ambient_(MakeRef<runtime::AmbientProperties>()), propertyNotify_(std::make_unique<PropertyNotifyPoint>(*this)) {
+  if (auto* raiser = dynamic_cast<ConnectionPointContainer*>(&object); raiser && served.defaultSource) {
+    IID iid{};
+    ParseGuid(served.defaultSource->iid, &iid);
+    if (ConnectionPoint* point = raiser->FindConnectionPoint(served.defaultSource->iid))
+      events_ = std::make_unique<EventPoint>(*this, *point, iid);
+  }
   control_.SetSite(this);
   Deliver([](runtime::UserControlEvents& e) { e.Initialize(); });
 }
 
 ControlHost::~ControlHost() {
+  LeaveContainer();
   Deliver([](runtime::UserControlEvents& e) { e.Terminate(); });
   control_.SetSite(nullptr);
-}
-
-template <class Step>
-HRESULT ControlHost::Deliver(Step step) {
-  try {
-    step(control_.Events());
-    return S_OK;
-  } catch (const AutomationError&) {
-    return E_FAIL;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
 }
 
 HRESULT ControlHost::InitNew() {
@@ -143,13 +138,25 @@ HRESULT ControlHost::GetSizeMax(ULARGE_INTEGER* size) {
   return S_OK;
 }
 
-void ControlHost::OnPropertyChanged(std::string_view /*name*/) { dirty_ = true; }
+// The container hears of every change, by the property's id, so that it
+// marks the control for saving and refreshes its property browser.
+void ControlHost::OnPropertyChanged(std::string_view name) {
+  dirty_ = true;
+  sf::DISPID id = DISPID_UNKNOWN;
+  if (object_.GetIDsOfNames(name, &id) == 0) propertyNotify_->Changed(id);
+}
 
-// The persistent image goes on screen when the system next paints.
-void ControlHost::OnRefresh() { ::InvalidateRect(static_cast<::HWND>(Widen(control_.hWnd().value)), nullptr, FALSE); }
+// The persistent image goes on screen when the system next paints, and
+// the container's view of the control is out of date.
+void ControlHost::OnRefresh() {
+  ::InvalidateRect(SurfaceWindow(), nullptr, FALSE);
+  if (viewSink_) viewSink_->OnViewChange(DVASPECT_CONTENT, -1);
+}
 
-// Without a container there is no target to drag over: the drag ends as
-// released over nothing.
+// The platform's drag and drop does not reach the control yet: a drag ends
+// as released over nothing.
 void ControlHost::RunDrag(runtime::DragSession& /*session*/) {}
+
+::HWND ControlHost::SurfaceWindow() const { return static_cast<::HWND>(Widen(control_.hWnd().value)); }
 
 }  // namespace sf::win32
