@@ -99,6 +99,7 @@ ComObject::ComObject(Ref<DispatchObject> object, const typelib::CoClassInfo* ser
       served_(served),
       control_(std::move(control)) {
   Faces()[object_.get()] = this;
+  if (control_) control_->SetOuter(reinterpret_cast<IUnknown*>(&dual_));
 }
 
 ComObject::~ComObject() {

@@ -11,6 +11,11 @@
 //       typed as our own platform's form files type them
 //   native_probe fontname FACE
 //       the name the platform's font object gives that face
+//   native_probe atl OUT WIDTH HEIGHT [Name=Value...]
+//       a panel placed by the platform's own container, atl.dll's AtlAxWin
+//       window class, in a shown window of that size, gets the properties
+//       by dispatch; OUT.view.ppm is what its IViewObject::Draw draws into a
+//       DIB, OUT.screen.ppm what the window shows on the screen
 //
 // Values are written as a script writes them: a whole number (decimal, or
 // 0x... hexadecimal) is a Long, any other number a Double, True and False
@@ -220,6 +225,107 @@ int FontName(const wchar_t* face) {
   return 0;
 }
 
+void WritePpm(const std::wstring& path, int width, int height, const std::vector<uint32_t>& pixels) {
+  FILE* file = _wfopen(path.c_str(), L"wb");
+  if (!file) return;
+  std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+  for (uint32_t p : pixels) {
+    const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                  static_cast<unsigned char>(p)};
+    std::fwrite(rgb, 1, 3, file);
+  }
+  std::fclose(file);
+}
+
+// Handles what the windows have to do until nothing is left.
+void PumpMessages() {
+  for (int round = 0; round < 20; ++round) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    Sleep(10);
+  }
+}
+
+// A 32-bit DIB and a DC holding it, for what is drawn into it.
+struct Dib {
+  Dib(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    dc = CreateCompatibleDC(nullptr);
+    previous = SelectObject(dc, bitmap);
+    count = static_cast<size_t>(width) * height;
+  }
+  ~Dib() {
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+  std::vector<uint32_t> Pixels() const {
+    GdiFlush();
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + count);
+    for (uint32_t& p : pixels) p &= 0x00FFFFFF;
+    return pixels;
+  }
+  HBITMAP bitmap = nullptr;
+  HDC dc = nullptr;
+  HGDIOBJ previous = nullptr;
+  void* bits = nullptr;
+  size_t count = 0;
+};
+
+int Atl(const wchar_t* out, int width, int height, int count, wchar_t** settings) {
+  HMODULE atl = LoadLibraryW(L"atl.dll");
+  using InitFn = BOOL(WINAPI*)();
+  using GetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
+  const auto init = reinterpret_cast<InitFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
+  const auto getControl =
+      reinterpret_cast<GetControlFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
+  if (!init || !getControl || !init()) {
+    std::fprintf(stderr, "native_probe: atl.dll has no AtlAxWin\n");
+    return 1;
+  }
+  HWND frame = CreateWindowExW(WS_EX_TOPMOST, L"Static", L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND host = CreateWindowExW(0, L"AtlAxWin", L"Sheenframe.Sheenframe", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
+                              frame, nullptr, GetModuleHandleW(nullptr), nullptr);
+  Com<IUnknown> control;
+  const HRESULT got = host ? getControl(host, control.Put()) : E_FAIL;
+  if (FAILED(got) || !control) {
+    std::fprintf(stderr, "native_probe: AtlAxWin made no control (window %p, 0x%08lX)\n", static_cast<void*>(host),
+                 static_cast<unsigned long>(got));
+    return 1;
+  }
+  Com<IDispatch> dispatch = control.As<IDispatch>(IID_IDispatch);
+  if (!PutAll(dispatch.get(), count, settings)) return 1;
+  PumpMessages();
+  Com<IViewObject> view = control.As<IViewObject>(IID_IViewObject);
+  Dib drawn(width, height);
+  RECTL bounds{0, 0, width, height};
+  if (!view || FAILED(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, drawn.dc, &bounds, nullptr,
+                                 nullptr, 0)))
+    return 1;
+  WritePpm(std::wstring(out) + L".view.ppm", width, height, drawn.Pixels());
+  Dib screen(width, height);
+  HDC desktop = GetDC(nullptr);
+  BitBlt(screen.dc, 0, 0, width, height, desktop, 0, 0, SRCCOPY);
+  ReleaseDC(nullptr, desktop);
+  WritePpm(std::wstring(out) + L".screen.ppm", width, height, screen.Pixels());
+  view.Reset();
+  dispatch.Reset();
+  control.Reset();
+  DestroyWindow(frame);
+  PumpMessages();
+  return 0;
+}
+
 int Bag(int count, wchar_t** settings) {
   Com<_Sheenframe> panel = NewPanel();
   if (!panel) return 1;
@@ -247,6 +353,8 @@ int wmain(int argc, wchar_t** argv) {
     status = native::Gradient(argv[2], _wtoi(argv[3]), _wtoi(argv[4]), argc - 5, argv + 5);
   } else if (wcscmp(argv[1], L"bag") == 0) {
     status = native::Bag(argc - 2, argv + 2);
+  } else if (wcscmp(argv[1], L"atl") == 0 && argc >= 5) {
+    status = native::Atl(argv[2], _wtoi(argv[3]), _wtoi(argv[4]), argc - 5, argv + 5);
   } else if (wcscmp(argv[1], L"fontname") == 0 && argc == 3) {
     status = native::FontName(argv[2]);
   } else {
