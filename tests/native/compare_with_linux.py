@@ -63,6 +63,22 @@ BAGS = [
     {"Caption": "", "Style": 3, "FontUnderline": True, "FontStrikethrough": True},
 ]
 
+# Each case: the panel's size and the properties set on it, as in BAGS. A
+# panel placed by the platform's container must show, on the screen and
+# through IViewObject::Draw, what our own platform's container shows.
+PANELS = [
+    (120, 60, {"Caption": "", "Style": 1, "GradientColor1": 0x000000FF, "GradientColor2": 0x00FF0000}),
+    (100, 50, {"Caption": ""}),
+    (90, 40, {"Caption": "", "UseClassicBorders": True}),
+    (130, 70, {"Caption": "", "Style": 1, "GradientType": 1, "GradientColor1": 0x0000FFFF,
+               "GradientColor2": 0x00800000, "Appearance": 6, "BevelWidth": 6, "BevelIntensity": 40}),
+    (80, 80, {"Caption": "", "Style": 1, "GradientType": 2, "GradientBlendMode": 1, "GradientRepetitions": 2,
+              "GradientColor1": 0x00FF00FF, "GradientColor2": 0x0000FF00, "Appearance": 7}),
+    (150, 45, {"Caption": "", "Style": 1, "GradientAngle": 45, "GradientColor1": 0x00FFFFFF,
+               "GradientColor2": 0x00000000, "Appearance": 3}),
+] + [(64, 32, {"Caption": "", "Appearance": a, "UseClassicBorders": classic, "BackColor": 0x00C08040})
+     for a in range(8) for classic in (False, True)]
+
 WINE_PROGRAM = os.environ.get("SHEEN_WINE_PROGRAM", os.path.join(os.path.dirname(__file__), "wine-program"))
 ARCH = os.environ.get("SHEEN_NATIVE_ARCH", "win32")
 
@@ -207,14 +223,40 @@ def compare_bags(probe, linux, work):
     return failures
 
 
+def compare_panels(probe, linux, work):
+    failures = 0
+    for index, (width, height, case) in enumerate(PANELS):
+        png = os.path.join(work, f"panel{index}.png")
+        args = [linux, "panel", "--size", f"{width}x{height}"]
+        for name, value in case.items():
+            args += ["--set", f"{name}={linux_value(name, value)}"]
+        subprocess.run(args + ["-o", png], check=True, capture_output=True)
+        out = os.path.join(work, f"atl{index}")
+        native(probe, "atl", out, str(width), str(height), *[f"{n}={script_value(v)}" for n, v in case.items()])
+        ours = read_png(png)
+        for view in ("view", "screen"):
+            theirs = read_ppm(f"{out}.{view}.ppm")
+            differing = [(x, y) for y in range(height) for x in range(width) if ours[y][x] != theirs[y][x]]
+            if differing:
+                failures += 1
+                x, y = differing[0]
+                print(f"panel case {index} {case} ({view}): {len(differing)} pixels differ, the first at ({x}, {y}): "
+                      f"ours {ours[y][x]}, the platform's {theirs[y][x]}")
+        if not failures:
+            print(f"panel case {index}: identical on the screen and drawn")
+    return failures
+
+
+COMPARISONS = {"gradients": compare_gradients, "bags": compare_bags, "panels": compare_panels}
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("gradients", "bags"):
+    if len(sys.argv) != 4 or sys.argv[1] not in COMPARISONS:
         print(__doc__, file=sys.stderr)
         return 2
     what, probe, linux = sys.argv[1:]
     with tempfile.TemporaryDirectory() as work:
-        compare = compare_gradients if what == "gradients" else compare_bags
-        return 1 if compare(probe, linux, work) else 0
+        return 1 if COMPARISONS[what](probe, linux, work) else 0
 
 
 if __name__ == "__main__":

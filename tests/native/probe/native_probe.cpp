@@ -27,6 +27,10 @@
 #include <string>
 #include <vector>
 
+// Our own platform's headers first: they declare names that <windows.h>
+// defines as macros.
+#include "platform/user/classic_scheme.h"
+//
 #include "client/com_support.h"
 #include "client/draw_target.h"
 
@@ -338,6 +342,19 @@ int Bag(int count, wchar_t** settings) {
   return 0;
 }
 
+// The system colours of our own platform, for this process: both then
+// resolve system colours alike.
+void UseClassicScheme() {
+  std::vector<int> indices;
+  std::vector<COLORREF> colors;
+  for (int i = 0; i < sf::kClassicSchemeSize; ++i) {
+    if (i == sf::kNoSystemColorIndex) continue;
+    indices.push_back(i);
+    colors.push_back(sf::kClassicScheme[static_cast<size_t>(i)].value);
+  }
+  SetSysColors(static_cast<int>(indices.size()), indices.data(), colors.data());
+}
+
 }  // namespace
 
 // The probe uses the registered server; the client's helpers read its path
@@ -348,6 +365,7 @@ const std::wstring& ServerPath() { return g_server; }
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2 || FAILED(OleInitialize(nullptr))) return 2;
+  native::UseClassicScheme();
   int status = 2;
   if (wcscmp(argv[1], L"gradient") == 0 && argc >= 5) {
     status = native::Gradient(argv[2], _wtoi(argv[3]), _wtoi(argv[4]), argc - 5, argv + 5);
