@@ -223,7 +223,17 @@ def compare_bags(probe, linux, work):
     return failures
 
 
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
 def compare_panels(probe, linux, work):
+    cases = os.path.join(work, "panels.txt")
+    with open(cases, "w", encoding="utf-8") as listing:
+        for index, (width, height, case) in enumerate(PANELS):
+            settings = " ".join(f"{n}={script_value(v)}" for n, v in case.items())
+            listing.write(f"{windows_path(os.path.join(work, f'atl{index}'))} {width} {height} {settings}\n")
+    native(probe, "atl", cases)
     failures = 0
     for index, (width, height, case) in enumerate(PANELS):
         png = os.path.join(work, f"panel{index}.png")
@@ -231,18 +241,18 @@ def compare_panels(probe, linux, work):
         for name, value in case.items():
             args += ["--set", f"{name}={linux_value(name, value)}"]
         subprocess.run(args + ["-o", png], check=True, capture_output=True)
-        out = os.path.join(work, f"atl{index}")
-        native(probe, "atl", out, str(width), str(height), *[f"{n}={script_value(v)}" for n, v in case.items()])
         ours = read_png(png)
+        alike = True
         for view in ("view", "screen"):
-            theirs = read_ppm(f"{out}.{view}.ppm")
+            theirs = read_ppm(os.path.join(work, f"atl{index}.{view}.ppm"))
             differing = [(x, y) for y in range(height) for x in range(width) if ours[y][x] != theirs[y][x]]
             if differing:
-                failures += 1
+                alike = False
                 x, y = differing[0]
                 print(f"panel case {index} {case} ({view}): {len(differing)} pixels differ, the first at ({x}, {y}): "
                       f"ours {ours[y][x]}, the platform's {theirs[y][x]}")
-        if not failures:
+        failures += 0 if alike else 1
+        if alike:
             print(f"panel case {index}: identical on the screen and drawn")
     return failures
 

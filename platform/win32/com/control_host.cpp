@@ -47,8 +47,11 @@ std::optional<Variant> ReadBagValue(IPropertyBag* bag, IErrorLog* log, std::stri
 }  // namespace
 
 ControlHost::ControlHost(runtime::HostedControl& control, DispatchObject& object, const typelib::CoClassInfo& served)
-    : control_(control.GetUserControl()), object_(object), served_(served),
-      ambient_(MakeRef<runtime::AmbientProperties>()), propertyNotify_(std::make_unique<PropertyNotifyPoint>(*this)) {
+    : control_(control.GetUserControl()),
+      object_(object),
+      served_(served),
+      ambient_(MakeRef<runtime::AmbientProperties>()),
+      propertyNotify_(std::make_unique<PropertyNotifyPoint>(*this)) {
   if (auto* raiser = dynamic_cast<ConnectionPointContainer*>(&object); raiser && served.defaultSource) {
     IID iid{};
     ParseGuid(served.defaultSource->iid, &iid);

@@ -185,16 +185,14 @@ STDMETHODIMP ControlHost::GetClipboardData(DWORD, IDataObject** data) {
   return E_NOTIMPL;
 }
 
-STDMETHODIMP ControlHost::DoVerb(LONG verb, LPMSG /*message*/, IOleClientSite* site, LONG /*index*/,
-                                 HWND /*parent*/, LPCRECT /*position*/) {
+STDMETHODIMP ControlHost::DoVerb(LONG verb, LPMSG /*message*/, IOleClientSite* site, LONG /*index*/, HWND /*parent*/,
+                                 LPCRECT /*position*/) {
   switch (verb) {
     case OLEIVERB_PRIMARY:
     case OLEIVERB_SHOW:
     case OLEIVERB_INPLACEACTIVATE: return InPlaceActivate(site ? site : site_, false);
     case OLEIVERB_UIACTIVATE: return InPlaceActivate(site ? site : site_, true);
-    case OLEIVERB_HIDE:
-      Show(false);
-      return S_OK;
+    case OLEIVERB_HIDE: Show(false); return S_OK;
     // The panel has no property pages: a container shows its own browser.
     case OLEIVERB_PROPERTIES: return E_NOTIMPL;
     default: return OLEOBJ_S_INVALIDVERB;
@@ -227,9 +225,8 @@ STDMETHODIMP ControlHost::SetExtent(DWORD aspect, SIZEL* size) {
   if (!size) return E_POINTER;
   if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
   if (size->cx < 0 || size->cy < 0) return E_INVALIDARG;
-  return Deliver([&](runtime::UserControlEvents&) {
-    control_.SetExtent(HiMetricToPixels(size->cx), HiMetricToPixels(size->cy));
-  });
+  return Deliver(
+      [&](runtime::UserControlEvents&) { control_.SetExtent(HiMetricToPixels(size->cx), HiMetricToPixels(size->cy)); });
 }
 
 STDMETHODIMP ControlHost::GetExtent(DWORD aspect, SIZEL* size) {
@@ -277,8 +274,7 @@ HRESULT ControlHost::InPlaceActivate(IOleClientSite* site, bool uiActivate) {
   if (!site) return E_UNEXPECTED;
   if (!inPlaceActive_) {
     IOleInPlaceSite* inPlace = nullptr;
-    if (FAILED(site->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(&inPlace))))
-      return E_NOINTERFACE;
+    if (FAILED(site->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(&inPlace)))) return E_NOINTERFACE;
     if (inPlace->CanInPlaceActivate() != S_OK) {
       inPlace->Release();
       return E_FAIL;

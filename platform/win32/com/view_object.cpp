@@ -105,8 +105,7 @@ STDMETHODIMP ControlHost::QueryHitPoint(DWORD aspect, LPCRECT bounds, POINT loca
   return S_OK;
 }
 
-STDMETHODIMP ControlHost::QueryHitRect(DWORD aspect, LPCRECT bounds, LPCRECT rect, LONG /*closeHint*/,
-                                       DWORD* result) {
+STDMETHODIMP ControlHost::QueryHitRect(DWORD aspect, LPCRECT bounds, LPCRECT rect, LONG /*closeHint*/, DWORD* result) {
   if (!bounds || !rect || !result) return E_POINTER;
   if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
   RECT common{};

@@ -11,7 +11,8 @@
 //       typed as our own platform's form files type them
 //   native_probe fontname FACE
 //       the name the platform's font object gives that face
-//   native_probe atl OUT WIDTH HEIGHT [Name=Value...]
+//   native_probe atl CASES
+//       for each line of the file CASES, "OUT WIDTH HEIGHT [Name=Value...]",
 //       a panel placed by the platform's own container, atl.dll's AtlAxWin
 //       window class, in a shown window of that size, gets the properties
 //       by dispatch; OUT.view.ppm is what its IViewObject::Draw draws into a
@@ -241,15 +242,17 @@ void WritePpm(const std::wstring& path, int width, int height, const std::vector
   std::fclose(file);
 }
 
-// Handles what the windows have to do until nothing is left.
+// Handles what the windows have to do until nothing is left, and lets the
+// display catch up.
 void PumpMessages() {
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 3; ++round) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
-    Sleep(10);
+    GdiFlush();
+    Sleep(5);
   }
 }
 
@@ -285,19 +288,11 @@ struct Dib {
   size_t count = 0;
 };
 
-int Atl(const wchar_t* out, int width, int height, int count, wchar_t** settings) {
-  HMODULE atl = LoadLibraryW(L"atl.dll");
-  using InitFn = BOOL(WINAPI*)();
-  using GetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
-  const auto init = reinterpret_cast<InitFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
-  const auto getControl =
-      reinterpret_cast<GetControlFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
-  if (!init || !getControl || !init()) {
-    std::fprintf(stderr, "native_probe: atl.dll has no AtlAxWin\n");
-    return 1;
-  }
-  HWND frame = CreateWindowExW(WS_EX_TOPMOST, L"Static", L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
+using GetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
+
+int AtlCase(GetControlFn getControl, HWND frame, const wchar_t* out, int width, int height, int count,
+            wchar_t** settings) {
+  SetWindowPos(frame, HWND_TOPMOST, 0, 0, width, height, SWP_NOACTIVATE);
   HWND host = CreateWindowExW(0, L"AtlAxWin", L"Sheenframe.Sheenframe", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
                               frame, nullptr, GetModuleHandleW(nullptr), nullptr);
   Com<IUnknown> control;
@@ -313,8 +308,8 @@ int Atl(const wchar_t* out, int width, int height, int count, wchar_t** settings
   Com<IViewObject> view = control.As<IViewObject>(IID_IViewObject);
   Dib drawn(width, height);
   RECTL bounds{0, 0, width, height};
-  if (!view || FAILED(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, drawn.dc, &bounds, nullptr,
-                                 nullptr, 0)))
+  if (!view ||
+      FAILED(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, drawn.dc, &bounds, nullptr, nullptr, 0)))
     return 1;
   WritePpm(std::wstring(out) + L".view.ppm", width, height, drawn.Pixels());
   Dib screen(width, height);
@@ -325,9 +320,41 @@ int Atl(const wchar_t* out, int width, int height, int count, wchar_t** settings
   view.Reset();
   dispatch.Reset();
   control.Reset();
-  DestroyWindow(frame);
+  DestroyWindow(host);
   PumpMessages();
   return 0;
+}
+
+// The cases of a file, one a line, each in a fresh container window.
+int AtlCases(const wchar_t* path) {
+  HMODULE atl = LoadLibraryW(L"atl.dll");
+  using InitFn = BOOL(WINAPI*)();
+  const auto init = reinterpret_cast<InitFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
+  const auto getControl =
+      reinterpret_cast<GetControlFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
+  if (!init || !getControl || !init()) {
+    std::fprintf(stderr, "native_probe: atl.dll has no AtlAxWin\n");
+    return 1;
+  }
+  FILE* file = _wfopen(path, L"r, ccs=UTF-8");
+  if (!file) return 1;
+  // One frame for every case: a shown top-level window takes a while to go.
+  HWND frame = CreateWindowExW(WS_EX_TOPMOST, L"Static", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  wchar_t line[4096];
+  int status = 0;
+  while (status == 0 && fgetws(line, 4096, file)) {
+    std::vector<wchar_t*> words;
+    wchar_t* rest = nullptr;
+    for (wchar_t* w = wcstok_s(line, L" \t\r\n", &rest); w; w = wcstok_s(nullptr, L" \t\r\n", &rest))
+      words.push_back(w);
+    if (words.size() < 3) continue;
+    status = AtlCase(getControl, frame, words[0], _wtoi(words[1]), _wtoi(words[2]), static_cast<int>(words.size() - 3),
+                     words.data() + 3);
+  }
+  std::fclose(file);
+  DestroyWindow(frame);
+  return status;
 }
 
 int Bag(int count, wchar_t** settings) {
@@ -371,8 +398,8 @@ int wmain(int argc, wchar_t** argv) {
     status = native::Gradient(argv[2], _wtoi(argv[3]), _wtoi(argv[4]), argc - 5, argv + 5);
   } else if (wcscmp(argv[1], L"bag") == 0) {
     status = native::Bag(argc - 2, argv + 2);
-  } else if (wcscmp(argv[1], L"atl") == 0 && argc >= 5) {
-    status = native::Atl(argv[2], _wtoi(argv[3]), _wtoi(argv[4]), argc - 5, argv + 5);
+  } else if (wcscmp(argv[1], L"atl") == 0 && argc == 3) {
+    status = native::AtlCases(argv[2]);
   } else if (wcscmp(argv[1], L"fontname") == 0 && argc == 3) {
     status = native::FontName(argv[2]);
   } else {
