@@ -87,7 +87,11 @@ bool UserControl::ResizeWindow(int32_t width, int32_t height) {
   const int32_t oldWidth = PixelWidth();
   const int32_t oldHeight = PixelHeight();
   if (width == oldWidth && height == oldHeight) return false;
-  if (!MoveWindow(window_.get(), 0, 0, width, height, 0)) throw AutomationError(kErrInvalidPropertyValue);
+  // The window stays where its container put it.
+  RECT where{};
+  GetWindowRect(window_.get(), &where);
+  if (!MoveWindow(window_.get(), where.left, where.top, width, height, 0))
+    throw AutomationError(kErrInvalidPropertyValue);
   // The part that the window gains shows BackColor until the control draws.
   FillSurface(Rect{oldWidth, 0, width, height});
   FillSurface(Rect{0, oldHeight, std::min(oldWidth, width), height});

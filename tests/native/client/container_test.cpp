@@ -1,0 +1,375 @@
+// The panel in a container of our own, as a form designer or program holds
+// a control: a client site with ambient properties, in-place activation in
+// the container's window, the extent, events from the window's input, the
+// container told of property changes, events held back while frozen, and
+// the platform's answers to a container that gets things wrong.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com_support.h"
+
+namespace native {
+namespace {
+
+// The container's side of one control: its client site, in-place site and
+// ambient properties. It lives on the test's stack; its counts are fixed.
+class TestSite final : public IOleClientSite, public IOleInPlaceSite, public IDispatch {
+ public:
+  explicit TestSite(HWND window) : window_(window) {}
+
+  // ---- IUnknown ----
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite)) {
+      *ppv = static_cast<IOleClientSite*>(this);
+    } else if (IsEqualIID(riid, IID_IOleWindow) || IsEqualIID(riid, IID_IOleInPlaceSite)) {
+      *ppv = static_cast<IOleInPlaceSite*>(this);
+    } else if (IsEqualIID(riid, IID_IDispatch)) {
+      *ppv = static_cast<IDispatch*>(this);
+    } else {
+      return E_NOINTERFACE;
+    }
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+
+  // ---- IOleClientSite ----
+  STDMETHODIMP SaveObject() override {
+    ++saves;
+    return S_OK;
+  }
+  STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** moniker) override {
+    *moniker = nullptr;
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP GetContainer(IOleContainer** container) override {
+    *container = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP ShowObject() override { return S_OK; }
+  STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
+  STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
+
+  // ---- IOleInPlaceSite ----
+  STDMETHODIMP GetWindow(HWND* window) override {
+    *window = window_;
+    return S_OK;
+  }
+  STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+  STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
+  STDMETHODIMP OnInPlaceActivate() override {
+    ++activations;
+    return S_OK;
+  }
+  STDMETHODIMP OnUIActivate() override { return S_OK; }
+  STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position, LPRECT clip,
+                                LPOLEINPLACEFRAMEINFO) override {
+    *frame = nullptr;
+    *document = nullptr;
+    *position = place;
+    *clip = place;
+    return S_OK;
+  }
+  STDMETHODIMP Scroll(SIZE) override { return E_NOTIMPL; }
+  STDMETHODIMP OnUIDeactivate(BOOL) override { return S_OK; }
+  STDMETHODIMP OnInPlaceDeactivate() override {
+    ++deactivations;
+    return S_OK;
+  }
+  STDMETHODIMP DiscardUndoState() override { return S_OK; }
+  STDMETHODIMP DeactivateAndUndo() override { return S_OK; }
+  STDMETHODIMP OnPosRectChange(LPCRECT) override { return S_OK; }
+
+  // ---- IDispatch: the ambient properties ----
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+    if (!result) return E_POINTER;
+    if (id == DISPID_AMBIENT_DISPLAYNAME) {
+      result->vt = VT_BSTR;
+      result->bstrVal = SysAllocString(displayName.c_str());
+      return S_OK;
+    }
+    if (id == DISPID_AMBIENT_USERMODE) {
+      result->vt = VT_BOOL;
+      result->boolVal = userMode ? VARIANT_TRUE : VARIANT_FALSE;
+      return S_OK;
+    }
+    return DISP_E_MEMBERNOTFOUND;
+  }
+
+  RECT place{10, 20, 110, 70};
+  std::wstring displayName = L"Panel7";
+  bool userMode = true;
+  int activations = 0;
+  int deactivations = 0;
+  int saves = 0;
+
+ private:
+  HWND window_;
+};
+
+// Records the events a control raises, with their arguments.
+class EventSink final : public IDispatch {
+ public:
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, DIID___Sheenframe)
+               ? this
+               : nullptr;
+    return *ppv ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+    std::wstring event = std::to_wstring(id);
+    // The arguments, first first (the platform passes them last first),
+    // each by reference.
+    for (UINT i = params->cArgs; i-- > 0;) {
+      VARIANT value;
+      VariantInit(&value);
+      VariantCopyInd(&value, &params->rgvarg[i]);
+      VariantChangeType(&value, &value, 0, VT_BSTR);
+      event += L" " + std::wstring(value.vt == VT_BSTR ? value.bstrVal : L"?");
+      VariantClear(&value);
+    }
+    events.push_back(event);
+    return S_OK;
+  }
+
+  std::vector<std::wstring> events;
+};
+
+class PropertySink final : public IPropertyNotifySink {
+ public:
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPropertyNotifySink) ? this : nullptr;
+    return *ppv ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP OnChanged(DISPID id) override {
+    changed.push_back(id);
+    return S_OK;
+  }
+  STDMETHODIMP OnRequestEdit(DISPID) override { return S_OK; }
+
+  std::vector<DISPID> changed;
+};
+
+void Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+// A hidden window of the container's and a panel placed in it, as a
+// container that sets the site first (OLEMISC_SETCLIENTSITEFIRST) does.
+class ContainerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 200, 150, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    site_ = std::make_unique<TestSite>(window_);
+    ASSERT_EQ(CreateByProgId(L"Sheenframe.Sheenframe", __uuidof(_Sheenframe), panel_.PutVoid()), S_OK);
+    object_ = panel_.As<IOleObject>(IID_IOleObject);
+    ASSERT_TRUE(object_);
+    ASSERT_EQ(object_->SetClientSite(site_.get()), S_OK);
+    ASSERT_EQ(panel_.As<IPersistStreamInit>(IID_IPersistStreamInit)->InitNew(), S_OK);
+  }
+  void TearDown() override {
+    if (object_) object_->Close(OLECLOSE_NOSAVE);
+    object_.Reset();
+    panel_.Reset();
+    DestroyWindow(window_);
+  }
+  HWND Activate() {
+    EXPECT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.get(), 0, window_, &site_->place), S_OK);
+    HWND control = nullptr;
+    EXPECT_EQ(object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&control), S_OK);
+    return control;
+  }
+  // A press and release of the left button at (x, y) of the control.
+  static void Press(HWND control, int x, int y) {
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  }
+
+  HWND window_ = nullptr;
+  std::unique_ptr<TestSite> site_;
+  Com<_Sheenframe> panel_;
+  Com<IOleObject> object_;
+};
+
+TEST_F(ContainerTest, InPlaceTheSurfaceIsAChildOfTheContainersWindowWhereItSays) {
+  Bstr caption;
+  ASSERT_EQ(panel_->get_Caption(caption.Put()), S_OK);
+  EXPECT_EQ(caption.Text(), L"Panel7") << "a new panel is captioned with the container's name for it";
+  HWND control = Activate();
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(GetParent(control), window_);
+  EXPECT_EQ(site_->activations, 1);
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rect), 2);
+  EXPECT_EQ(rect.left, 10);
+  EXPECT_EQ(rect.top, 20);
+  EXPECT_EQ(rect.right - rect.left, 100);
+  EXPECT_EQ(rect.bottom - rect.top, 50);
+  SIZEL extent{};
+  ASSERT_EQ(object_->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+  EXPECT_EQ(extent.cx, MulDiv(100, 2540, 96));
+  // A second activation changes nothing; deactivation gives the window back.
+  EXPECT_EQ(object_->DoVerb(OLEIVERB_SHOW, nullptr, site_.get(), 0, window_, &site_->place), S_OK);
+  EXPECT_EQ(site_->activations, 1);
+  ASSERT_EQ(object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->InPlaceDeactivate(), S_OK);
+  EXPECT_EQ(site_->deactivations, 1);
+  EXPECT_NE(GetParent(control), window_);
+}
+
+TEST_F(ContainerTest, TheContainerSetsTheExtentAndMovesTheWindow) {
+  HWND control = Activate();
+  SIZEL size{MulDiv(96, 2540, 96), MulDiv(48, 2540, 96)};
+  ASSERT_EQ(object_->SetExtent(DVASPECT_CONTENT, &size), S_OK);
+  RECT client{};
+  GetClientRect(control, &client);
+  EXPECT_EQ(client.right, 96);
+  EXPECT_EQ(client.bottom, 48);
+  const RECT moved{30, 40, 70, 60};
+  ASSERT_EQ(object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->SetObjectRects(&moved, &moved), S_OK);
+  GetClientRect(control, &client);
+  EXPECT_EQ(client.right, 40);
+  EXPECT_EQ(client.bottom, 20);
+  EXPECT_EQ(object_->SetExtent(DVASPECT_ICON, &size), DV_E_DVASPECT);
+  EXPECT_EQ(object_->SetExtent(DVASPECT_CONTENT, nullptr), E_POINTER);
+}
+
+TEST_F(ContainerTest, InputOfTheWindowReachesAdvisedSinksAsEvents) {
+  HWND control = Activate();
+  Com<IConnectionPointContainer> points = panel_.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
+  ASSERT_TRUE(points);
+  Com<IConnectionPoint> point;
+  ASSERT_EQ(points->FindConnectionPoint(DIID___Sheenframe, point.Put()), S_OK);
+  EventSink sink;
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+  Press(control, 10, 4);
+  Pump();
+  // At 15 twips a pixel, in the container's scale (twips without one).
+  const std::vector<std::wstring> expected = {L"-605 1 0 150 60", L"2 1 0 150 60", L"-600"};
+  EXPECT_EQ(sink.events, expected);
+  sink.events.clear();
+  // Held back while the container freezes them.
+  ASSERT_EQ(panel_.As<IOleControl>(IID_IOleControl)->FreezeEvents(TRUE), S_OK);
+  Press(control, 1, 1);
+  EXPECT_TRUE(sink.events.empty());
+  ASSERT_EQ(panel_.As<IOleControl>(IID_IOleControl)->FreezeEvents(FALSE), S_OK);
+  SendMessageW(control, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 3));
+  EXPECT_EQ(sink.events, std::vector<std::wstring>{L"-601"});
+  ASSERT_EQ(point->Unadvise(cookie), S_OK);
+  EXPECT_EQ(point->Unadvise(cookie), CONNECT_E_NOCONNECTION);
+  sink.events.clear();
+  Press(control, 1, 1);
+  EXPECT_TRUE(sink.events.empty()) << "an unadvised sink hears nothing";
+}
+
+TEST_F(ContainerTest, TheContainerHearsOfEveryPropertyChange) {
+  Com<IConnectionPoint> point;
+  ASSERT_EQ(panel_.As<IConnectionPointContainer>(IID_IConnectionPointContainer)
+                ->FindConnectionPoint(IID_IPropertyNotifySink, point.Put()),
+            S_OK);
+  PropertySink sink;
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+  Bstr caption(L"Changed");
+  ASSERT_EQ(panel_->put_Caption(caption.get()), S_OK);
+  ASSERT_EQ(panel_->put_GradientAngle(20), S_OK);
+  EXPECT_EQ(sink.changed, (std::vector<DISPID>{DISPID_CAPTION, 13}));
+  EXPECT_EQ(panel_.As<IPersistStreamInit>(IID_IPersistStreamInit)->IsDirty(), S_OK);
+  ASSERT_EQ(point->Unadvise(cookie), S_OK);
+}
+
+TEST_F(ContainerTest, TheViewDrawsThePersistentImageIntoAnyDc) {
+  Activate();
+  ASSERT_EQ(panel_->put_Style(sfsGradient), S_OK);
+  ASSERT_EQ(panel_->put_GradientColor1(0x000000FF), S_OK);
+  Com<IViewObject2> view = panel_.As<IViewObject2>(IID_IViewObject2);
+  ASSERT_TRUE(view);
+  SIZEL extent{};
+  ASSERT_EQ(view->GetExtent(DVASPECT_CONTENT, -1, nullptr, &extent), S_OK);
+  EXPECT_EQ(extent.cx, MulDiv(100, 2540, 96));
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 50);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  RECTL bounds{0, 0, 100, 50};
+  ASSERT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0), S_OK);
+  // The etched border's corner and the gradient's first colour inside it.
+  EXPECT_NE(GetPixel(dc, 5, 25), GetPixel(dc, 95, 25)) << "a sweep";
+  EXPECT_EQ(view->Draw(DVASPECT_ICON, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0), DV_E_DVASPECT);
+  EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, nullptr, &bounds, nullptr, nullptr, 0),
+            E_INVALIDARG);
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+TEST_F(ContainerTest, AContainerThatGetsThingsWrongGetsThePlatformsAnswers) {
+  Com<IOleInPlaceObject> inPlace = object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject);
+  HWND none = nullptr;
+  EXPECT_EQ(inPlace->GetWindow(&none), E_FAIL) << "no window before activation";
+  EXPECT_EQ(inPlace->GetWindow(nullptr), E_POINTER);
+  Com<IConnectionPointContainer> points = panel_.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
+  Com<IConnectionPoint> point;
+  EXPECT_EQ(points->FindConnectionPoint(IID_IDispatch, point.Put()), CONNECT_E_NOCONNECTION);
+  EXPECT_EQ(points->FindConnectionPoint(DIID___Sheenframe, nullptr), E_POINTER);
+  ASSERT_EQ(points->FindConnectionPoint(DIID___Sheenframe, point.Put()), S_OK);
+  DWORD cookie = 0;
+  EXPECT_EQ(point->Advise(nullptr, &cookie), E_POINTER);
+  PropertySink notDispatch;
+  EXPECT_EQ(point->Advise(&notDispatch, &cookie), CONNECT_E_CANNOTCONNECT);
+  EXPECT_EQ(point->Unadvise(12345), CONNECT_E_NOCONNECTION);
+  EXPECT_EQ(object_->SetClientSite(nullptr), S_OK);
+  EXPECT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, window_, &site_->place), E_UNEXPECTED)
+      << "no site to activate in";
+  EXPECT_EQ(object_->DoVerb(12345, nullptr, site_.get(), 0, window_, &site_->place), OLEOBJ_S_INVALIDVERB);
+  DWORD status = 0;
+  EXPECT_EQ(object_->GetMiscStatus(DVASPECT_CONTENT, &status), S_OK);
+  EXPECT_NE(status & OLEMISC_SETCLIENTSITEFIRST, 0u) << "as registered";
+  EXPECT_EQ(object_->GetMiscStatus(DVASPECT_CONTENT, nullptr), E_POINTER);
+}
+
+TEST_F(ContainerTest, ClosingSavesWhenAskedAndLeavesTheContainer) {
+  HWND control = Activate();
+  Bstr caption(L"Dirty");
+  ASSERT_EQ(panel_->put_Caption(caption.get()), S_OK);
+  ASSERT_EQ(object_->Close(OLECLOSE_SAVEIFDIRTY), S_OK);
+  EXPECT_EQ(site_->saves, 1);
+  EXPECT_EQ(site_->deactivations, 1);
+  EXPECT_NE(GetParent(control), window_);
+  Com<IOleClientSite> site;
+  ASSERT_EQ(object_->GetClientSite(site.Put()), S_OK);
+  EXPECT_FALSE(site) << "the site is let go";
+}
+
+}  // namespace
+}  // namespace native
