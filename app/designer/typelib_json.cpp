@@ -4,6 +4,7 @@
 
 #include "app/property_catalog.h"
 #include "app/property_values.h"
+#include "platform/runtime/run_time_constants.h"
 #include "platform/user/user.h"
 #include "typelib/library_printer.h"
 
@@ -11,33 +12,16 @@ namespace sf::app::designer {
 
 namespace {
 
-struct HostEnum {
-  std::string_view name;
-  std::string_view help;
-  std::span<const typelib::EnumMember> members;
+// The run time's enumerations that the panel's interface and the form name.
+constexpr const runtime::ConstantSet* kHostEnums[] = {
+    &runtime::kMousePointerConstants,
+    &runtime::kOLEDropConstants,
+    &runtime::kScaleModeConstants,
 };
 
-// The run time's enumerations that the panel's interface names.
-constexpr typelib::EnumMember kMousePointers[] = {
-    {"vbDefault", 0},     {"vbArrow", 1},      {"vbCrosshair", 2}, {"vbIbeam", 3},           {"vbIconPointer", 4},
-    {"vbSizePointer", 5}, {"vbSizeNESW", 6},   {"vbSizeNS", 7},    {"vbSizeNWSE", 8},        {"vbSizeWE", 9},
-    {"vbUpArrow", 10},    {"vbHourglass", 11}, {"vbNoDrop", 12},   {"vbArrowHourglass", 13}, {"vbArrowQuestion", 14},
-    {"vbSizeAll", 15},    {"vbCustom", 99},
-};
-constexpr typelib::EnumMember kOleDropModes[] = {{"vbOLEDropNone", 0}, {"vbOLEDropManual", 1}};
-constexpr typelib::EnumMember kScaleModes[] = {
-    {"vbUser", 0},       {"vbTwips", 1},  {"vbPoints", 2},      {"vbPixels", 3},
-    {"vbCharacters", 4}, {"vbInches", 5}, {"vbMillimeters", 6}, {"vbCentimeters", 7},
-};
-constexpr HostEnum kHostEnums[] = {
-    {"MousePointerConstants", "Mouse pointer shape", kMousePointers},
-    {"OLEDropConstants", "How a control takes part in OLE drag and drop", kOleDropModes},
-    {"ScaleModeConstants", "Unit of a container's coordinates", kScaleModes},
-};
-
-Json Members(std::span<const typelib::EnumMember> members) {
+Json Members(std::span<const runtime::NamedConstant> members) {
   Json list = Json::array();
-  for (const typelib::EnumMember& m : members) list.push_back(Json{{"name", m.name}, {"value", m.value}});
+  for (const runtime::NamedConstant& m : members) list.push_back(Json{{"name", m.name}, {"value", m.value}});
   return list;
 }
 
@@ -98,8 +82,8 @@ Json TypeLibraryJson() {
     classes.push_back(std::move(c));
   }
   Json enums = Json::array();
-  for (const HostEnum& e : kHostEnums)
-    enums.push_back(Json{{"name", e.name}, {"description", e.help}, {"members", Members(e.members)}});
+  for (const runtime::ConstantSet* e : kHostEnums)
+    enums.push_back(Json{{"name", e->name}, {"description", e->help}, {"members", Members(e->members)}});
   Json colors = Json::array();
   const auto& names = SystemColorNames();
   for (size_t i = 0; i < names.size(); ++i)
