@@ -74,6 +74,7 @@ void PrintProperty(const PropertyFacts& p, std::string_view className, std::ostr
   if (p.spelling.enumeration) Line(out, "members", Members(*p.spelling.enumeration));
   Line(out, "accepts", p.accepts);
   if (!p.raises.empty()) Line(out, "raises", p.raises);
+  if (!p.note.empty()) Line(out, "note", p.note);
   Line(out, "in form files", p.persisted ? "kept; left out, it is " + DescribeValue(p, p.fileDefault) : "not kept");
   if (!p.readOnly) Line(out, "a new " + std::string(className), DescribeValue(p, p.newValue));
 }

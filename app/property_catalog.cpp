@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "app/form_file.h"
 #include "app/panel_values.h"
@@ -117,9 +118,28 @@ constexpr std::string_view kPanelDrawingErrors =
     "picture) while Style is sfsPicture and Picture is neither a bitmap nor an icon, and error 6 (Overflow) while "
     "Style is sfsGradient and GradientAngle does not round to a Long.";
 
+PropertyFacts& Named(ClassFacts& c, std::string_view name) {
+  for (PropertyFacts& p : c.properties)
+    if (p.name == name) return p;
+  throw std::logic_error("the catalog has no property " + std::string(name));
+}
+
+// A new panel's gradient colours are its defaults, and when the two are the
+// same (both ButtonFace), choosing the Gradient style shows no change; the
+// help of Style says so, in the colours the defaults are.
+void NoteSameGradientColors(ClassFacts& c) {
+  const PropertyFacts& first = Named(c, "GradientColor1");
+  const PropertyFacts& second = Named(c, "GradientColor2");
+  if (!first.newValue.value || first.newValue.value != second.newValue.value) return;
+  const std::string color = DescribeValue(first, first.newValue);
+  Named(c, "Style").note = "A new panel's GradientColor1 and GradientColor2 are both " + color +
+                           ", so sfsGradient shows no change until one of them is given another colour.";
+}
+
 ClassFacts PanelClass() {
   ClassFacts c{typelib::SheenframeClass().name, typelib::SheenframeClass().help, true, {}, kPanelDrawingErrors};
   for (const panel::Property& p : panel::Properties()) c.properties.push_back(PanelFacts(p));
+  NoteSameGradientColors(c);
   return c;
 }
 
@@ -351,6 +371,7 @@ nlohmann::json PropertyToJson(const PropertyFacts& p) {
   if (!p.readOnly) j["newValue"] = DefaultToJson(p, p.newValue);
   j["raises"] = p.raises;
   j["checks"] = ChecksToJson(p);
+  if (!p.note.empty()) j["note"] = p.note;
   return j;
 }
 
@@ -379,7 +400,7 @@ std::vector<std::string_view> PersistedNames(const ClassFacts& facts) {
   return names;
 }
 
-PutOutcome PredictPut(const PropertyFacts& property, const Variant& value, bool reading) {
+PutResult PredictPut(const PropertyFacts& property, const Variant& value, bool reading) {
   return app::PredictPut(property.putType, property.checks, value, reading);
 }
 

@@ -53,6 +53,10 @@ struct PropertyFacts {
   // it then makes (put_checks.h), from which the two texts are made.
   panel::ValueType putType = panel::ValueType::Long;
   std::vector<PutCheck> checks;
+  // What else a person setting it should know, drawn from the other facts
+  // (Style: the gradient's two colours of a new panel are the same); empty
+  // for most.
+  std::string note;
 };
 
 struct ClassFacts {
@@ -85,7 +89,7 @@ std::string DescribeValue(const PropertyFacts& property, const DefaultValue& val
 
 // What a put of the property does with the value, by its checks; reading
 // leaves out the checks that refuse (put_checks.h).
-PutOutcome PredictPut(const PropertyFacts& property, const Variant& value, bool reading = false);
+PutResult PredictPut(const PropertyFacts& property, const Variant& value, bool reading = false);
 
 // The class's facts as JSON: its name and description, and each property
 // with its type, category, description, members, defaults, what it accepts

@@ -174,18 +174,17 @@ std::vector<ValueRange> Intersected(std::vector<ValueRange> a, const std::vector
 
 }  // namespace
 
-PutOutcome PredictPut(panel::ValueType type, std::span<const PutCheck> checks, const Variant& value, bool reading) {
+PutResult PredictPut(panel::ValueType type, std::span<const PutCheck> checks, const Variant& value, bool reading) {
   try {
     const Variant converted = panel::ConvertTo(type, value);
     for (const PutCheck& check : checks) {
       if (reading && check.Refuses()) continue;
       if (InRanges(check.takes, MeasureOf(check.measure, converted))) continue;
-      return check.Refuses() ? PutOutcome{PutOutcome::Kind::Refused}
-                             : PutOutcome{PutOutcome::Kind::Raised, check.error};
+      return check.Refuses() ? PutResult{PutResult::Kind::Refused} : PutResult{PutResult::Kind::Raised, check.error};
     }
     return {};
   } catch (const AutomationError& e) {
-    return {PutOutcome::Kind::Raised, e.Number()};
+    return {PutResult::Kind::Raised, e.Number()};
   }
 }
 

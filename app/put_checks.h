@@ -52,19 +52,19 @@ struct PutCheck {
   bool Refuses() const { return error == 0; }
 };
 
-struct PutOutcome {
+struct PutResult {
   enum class Kind : uint8_t { Stored, Refused, Raised };
   Kind kind = Kind::Stored;
   int32_t error = 0;
-  friend bool operator==(const PutOutcome&, const PutOutcome&) = default;
+  friend bool operator==(const PutResult&, const PutResult&) = default;
 };
 
 // What a put does with the value: converted to the put's type (an error of
 // the conversion is raised), then tested by each check in order, the first
 // that the value fails deciding. reading leaves out the refusing checks, as
 // a control reading its saved properties stores without them.
-PutOutcome PredictPut(panel::ValueType type, std::span<const PutCheck> checks, const Variant& value,
-                      bool reading = false);
+PutResult PredictPut(panel::ValueType type, std::span<const PutCheck> checks, const Variant& value,
+                     bool reading = false);
 
 // The checks of the panel's put of the property: the property table's own
 // (refusing), then those of the run time's object that holds the value

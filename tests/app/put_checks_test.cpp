@@ -25,18 +25,18 @@
 
 namespace sf::app {
 
-void PrintTo(const PutOutcome& o, std::ostream* out) {
+void PrintTo(const PutResult& o, std::ostream* out) {
   constexpr const char* kKinds[] = {"stored", "refused", "raised"};
   *out << kKinds[static_cast<int>(o.kind)];
-  if (o.kind == PutOutcome::Kind::Raised) *out << ' ' << o.error;
+  if (o.kind == PutResult::Kind::Raised) *out << ' ' << o.error;
 }
 
 namespace {
 
-using Kind = PutOutcome::Kind;
-constexpr PutOutcome kStored{};
-constexpr PutOutcome kRefused{Kind::Refused};
-constexpr PutOutcome Raised(int32_t error) { return {Kind::Raised, error}; }
+using Kind = PutResult::Kind;
+constexpr PutResult kStored{};
+constexpr PutResult kRefused{Kind::Refused};
+constexpr PutResult Raised(int32_t error) { return {Kind::Raised, error}; }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -58,7 +58,7 @@ class Puts {
     server_ = std::make_unique<ServerLibrary>();
   }
 
-  PutOutcome Put(std::string_view className, const PropertyFacts& p, const Variant& value) {
+  PutResult Put(std::string_view className, const PropertyFacts& p, const Variant& value) {
     try {
       return PutOne(className, p, value);
     } catch (const AutomationError& e) {
@@ -67,7 +67,7 @@ class Puts {
   }
 
  private:
-  PutOutcome PutOne(std::string_view className, const PropertyFacts& p, const Variant& value) {
+  PutResult PutOne(std::string_view className, const PropertyFacts& p, const Variant& value) {
     const Ref<runtime::ContainerForm> form = runtime::ContainerForm::Create(200, 100);
     struct Unload {
       runtime::ContainerForm& form;
@@ -188,7 +188,7 @@ struct KnownCase {
   const char* className;
   const char* property;
   Variant value;
-  PutOutcome outcome;
+  PutResult outcome;
 };
 
 TEST(PutChecks, TheCasesPeopleMeetGoAsWrittenHereAndAsTheCatalogSays) {
