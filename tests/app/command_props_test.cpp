@@ -76,6 +76,10 @@ TEST(PropsCommand, DescribesAPropertyWithItsMembersDefaultsAndWhatItAccepts) {
        "    above 1610612736\n"},
       {"FontName", "  raises: error 380 (Invalid property value) for the empty text\n"},
       {"CaptionStyle", "  accepts: from 0 to 5, its members; others are refused\n  in form files"},
+      {"Style",
+       "  note: A new panel's GradientColor1 and GradientColor2 are both\n"
+       "    system:ButtonFace, so sfsGradient shows no change until one of them is\n"
+       "    given another colour.\n"},
   };
   for (const auto& l : lines) EXPECT_NE(Props({l.given}).find(l.expected), std::string::npos) << l.given << l.expected;
 }
