@@ -97,8 +97,9 @@ int RunProps(Arguments args, std::ostream& out, std::ostream& /*err*/) {
   bool json = false;
   CommandLine line("props",
                    "Describes the properties of a class: each one's type, category and description, the members of "
-                   "its enumeration, the values its put accepts, the default that a form file leaves out and the "
-                   "value of a new control. Values are spelled as --set and form files take them.");
+                   "its enumeration, the values its put accepts and those it raises an error for, the default that "
+                   "a form file leaves out and the value of a new control. Values are spelled as --set and form "
+                   "files take them.");
   line.Argument("PROPERTY", "describe this property alone", &property)
       .Option("--class", ClassChoices(), "the class (default: Sheenframe)", &className)
       .Flag("--json", "print the same facts as JSON", &json);
