@@ -102,10 +102,7 @@ std::string_view MemberName(const runtime::ConstantSet& set, double value) {
 }
 
 std::string NumberRangeText(const ValueRange& r, const runtime::ConstantSet* members) {
-  const auto named = [&](double v) {
-    const std::string_view name = members ? MemberName(*members, v) : std::string_view{};
-    return name.empty() ? std::string() : std::string(name);
-  };
+  const auto named = [&](double v) { return std::string(members ? MemberName(*members, v) : std::string_view{}); };
   if (std::isinf(r.low) && std::isinf(r.high)) return "any number";
   if (std::isinf(r.high)) return "at least " + Number(r.low);
   if (std::isinf(r.low)) return "at most " + Number(r.high);
@@ -163,7 +160,7 @@ std::string OthersText(const PutCheck& check) {
 }
 
 // The ranges that every check of the same measure lets through.
-std::vector<ValueRange> Intersected(std::vector<ValueRange> a, const std::vector<ValueRange>& b) {
+std::vector<ValueRange> Intersected(const std::vector<ValueRange>& a, const std::vector<ValueRange>& b) {
   std::vector<ValueRange> both;
   for (const ValueRange& x : a)
     for (const ValueRange& y : b)
@@ -199,7 +196,8 @@ std::vector<PutCheck> PanelPutChecks(const panel::Property& p) {
 
 PutCheck ResolvableColorCheck() {
   PutCheck check{Measure::Color, {}, kErrInvalidPropertyValue};
-  for (const OleColorRange& r : runtime::ResolvableColors()) check.takes.push_back({double(r.first), double(r.last)});
+  for (const OleColorRange& r : runtime::ResolvableColors())
+    check.takes.push_back({static_cast<double>(r.first), static_cast<double>(r.last)});
   return check;
 }
 
@@ -213,7 +211,7 @@ PutCheck ConstantCheck(const runtime::ConstantSet& set) {
     if (!check.takes.empty() && check.takes.back().high + 1 == v)
       check.takes.back().high = v;
     else
-      check.takes.push_back({double(v), double(v)});
+      check.takes.push_back({static_cast<double>(v), static_cast<double>(v)});
   }
   return check;
 }

@@ -4,9 +4,9 @@
 // name), and a gradient of one colour (a note, for whoever asks for notes).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/form_file.h"
 
@@ -30,37 +30,29 @@ constexpr char kForm[] = R"({"format": "sheenframe-form", "version": 2,
    "properties": {"Style": 1, "GradientColor1": "#FF8000"}}
  ]})";
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(FormAdvice, ValuesTheControlWouldRaiseAnErrorForAreLeftOutWithAWarningAndKeptForASave) {
   std::ostringstream warnings;
   const FormFile form = FormFromJson(kForm, "F.json", warnings);
-  const std::vector<std::string> expected = {
-      "F.json:2:80: warning: the form: ScaleMode: '9' raises error 380 (Invalid property value) in the form: left out",
-      "F.json:2:96: warning: the form: BackColor: '0x8000001F' raises error 380 (Invalid property value) in the "
-      "form: left out",
-      "F.json:5:32: warning: P: BackColor: '0x01000000' raises error 380 (Invalid property value) in the control: "
-      "left out (a save keeps it as it is)",
-      "F.json:5:62: warning: P: MousePointer: '100' raises error 380 (Invalid property value) in the control: left "
-      "out (a save keeps it as it is)",
-      "F.json:6:56: warning: P: Font: the face 'Nonesuch Grotesque' is not installed: its text is drawn in DejaVu "
-      "Sans",
-      "F.json:8:32: warning: L: ForeColor: '0x03000000' raises error 380 (Invalid property value) in the control: "
-      "left out (a save keeps it as it is)",
-  };
-  EXPECT_EQ(LinesOf(warnings.str()), expected);
+  EXPECT_EQ(warnings.str(),
+            "F.json:2:80: warning: the form: ScaleMode: '9' raises error 380 (Invalid property value) in the form: "
+            "left out\n"
+            "F.json:2:96: warning: the form: BackColor: '0x8000001F' raises error 380 (Invalid property value) in the "
+            "form: left out\n"
+            "F.json:5:32: warning: P: BackColor: '0x01000000' raises error 380 (Invalid property value) in the "
+            "control: left out (a save keeps it as it is)\n"
+            "F.json:5:62: warning: P: MousePointer: '100' raises error 380 (Invalid property value) in the control: "
+            "left out (a save keeps it as it is)\n"
+            "F.json:6:56: warning: P: Font: the face 'Nonesuch Grotesque' is not installed: its text is drawn in "
+            "DejaVu Sans\n"
+            "F.json:8:32: warning: L: ForeColor: '0x03000000' raises error 380 (Invalid property value) in the "
+            "control: left out (a save keeps it as it is)\n");
   EXPECT_EQ(form.scaleMode, std::optional<int16_t>(1));
   EXPECT_EQ(form.backColor, OleColor(0x8000000F));
   const FormControl& panel = form.controls.at(0);
   EXPECT_FALSE(panel.properties.Contains("BackColor"));
   EXPECT_FALSE(panel.properties.Contains("MousePointer"));
   std::vector<std::string> kept;
-  for (const auto& [name, json] : panel.keptProperties) kept.push_back(name + " = " + json);
+  for (const auto& [name, json] : panel.keptProperties) kept.push_back((name + " = ").append(json));
   EXPECT_EQ(kept, (std::vector<std::string>{"BackColor = \"0x01000000\"", "MousePointer = 100"}));
   // What the run time takes stays, and so does a value that the panel's
   // put would refuse: reading stores it without the put's check. The font
@@ -74,13 +66,11 @@ TEST(FormAdvice, AGradientOfOneColourIsNotedForWhoeverAsks) {
   FormFromJson(kForm, "F.json", warnings, nullptr, {}, &notes);
   // Q's colours are both the defaults; R's are the default and the colour
   // it draws as; S's differ.
-  const std::vector<std::string> expected = {
-      "F.json:10:47: note: Q: Style: sfsGradient draws one colour: GradientColor1 and GradientColor2 are both "
-      "system:ButtonFace",
-      "F.json:12:28: note: R: Style: sfsGradient draws one colour: GradientColor1 and GradientColor2 "
-      "(system:ButtonFace and #C0C0C0) both draw #C0C0C0",
-  };
-  EXPECT_EQ(LinesOf(notes.str()), expected);
+  EXPECT_EQ(notes.str(),
+            "F.json:10:47: note: Q: Style: sfsGradient draws one colour: GradientColor1 and GradientColor2 are both "
+            "system:ButtonFace\n"
+            "F.json:12:28: note: R: Style: sfsGradient draws one colour: GradientColor1 and GradientColor2 "
+            "(system:ButtonFace and #C0C0C0) both draw #C0C0C0\n");
   EXPECT_EQ(warnings.str().find("note"), std::string::npos);
   // Nobody asked: no notes anywhere.
   std::ostringstream only;

@@ -251,7 +251,7 @@ TEST(CheckCommand, AFaceThatIsNotInstalledIsAWarningOncePerNameAndDrawsAsTheFace
   // picture is the one that names DejaVu Sans itself.
   const fs::path folder = TestFolder("names", "faces");
   const auto write = [&](const std::string& name, const std::string& face) {
-    const fs::path form = folder / (name + ".json");
+    fs::path form = folder / (name + ".json");
     WriteText(form, R"({"format": "sheenframe-form", "version": 2, "form": {"name": "F", "width": 120, "height": 40},
  "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "width": 120, "height": 20,
    "properties": {"Caption": "Hello", "Font": ")" +
