@@ -87,6 +87,24 @@ TEST(Readme, ShowsNoUsageThatNoHelpPrints) {
   }
 }
 
+// The examples of props: "$ sheenframe props NAME", "...", then the
+// property's description as the command prints it.
+TEST(Readme, ItsExamplesOfPropsAreWhatPropsPrints) {
+  int examples = 0;
+  for (const std::string& block : CodeBlocks(Readme())) {
+    constexpr std::string_view kPrompt = "$ sheenframe props ";
+    if (!block.starts_with(kPrompt)) continue;
+    const size_t end = block.find('\n');
+    const std::string property = block.substr(kPrompt.size(), end - kPrompt.size());
+    const std::string shown = block.substr(end + 1);
+    ASSERT_TRUE(shown.starts_with("...\n")) << block;
+    const HostResult r = RunHostCommand({"props", property});
+    EXPECT_EQ(shown.substr(4), r.out.substr(r.out.find("\n\n") + 2)) << property;
+    ++examples;
+  }
+  EXPECT_GE(examples, 2);
+}
+
 TEST(Readme, NamesEveryOptionThatAHelpLists) {
   const std::string readme = Readme();
   const std::regex option("(^|[ ,])(--[a-z][a-z0-9-]*)");
