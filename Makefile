@@ -2,8 +2,8 @@
 # packages it needs are there (scripts/install-deps does nothing when they
 # are), then configures its own build directory with CMake and Ninja.
 #
-#   make demo    build, then render the gallery and every example form into out/
-#                and say how to start the designer on the gallery
+#   make demo    build the program and the server only, then render the gallery and
+#                every example form into out/ and say how to start the designer
 #   make test    plain and AddressSanitizer+UBSan builds, every test of both,
 #                and the native Windows builds' tests under Wine
 #   make windows sheenframe.dll for 32-bit and 64-bit Windows (mingw-w64)
@@ -48,9 +48,15 @@ endef
 
 .PHONY: build deps test lint demo bench fuzz install clean help windows
 
+# The plain build: make build and make test build all of it, make demo only
+# what it shows (the program, the server and what they link), so that the
+# first picture does not wait for the tests to compile.
+CONFIGURE_PLAIN = $(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSHEENFRAME_SANITIZE=OFF -DSHEENFRAME_BENCH=OFF -DSHEENFRAME_FUZZ=OFF
+DEMO_TARGETS := sheenframe sheen_server
+
 build: deps
-	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DSHEENFRAME_SANITIZE=OFF -DSHEENFRAME_BENCH=OFF -DSHEENFRAME_FUZZ=OFF
+	$(CONFIGURE_PLAIN)
 	cmake --build build -j $(JOBS)
 
 deps:
@@ -76,7 +82,9 @@ lint:
 	@scripts/install-deps --lint
 	JOBS=$(JOBS) scripts/lint
 
-demo: build
+demo: deps
+	$(CONFIGURE_PLAIN)
+	cmake --build build -j $(JOBS) --target $(DEMO_TARGETS)
 	@mkdir -p out
 	@build/bin/sheenframe gallery -o out/gallery.png > /dev/null
 	@set -e; for form in $(DEMO_FORMS); do \

@@ -18,19 +18,24 @@ int RunCheck(Arguments args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> formPath;
   CommandLine line("check",
                    "Reads a form file as render does, without making or drawing its controls, and prints every "
-                   "warning: a value that does not fit its property (with the nearest member), a key or property "
-                   "the file may not have (with the nearest one), a control of an unknown class. Each warning names "
-                   "its line and column. The status is 1 when there is any.");
+                   "warning: a value that does not fit its property (with the nearest member) or that the control "
+                   "would raise an error for, a key or property the file may not have (with the nearest one), a "
+                   "control of an unknown class, a font face that is not installed (with the face drawn instead). "
+                   "Each warning names its line and column. The status is 1 when there is any. Notes (a gradient "
+                   "whose two colours are the same) do not count.");
   line.Argument("FORM.json", "the form file (- reads it from standard input)", &formPath).Required();
   if (!line.Parse(args, out)) return kExitOk;
   const std::string source = *formPath == kStandardStream ? "standard input" : *formPath;
-  std::ostringstream warnings;
-  const FormFile form = LoadForm(*formPath, warnings);
+  std::ostringstream warnings, notes;
+  const FormFile form = LoadForm(*formPath, warnings, nullptr, &notes);
   CheckRenderExtents(form, source);
-  err << warnings.str();
+  err << warnings.str() << notes.str();
   const int count = CountLines(warnings.str());
+  const int noted = CountLines(notes.str());
   out << Printable(source) << ": " << (count == 0 ? "no" : std::to_string(count))
-      << (count == 1 ? " warning" : " warnings") << '\n';
+      << (count == 1 ? " warning" : " warnings");
+  if (noted > 0) out << ", " << noted << (noted == 1 ? " note" : " notes");
+  out << '\n';
   return count == 0 ? kExitOk : kExitFailure;
 }
 

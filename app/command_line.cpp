@@ -196,8 +196,10 @@ std::string CommandLine::Parser::Synopsis() const {
   for (const auto& e : entries)
     if (e->kind == Kind::Argument) items.push_back(e->required ? e->longName : "[" + e->longName + "]");
   if (!restSynopsis.empty()) items.push_back(restSynopsis);
-  const std::string head = "usage: " + app.get_name() + ' ';
-  return head + Wrapped(items, head.size(), head.size()) + '\n';
+  // A command that takes nothing ends its usage with its name, not a blank.
+  const std::string head = "usage: " + app.get_name();
+  if (items.empty()) return head + '\n';
+  return head + ' ' + Wrapped(items, head.size() + 1, head.size() + 1) + '\n';
 }
 
 // The entries of one section (or the arguments), a line or more each.

@@ -41,6 +41,12 @@ std::vector<std::string> Members(const typelib::EnumInfo& e) {
   return members;
 }
 
+// What becomes of a value that a put does not take, for every class.
+constexpr std::string_view kPutRules =
+    "A value that a property refuses changes nothing and raises no error. One that it raises an error for "
+    "(raises:) changes nothing either, and so does one that does not convert to the property's type: error 13 "
+    "(Type mismatch), or error 6 (Overflow) for a number beyond the type's range.";
+
 // A line of the description, wrapped, its continuation indented.
 constexpr size_t kContinuation = 4;
 
@@ -67,13 +73,16 @@ void PrintProperty(const PropertyFacts& p, std::string_view className, std::ostr
   if (!p.description.empty()) Line(out, "", p.description);
   if (p.spelling.enumeration) Line(out, "members", Members(*p.spelling.enumeration));
   Line(out, "accepts", p.accepts);
+  if (!p.raises.empty()) Line(out, "raises", p.raises);
+  if (!p.note.empty()) Line(out, "note", p.note);
   Line(out, "in form files", p.persisted ? "kept; left out, it is " + DescribeValue(p, p.fileDefault) : "not kept");
   if (!p.readOnly) Line(out, "a new " + std::string(className), DescribeValue(p, p.newValue));
 }
 
 void PrintClass(const ClassFacts& facts, const PropertyFacts* only, std::ostream& out) {
   out << Wrapped(std::string(facts.name) + ": " + std::string(facts.description), 0, 0) << '\n'
-      << "A value that a property does not accept changes nothing and raises no error.\n";
+      << Wrapped(kPutRules, 0, 0) << '\n';
+  if (!facts.drawingErrors.empty()) out << Wrapped(facts.drawingErrors, 0, 0) << '\n';
   for (const PropertyFacts& p : facts.properties) {
     if (only && only != &p) continue;
     out << '\n';
@@ -88,8 +97,9 @@ int RunProps(Arguments args, std::ostream& out, std::ostream& /*err*/) {
   bool json = false;
   CommandLine line("props",
                    "Describes the properties of a class: each one's type, category and description, the members of "
-                   "its enumeration, the values its put accepts, the default that a form file leaves out and the "
-                   "value of a new control. Values are spelled as --set and form files take them.");
+                   "its enumeration, the values its put accepts and those it raises an error for, the default that "
+                   "a form file leaves out and the value of a new control. Values are spelled as --set and form "
+                   "files take them.");
   line.Argument("PROPERTY", "describe this property alone", &property)
       .Option("--class", ClassChoices(), "the class (default: Sheenframe)", &className)
       .Flag("--json", "print the same facts as JSON", &json);

@@ -8,6 +8,7 @@
 #include "platform/ole/font_object.h"
 #include "platform/runtime/back_style.h"
 #include "platform/runtime/control_site.h"
+#include "platform/runtime/resolve_color.h"
 
 namespace sf::app {
 
@@ -28,6 +29,15 @@ struct Accessor {
 
 bool IsNothing(const Variant& v) { return v.IsObject() && !v.ToObject(); }
 
+// A colour is taken only when it resolves, as every colour put of the run
+// time takes it (380 otherwise), so that a label or box never holds one
+// that its drawing would have to leave out.
+OleColor Resolvable(const Variant& v) {
+  const OleColor color = v.ToOleColor();
+  runtime::ResolveColor(color);
+  return color;
+}
+
 const runtime::LabelStyle& NewLabel() {
   static const runtime::LabelStyle style;
   return style;
@@ -38,14 +48,14 @@ constexpr Accessor kAccessors[] = {
      [](ControlSite& s, const Variant& v) { s.Label().caption = v.ToString(); },
      [] { return Variant(NewLabel().caption); }},
     {"ForeColor", SiteKind::Label, [](const ControlSite& s) { return Variant(s.Label().foreColor); },
-     [](ControlSite& s, const Variant& v) { s.Label().foreColor = v.ToOleColor(); },
+     [](ControlSite& s, const Variant& v) { s.Label().foreColor = Resolvable(v); },
      [] { return Variant(NewLabel().foreColor); }},
     {"BackColor", SiteKind::Label, [](const ControlSite& s) { return Variant(s.Label().backColor); },
-     [](ControlSite& s, const Variant& v) { s.Label().backColor = v.ToOleColor(); },
+     [](ControlSite& s, const Variant& v) { s.Label().backColor = Resolvable(v); },
      [] { return Variant(NewLabel().backColor); }},
     {"BackStyle", SiteKind::Label,
      [](const ControlSite& s) { return Variant(s.Label().opaque ? runtime::vbOpaque : runtime::vbTransparent); },
-     [](ControlSite& s, const Variant& v) { s.Label().opaque = v.ToLong() != runtime::vbTransparent; },
+     [](ControlSite& s, const Variant& v) { s.Label().opaque = v.ToInteger() != runtime::vbTransparent; },
      [] { return Variant(runtime::vbOpaque); }},
     {"Font", SiteKind::Label,
      [](const ControlSite& s) {
@@ -54,7 +64,7 @@ constexpr Accessor kAccessors[] = {
      [](ControlSite& s, const Variant& v) { s.Label().font = IsNothing(v) ? nullptr : v.ToObjectOf<FontObject>(); },
      [] { return Variant(nullptr); }},
     {"FillColor", SiteKind::Box, [](const ControlSite& s) { return Variant(s.FillColor()); },
-     [](ControlSite& s, const Variant& v) { s.SetFillColor(v.ToOleColor()); },
+     [](ControlSite& s, const Variant& v) { s.SetFillColor(Resolvable(v)); },
      [] { return Variant(OleColor(kBoxFillColor)); }},
 };
 

@@ -19,9 +19,9 @@ namespace sf::app {
 Variant GetContainerControlProperty(const runtime::ControlSite& site, std::string_view name);
 
 // Sets it, converting the value as automation converts it (13 for a value
-// of the wrong type); 438 for a name its kind does not have. BackStyle is
-// opaque for any value but 0. The form shows the change when it next
-// composes.
+// of the wrong type); 438 for a name its kind does not have, 380 for a
+// colour that does not resolve. BackStyle is an Integer, opaque for any
+// value but 0. The form shows the change when it next composes.
 void PutContainerControlProperty(runtime::ControlSite& site, std::string_view name, const Variant& value);
 
 // Every property of the label or box that differs from its default, in the

@@ -144,7 +144,7 @@ void SaveForm(const std::string& path, const FormFile& form, const OutputOptions
   }
 }
 
-FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget) {
+FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget, std::ostream* notes) {
   std::string text;
   try {
     text = ReadInputFile(path, "form");
@@ -154,7 +154,7 @@ FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* b
   // Pictures that the form names by file lie beside it; beside standard
   // input is the current folder.
   const std::filesystem::path folder = path == kStandardStream ? "" : std::filesystem::path(path).parent_path();
-  return FormFromJson(text, path == kStandardStream ? "standard input" : path, warnings, budget, folder);
+  return FormFromJson(text, path == kStandardStream ? "standard input" : path, warnings, budget, folder, notes);
 }
 
 const FormControl* FindFirstControl(const FormFile& form, std::string_view className) {

@@ -160,13 +160,16 @@ std::string FormToJson(const FormFile& form, FormSpelling spelling = FormSpellin
 class FormBudget;
 
 // The form that the JSON text describes. sourceName names the text in
-// messages; warnings receives one line per thing left out, with its line
-// and column. What the form costs is charged to budget (form_limits.h), or
-// to a budget of its own. Pictures named by file are found from
-// pictureFolder (the current folder when empty). Throws FormFileError, or
-// FormLimitError for a form beyond a limit.
+// messages; warnings receives one line per thing left out or worth a
+// warning (a font face that is not installed), with its line and column,
+// and notes, when given, one line per thing worth knowing of a form that
+// reads well (a gradient of one colour). What the form costs is charged to
+// budget (form_limits.h), or to a budget of its own. Pictures named by file
+// are found from pictureFolder (the current folder when empty). Throws
+// FormFileError, or FormLimitError for a form beyond a limit.
 FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::ostream& warnings,
-                      FormBudget* budget = nullptr, const std::filesystem::path& pictureFolder = {});
+                      FormBudget* budget = nullptr, const std::filesystem::path& pictureFolder = {},
+                      std::ostream* notes = nullptr);
 
 // Writes the form file by the rules of host_files.h: a temporary file in
 // the target's folder, which must exist, renamed into place,
@@ -176,7 +179,8 @@ void SaveForm(const std::string& path, const FormFile& form, const OutputOptions
               std::ostream* standardOutput = nullptr, FormSpelling spelling = FormSpelling::Typed);
 
 // Reads the form file ("-": standard input) by the rules of host_files.h.
-FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget = nullptr);
+FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget = nullptr,
+                  std::ostream* notes = nullptr);
 
 // The first control of the class at the top level of the form, or null.
 const FormControl* FindFirstControl(const FormFile& form, std::string_view className);

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <limits>
 #include <ostream>
+#include <set>
 
+#include "app/form_advice.h"
 #include "app/form_file.h"
 #include "app/form_json_values.h"
 #include "app/form_limits.h"
@@ -17,6 +19,8 @@
 #include "app/property_values.h"
 #include "app/text_values.h"
 #include "platform/base/automation_error.h"
+#include "platform/base/text_compare.h"
+#include "platform/ole/font_object.h"
 #include "typelib/type_library.h"
 
 namespace sf::app {
@@ -35,6 +39,9 @@ constexpr std::string_view kControlKeys[] = {"class", "name",   "left",       "t
 
 constexpr std::string_view kKeptForSave = ": left out (a save keeps it as it is)";
 
+// A value as the file gives it, for messages.
+std::string Written(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+
 // Where the reader is: the JSON pointer of the object, how a failure names
 // it ("controls[0]"), and how a warning names the control ("Toolbar.Save").
 struct Place {
@@ -45,10 +52,11 @@ struct Place {
 
 class FormReader {
  public:
-  FormReader(std::string_view source, std::ostream& warnings, FormBudget& budget, const JsonPositions& positions,
-             std::filesystem::path pictureFolder)
+  FormReader(std::string_view source, std::ostream& warnings, std::ostream* notes, FormBudget& budget,
+             const JsonPositions& positions, std::filesystem::path pictureFolder)
       : source_(Printable(source)),
         warnings_(warnings),
+        notes_(notes),
         budget_(budget),
         positions_(positions),
         pictures_(budget),
@@ -80,10 +88,19 @@ class FormReader {
   // "form.json:12:34: warning: Toolbar.Save: ...", at the key or the value
   // of the member that pointer names.
   void Warn(const std::string& pointer, bool atKey, std::string_view who, std::string_view what) const {
+    Say(warnings_, "warning", pointer, atKey, who, what);
+  }
+  // The same as a note, for whoever asked for notes: what is worth knowing
+  // of a form that reads well.
+  void Note(const std::string& pointer, std::string_view who, std::string_view what) const {
+    if (notes_) Say(*notes_, "note", pointer, false, who, what);
+  }
+  void Say(std::ostream& to, std::string_view kind, const std::string& pointer, bool atKey, std::string_view who,
+           std::string_view what) const {
     const std::optional<TextPosition> at = atKey ? positions_.Key(pointer) : positions_.Value(pointer);
-    warnings_ << source_;
-    if (at) warnings_ << ':' << at->line << ':' << at->column;
-    warnings_ << ": warning: " << Printable(who) << ": " << Printable(what) << '\n';
+    to << source_;
+    if (at) to << ':' << at->line << ':' << at->column;
+    to << ": " << kind << ": " << Printable(who) << ": " << Printable(what) << '\n';
   }
 
   void WarnUnknownKeys(const Json& object, const Place& at, std::span<const std::string_view> known) const {
@@ -129,6 +146,9 @@ class FormReader {
     for (const auto& [key, value] : properties->items()) read(key, value, MemberPointer(pointer, key));
   }
 
+  void NoteFace(const PropertyFacts& p, const Variant& v, const std::string& pointer, std::string_view who);
+  void NoteOneColorGradient(const ClassFacts& facts, const FormControl& control, const std::string& stylePointer,
+                            std::string_view who) const;
   void ReadForm(const Json& j, FormFile& form);
   void ReadFormProperty(const PropertyFacts& p, const Json& value, const std::string& pointer, FormFile& form);
   std::vector<FormControl> ReadControls(const Json& parent, const Place& container, int depth = 0);
@@ -138,11 +158,35 @@ class FormReader {
 
   std::string source_;
   std::ostream& warnings_;
+  std::ostream* notes_;
   FormBudget& budget_;
   const JsonPositions& positions_;
   PictureStore pictures_;
   std::filesystem::path pictureFolder_;
+  // The face names already warned of, in lower case.
+  std::set<std::string> facesNoted_;
 };
+
+// A font whose face is not installed (nor one of the classic names with a
+// stand-in of their kind) draws in another face, which the warning names,
+// once for each name in the file; the value is kept as it is.
+void FormReader::NoteFace(const PropertyFacts& p, const Variant& v, const std::string& pointer, std::string_view who) {
+  if (p.spelling.vt != typelib::Vt::Font || !v.IsObject()) return;
+  const Ref<FontObject> font = v.ToObjectOf<FontObject>();
+  if (!font) return;
+  const std::string name = font->get_Name();
+  const std::optional<std::string> notice = FaceNotice(name);
+  if (notice && facesNoted_.insert(LowerCased(name)).second)
+    Warn(pointer, false, who, std::string(p.name) + ": " + *notice);
+}
+
+// A panel whose Style is sfsGradient with two colours that draw the same
+// shows one colour: worth a note, though nothing is wrong with the file.
+void FormReader::NoteOneColorGradient(const ClassFacts& facts, const FormControl& control,
+                                      const std::string& stylePointer, std::string_view who) const {
+  if (const std::optional<std::string> note = OneColorGradient(facts, control.properties))
+    Note(stylePointer, who, *note);
+}
 
 void FormReader::ReadForm(const Json& j, FormFile& form) {
   if (!j.is_object()) Fail("\"form\"", "is not an object");
@@ -179,6 +223,7 @@ void FormReader::ReadFormProperty(const PropertyFacts& p, const Json& value, con
   }
   try {
     const Variant v = ReadValue(p, value);
+    CheckTaken(p, v, Written(value), "the form");
     if (p.name == "ScaleMode")
       form.scaleMode = v.ToInteger();
     else
@@ -258,6 +303,7 @@ FormControl FormReader::ReadControl(const Json& j, const Place& at, const std::s
 }
 
 void FormReader::ReadProperties(const Json& j, const ClassFacts& facts, const Place& at, FormControl& control) {
+  std::string stylePointer;
   ForEachProperty(j, at, [&](const std::string& key, const Json& value, const std::string& here) {
     const PropertyFacts* p = FindProperty(facts, key);
     if (!p || !p->persisted) {
@@ -269,7 +315,11 @@ void FormReader::ReadProperties(const Json& j, const ClassFacts& facts, const Pl
       return;
     }
     try {
-      control.properties.Store(std::string(p->name), ReadValue(*p, value));
+      const Variant v = ReadValue(*p, value);
+      CheckTaken(*p, v, Written(value), "the control");
+      control.properties.Store(std::string(p->name), v);
+      NoteFace(*p, v, here, at.who);
+      if (p->name == "Style") stylePointer = here;
     } catch (const ValueError& e) {
       Warn(here, false, at.who, std::string(p->name) + ": " + e.what() + std::string(kKeptForSave));
       control.keptProperties.emplace_back(p->name, value.dump());
@@ -278,6 +328,7 @@ void FormReader::ReadProperties(const Json& j, const ClassFacts& facts, const Pl
       control.keptProperties.emplace_back(p->name, value.dump());
     }
   });
+  if (!stylePointer.empty()) NoteOneColorGradient(facts, control, stylePointer, at.who);
 }
 
 // A value read from its spelling, in the type form files keep the property
@@ -323,7 +374,7 @@ Variant FormReader::ReadValue(const PropertyFacts& p, const Json& value) {
 }  // namespace
 
 FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::ostream& warnings, FormBudget* budget,
-                      const std::filesystem::path& pictureFolder) {
+                      const std::filesystem::path& pictureFolder, std::ostream* notes) {
   Json root;
   JsonPositions positions;
   if (const std::optional<JsonParseError> error = ParseJsonWithPositions(text, root, positions)) {
@@ -332,7 +383,7 @@ FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::o
                         std::to_string(at.column) + ": " + Printable(error->problem));
   }
   FormBudget own{std::string(sourceName)};
-  return FormReader(sourceName, warnings, budget ? *budget : own, positions, pictureFolder).Read(root);
+  return FormReader(sourceName, warnings, notes, budget ? *budget : own, positions, pictureFolder).Read(root);
 }
 
 }  // namespace sf::app

@@ -3,7 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 #include "app/form_file.h"
 #include "app/panel_values.h"
@@ -13,6 +16,7 @@
 #include "platform/base/text_compare.h"
 #include "platform/runtime/back_style.h"
 #include "platform/runtime/control_site.h"
+#include "platform/runtime/run_time_constants.h"
 #include "typelib/library_printer.h"
 
 namespace sf::app {
@@ -41,13 +45,6 @@ std::string AnyValueOf(const ValueSpelling& s) {
   }
 }
 
-std::string RangeText(double low, double high) {
-  const auto number = [](double v) { return FormatNumber(v); };
-  if (std::isinf(high)) return "at least " + number(low);
-  if (std::isinf(low)) return "at most " + number(high);
-  return "from " + number(low) + " to " + number(high);
-}
-
 PropertyFacts Facts(std::string_view name, const typelib::TypeRef& type, std::string_view category,
                     std::string_view description) {
   PropertyFacts f;
@@ -57,7 +54,14 @@ PropertyFacts Facts(std::string_view name, const typelib::TypeRef& type, std::st
   f.typeName = typelib::BasicTypeName(type);
   f.category = category;
   f.description = description;
+  f.putType = panel::ValueTypeOf(type).value_or(panel::ValueType::Long);
   return f;
+}
+
+// What the put takes and raises, in words, from its checks.
+void DescribeChecks(PropertyFacts& f, std::string_view anything) {
+  f.accepts = AcceptedText(f.checks, anything, f.spelling.enumeration != nullptr);
+  f.raises = RaisedText(f.checks);
 }
 
 // ---------------------------------------------------------------------------
@@ -72,15 +76,6 @@ DefaultValue NewPanelValue(const panel::Property& p, const DefaultValue& fileDef
     case panel::NewValue::None: break;
   }
   return {{}, p.PutMember() ? "the font's" : "the control's own"};
-}
-
-std::string PanelAccepts(const panel::Property& p, const PropertyFacts& f) {
-  if (!p.PutMember()) return std::string(kReadOnly);
-  const panel::Check& check = p.Accepted();
-  if (check.kind == panel::CheckKind::None) return AnyValueOf(f.spelling);
-  const std::string range = RangeText(check.low, check.high);
-  if (check.kind == panel::CheckKind::EnumRange) return range + ", its members; others are refused";
-  return range + "; others are refused";
 }
 
 VarType FileTypeOf(panel::ValueType type) {
@@ -107,17 +102,44 @@ PropertyFacts PanelFacts(const panel::Property& p) {
   if (f.persisted)
     f.fileDefault = p.BagDefault() ? DefaultValue{p.BagDefault(), {}} : DefaultValue{{}, "the container's font"};
   f.newValue = NewPanelValue(p, f.fileDefault);
-  f.accepts = PanelAccepts(p, f);
-  if (p.Accepted().kind != panel::CheckKind::None) {
-    if (!std::isinf(p.Accepted().low)) f.low = p.Accepted().low;
-    if (!std::isinf(p.Accepted().high)) f.high = p.Accepted().high;
-  }
+  f.putType = p.Row().type;
+  f.checks = PanelPutChecks(p);
+  if (f.readOnly)
+    f.accepts = kReadOnly;
+  else
+    DescribeChecks(f, AnyValueOf(f.spelling));
   return f;
 }
 
+// The repaint that ends a put draws with every property's value; what fails
+// in that drawing reaches the put, after its value is stored.
+constexpr std::string_view kPanelDrawingErrors =
+    "A put that repaints the panel raises what its drawing raises, after the value is stored: error 481 (Invalid "
+    "picture) while Style is sfsPicture and Picture is neither a bitmap nor an icon, and error 6 (Overflow) while "
+    "Style is sfsGradient and GradientAngle does not round to a Long.";
+
+PropertyFacts& Named(ClassFacts& c, std::string_view name) {
+  for (PropertyFacts& p : c.properties)
+    if (p.name == name) return p;
+  throw std::logic_error("the catalog has no property " + std::string(name));
+}
+
+// A new panel's gradient colours are its defaults, and when the two are the
+// same (both ButtonFace), choosing the Gradient style shows no change; the
+// help of Style says so, in the colours the defaults are.
+void NoteSameGradientColors(ClassFacts& c) {
+  const PropertyFacts& first = Named(c, "GradientColor1");
+  const PropertyFacts& second = Named(c, "GradientColor2");
+  if (!first.newValue.value || first.newValue.value != second.newValue.value) return;
+  const std::string color = DescribeValue(first, first.newValue);
+  Named(c, "Style").note = "A new panel's GradientColor1 and GradientColor2 are both " + color +
+                           ", so sfsGradient shows no change until one of them is given another colour.";
+}
+
 ClassFacts PanelClass() {
-  ClassFacts c{typelib::SheenframeClass().name, typelib::SheenframeClass().help, true, {}};
+  ClassFacts c{typelib::SheenframeClass().name, typelib::SheenframeClass().help, true, {}, kPanelDrawingErrors};
   for (const panel::Property& p : panel::Properties()) c.properties.push_back(PanelFacts(p));
+  NoteSameGradientColors(c);
   return c;
 }
 
@@ -125,29 +147,38 @@ ClassFacts PanelClass() {
 // The Gradient: the type library, and the values a new one starts with
 // ---------------------------------------------------------------------------
 
-// Where a new Gradient's value of each property is.
+// Where a new Gradient's value of each property is, and whether its put
+// rounds the value to a Long (the angle, which it keeps as whole degrees;
+// RoundHalfEven raises 6 beyond a Long).
 struct GradientStart {
   std::string_view name;
   Variant (*value)(const GradientFields& fields);
+  bool roundsToLong = false;
 };
 constexpr GradientStart kGradientStarts[] = {
     {"Color1", [](const GradientFields& f) { return Variant(f.Color1); }},
     {"Color2", [](const GradientFields& f) { return Variant(f.Color2); }},
-    {"Angle", [](const GradientFields& f) { return Variant(f.Angle); }},
+    {"Angle", [](const GradientFields& f) { return Variant(f.Angle); }, true},
     {"Repetitions", [](const GradientFields& f) { return Variant(f.Repetitions); }},
     {"GradientType", [](const GradientFields& f) { return Variant(f.GradientType); }},
     {"BlendMode", [](const GradientFields& f) { return Variant(f.BlendMode); }},
 };
 
+constexpr ValueRange kLongRange{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+
 ClassFacts GradientClassFacts() {
-  ClassFacts c{typelib::GradientClass().name, typelib::GradientClass().help, false, {}};
+  ClassFacts c{typelib::GradientClass().name, typelib::GradientClass().help, false, {}, {}};
   const GradientFields fresh;
   for (const typelib::MemberInfo& m : typelib::GradientInterface().members) {
     if (m.kind != typelib::MemberKind::PropertyGet) continue;
     PropertyFacts f = Facts(m.name, m.type, m.category, m.help);
-    for (const GradientStart& start : kGradientStarts)
-      if (start.name == m.name) f.newValue = {start.value(fresh), {}};
-    f.accepts = AnyValueOf(f.spelling) + ", which the put stores as it describes";
+    for (const GradientStart& start : kGradientStarts) {
+      if (start.name != m.name) continue;
+      f.newValue = {start.value(fresh), {}};
+      if (start.roundsToLong) f.checks.push_back({Measure::Rounded, {kLongRange}, kErrOverflow});
+    }
+    DescribeChecks(f, AnyValueOf(f.spelling));
+    f.accepts += ", which the put stores as it describes";
     c.properties.push_back(std::move(f));
   }
   return c;
@@ -157,8 +188,16 @@ ClassFacts GradientClassFacts() {
 // The container's own controls
 // ---------------------------------------------------------------------------
 
-constexpr typelib::EnumMember kBackStyleMembers[] = {{"vbTransparent", runtime::vbTransparent},
-                                                     {"vbOpaque", runtime::vbOpaque}};
+// The members of one of the run time's enumerations, as the type library
+// gives an enumeration's.
+template <size_t N>
+constexpr std::array<typelib::EnumMember, N> LibraryMembers(const runtime::NamedConstant (&members)[N]) {
+  std::array<typelib::EnumMember, N> library{};
+  for (size_t i = 0; i < N; ++i) library[i] = {members[i].name, members[i].value};
+  return library;
+}
+
+constexpr auto kBackStyleMembers = LibraryMembers(runtime::kBackStyleMembers);
 constexpr typelib::EnumInfo kBackStyle{"BackStyle", "Whether the label paints its background", kBackStyleMembers};
 
 // The type a form file keeps a value of the container's as.
@@ -171,6 +210,8 @@ VarType FileTypeOf(const typelib::TypeRef& type) {
   }
 }
 
+// The container resolves the colours of its labels, boxes and form as the
+// run time resolves every colour, when they are put.
 PropertyFacts ContainerFacts(std::string_view name, const typelib::TypeRef& type, std::string_view category,
                              std::string_view description, const DefaultValue& value) {
   PropertyFacts f = Facts(name, type, category, description);
@@ -178,13 +219,15 @@ PropertyFacts ContainerFacts(std::string_view name, const typelib::TypeRef& type
   f.fileType = FileTypeOf(type);
   f.fileDefault = value;
   f.newValue = value;
-  f.accepts = AnyValueOf(f.spelling);
+  if (type.vt == Vt::OleColor) f.checks.push_back(ResolvableColorCheck());
+  DescribeChecks(f, AnyValueOf(f.spelling));
   return f;
 }
 
 ClassFacts LabelClass() {
   const runtime::LabelStyle fresh;
-  ClassFacts c{kLabelClass, "A label of the container: a caption in a font and colour, on its back colour.", true, {}};
+  ClassFacts c{
+      kLabelClass, "A label of the container: a caption in a font and colour, on its back colour.", true, {}, {}};
   c.properties.push_back(
       ContainerFacts("Caption", {Vt::Str}, "Appearance", "The text of the label.", {Variant(fresh.caption), {}}));
   c.properties.push_back(ContainerFacts("ForeColor", {Vt::OleColor}, "Appearance", "The colour of the text.",
@@ -205,27 +248,18 @@ ClassFacts LabelClass() {
 }
 
 ClassFacts BoxClass() {
-  ClassFacts c{kBoxClass, "A box of the container: a rectangle filled with one colour.", true, {}};
+  ClassFacts c{kBoxClass, "A box of the container: a rectangle filled with one colour.", true, {}, {}};
   c.properties.push_back(ContainerFacts("FillColor", {Vt::OleColor}, "Appearance", "The colour of the rectangle.",
                                         {Variant(OleColor(kBoxFillColor)), {}}));
   return c;
 }
 
-constexpr typelib::EnumMember kScaleModeMembers[] = {
-    {"vbUser", vbUser},
-    {"vbTwips", vbTwips},
-    {"vbPoints", vbPoints},
-    {"vbPixels", vbPixels},
-    {"vbCharacters", vbCharacters},
-    {"vbInches", vbInches},
-    {"vbMillimeters", vbMillimeters},
-    {"vbCentimeters", vbCentimeters},
-};
+constexpr auto kScaleModeMembers = LibraryMembers(runtime::kScaleModeMembers);
 constexpr typelib::EnumInfo kScaleMode{"ScaleMode", "The units of the form's coordinates", kScaleModeMembers};
 
 ClassFacts TheFormClass() {
   const FormFile fresh;
-  ClassFacts c{kFormClass, "The form that holds the controls.", false, {}};
+  ClassFacts c{kFormClass, "The form that holds the controls.", false, {}, {}};
   PropertyFacts scaleMode = ContainerFacts(
       "ScaleMode", {Vt::I2}, "Scale",
       "The units in which the form gives its controls positions and sizes; null for a container without a "
@@ -236,9 +270,9 @@ ClassFacts TheFormClass() {
   scaleMode.fileType = VarType::Long;
   scaleMode.spelling.enumeration = &kScaleMode;
   scaleMode.typeName = kScaleMode.name;
-  scaleMode.accepts = "its members; null for none";
-  scaleMode.low = vbUser;
-  scaleMode.high = vbCentimeters;
+  scaleMode.checks.push_back(ConstantCheck(runtime::kScaleModeConstants));
+  DescribeChecks(scaleMode, AnyValueOf(scaleMode.spelling));
+  scaleMode.accepts += "; null for none";
   c.properties.push_back(std::move(scaleMode));
   c.properties.push_back(ContainerFacts("BackColor", {Vt::OleColor}, "Appearance",
                                         "The colour of the form behind its controls.", {Variant(fresh.backColor), {}}));
@@ -298,6 +332,31 @@ nlohmann::json DefaultToJson(const PropertyFacts& p, const DefaultValue& d) {
   return j;
 }
 
+std::string_view MeasureName(Measure measure) {
+  switch (measure) {
+    case Measure::Number: return "number";
+    case Measure::Rounded: return "rounded";
+    case Measure::Color: return "color";
+    case Measure::Currency: return "currency";
+    case Measure::TextLength: return "textLength";
+    case Measure::Reference: return "reference";
+  }
+  return "number";
+}
+
+// An unbounded end is null.
+nlohmann::json Bound(double v) { return std::isinf(v) ? nlohmann::json(nullptr) : nlohmann::json(v); }
+
+nlohmann::json ChecksToJson(const PropertyFacts& p) {
+  nlohmann::json checks = nlohmann::json::array();
+  for (const PutCheck& c : p.checks) {
+    nlohmann::json takes = nlohmann::json::array();
+    for (const ValueRange& r : c.takes) takes.push_back({Bound(r.low), Bound(r.high)});
+    checks.push_back({{"measure", MeasureName(c.measure)}, {"takes", takes}, {"error", c.error}});
+  }
+  return checks;
+}
+
 nlohmann::json PropertyToJson(const PropertyFacts& p) {
   nlohmann::json j = {{"name", p.name},           {"type", p.typeName},           {"kind", KindName(p.spelling)},
                       {"category", p.category},   {"description", p.description}, {"readOnly", p.readOnly},
@@ -310,8 +369,9 @@ nlohmann::json PropertyToJson(const PropertyFacts& p) {
   }
   if (p.persisted) j["fileDefault"] = DefaultToJson(p, p.fileDefault);
   if (!p.readOnly) j["newValue"] = DefaultToJson(p, p.newValue);
-  if (p.low) j["minimum"] = *p.low;
-  if (p.high) j["maximum"] = *p.high;
+  j["raises"] = p.raises;
+  j["checks"] = ChecksToJson(p);
+  if (!p.note.empty()) j["note"] = p.note;
   return j;
 }
 
@@ -340,6 +400,10 @@ std::vector<std::string_view> PersistedNames(const ClassFacts& facts) {
   return names;
 }
 
+PutResult PredictPut(const PropertyFacts& property, const Variant& value, bool reading) {
+  return app::PredictPut(property.putType, property.checks, value, reading);
+}
+
 std::string DescribeValue(const PropertyFacts& property, const DefaultValue& value) {
   if (!value.value) return std::string(value.note);
   const Variant& v = *value.value;
@@ -356,8 +420,11 @@ std::string DescribeValue(const PropertyFacts& property, const DefaultValue& val
 nlohmann::json ClassToJson(const ClassFacts& facts) {
   nlohmann::json properties = nlohmann::json::array();
   for (const PropertyFacts& p : facts.properties) properties.push_back(PropertyToJson(p));
-  return {
-      {"name", facts.name}, {"description", facts.description}, {"control", facts.control}, {"properties", properties}};
+  return {{"name", facts.name},
+          {"description", facts.description},
+          {"control", facts.control},
+          {"properties", properties},
+          {"drawingErrors", facts.drawingErrors}};
 }
 
 }  // namespace sf::app

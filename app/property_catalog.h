@@ -14,6 +14,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/property_values.h"
+#include "app/put_checks.h"
 #include "platform/ole/variant.h"
 #include "typelib/type_library.h"
 
@@ -42,10 +43,20 @@ struct PropertyFacts {
   DefaultValue fileDefault;
   // The value of a control that is placed new.
   DefaultValue newValue;
-  // What the put takes, in words: "any whole number", "from 1 to 45".
+  // What the put takes, in words ("any whole number", "from 1 to 45;
+  // others are refused"), and what it raises an error for ("error 380
+  // (Invalid property value) for any other colour"; empty when it raises
+  // none of its own).
   std::string accepts;
-  // The put's range, for those that refuse values outside it.
-  std::optional<double> low, high;
+  std::string raises;
+  // The same as data: the type the put converts a value to, and the checks
+  // it then makes (put_checks.h), from which the two texts are made.
+  panel::ValueType putType = panel::ValueType::Long;
+  std::vector<PutCheck> checks;
+  // What else a person setting it should know, drawn from the other facts
+  // (Style: the gradient's two colours of a new panel are the same); empty
+  // for most.
+  std::string note;
 };
 
 struct ClassFacts {
@@ -53,6 +64,9 @@ struct ClassFacts {
   std::string_view description;
   bool control = false;  // placed on forms (the Gradient is not)
   std::vector<PropertyFacts> properties;
+  // What else a put may raise, beyond its checks: the errors of the drawing
+  // it ends with (empty for a class whose puts draw nothing).
+  std::string_view drawingErrors;
 };
 
 // Sheenframe, Gradient, Label, Box and Form (the form itself, whose
@@ -73,9 +87,13 @@ std::vector<std::string_view> PersistedNames(const ClassFacts& facts);
 // ColorSpelling writes them, True and False, strings in double quotes.
 std::string DescribeValue(const PropertyFacts& property, const DefaultValue& value);
 
+// What a put of the property does with the value, by its checks; reading
+// leaves out the checks that refuse (put_checks.h).
+PutResult PredictPut(const PropertyFacts& property, const Variant& value, bool reading = false);
+
 // The class's facts as JSON: its name and description, and each property
-// with its type, category, description, members, defaults and what it
-// accepts.
+// with its type, category, description, members, defaults, what it accepts
+// and raises, and its checks.
 nlohmann::json ClassToJson(const ClassFacts& facts);
 
 }  // namespace sf::app

@@ -11,6 +11,7 @@
 #include "app/nearest_name.h"
 #include "app/text_values.h"
 #include "platform/base/text_compare.h"
+#include "platform/gdi/font.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
 
@@ -281,6 +282,18 @@ std::optional<std::string_view> EnumMemberName(const typelib::EnumInfo& enumerat
 std::optional<bool> ParseBooleanSpelling(std::string_view text) {
   if (SameNoCase(text, "True")) return true;
   if (SameNoCase(text, "False")) return false;
+  return std::nullopt;
+}
+
+std::optional<std::string> FaceNotice(std::string_view faceName) {
+  const FaceChoice choice = ChooseFace(faceName);
+  const std::string face = "the face '" + std::string(faceName) + "' is not installed: ";
+  switch (choice.source) {
+    case FaceSource::Installed:
+    case FaceSource::StandIn: return std::nullopt;
+    case FaceSource::Fallback: return face + "its text is drawn in " + choice.family;
+    case FaceSource::Missing: return face + "no font is installed to draw its text in";
+  }
   return std::nullopt;
 }
 

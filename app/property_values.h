@@ -95,4 +95,11 @@ std::optional<std::string_view> EnumMemberName(const typelib::EnumInfo& enumerat
 // True or False, in any case.
 std::optional<bool> ParseBooleanSpelling(std::string_view text);
 
+// What a person should hear of a font's face: that it is not installed and
+// which face draws its text instead ("the face 'Comic Sans MS' is not
+// installed: its text is drawn in DejaVu Sans"); nothing for a face that is
+// installed or that has a stand-in of its kind (the classic Windows names,
+// drawn in the DejaVu family of their kind).
+std::optional<std::string> FaceNotice(std::string_view faceName);
+
 }  // namespace sf::app

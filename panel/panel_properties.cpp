@@ -24,16 +24,6 @@ constexpr TypeAgreement kAgreements[] = {
     {Vt::OleColor, ValueType::Color}, {Vt::Picture, ValueType::Picture}, {Vt::Font, ValueType::Font},
 };
 
-// The library's enumerations are 32-bit values; the run time's own (mouse
-// pointers, drop modes), which the library only names, the panel passes on
-// as 16-bit integers.
-std::optional<ValueType> AgreeingType(const typelib::TypeRef& type) {
-  if (type.vt == Vt::Enum) return typelib::FindEnum(type.name) ? ValueType::Long : ValueType::Integer;
-  for (const TypeAgreement& a : kAgreements)
-    if (a.vt == type.vt) return a.type;
-  return std::nullopt;
-}
-
 const typelib::EnumInfo* EnumerationOf(const typelib::TypeRef& type) {
   return type.vt == Vt::Enum ? typelib::FindEnum(type.name) : nullptr;
 }
@@ -79,7 +69,7 @@ class Join {
     if (previous_ && get < previous_)
       Problem(name + " comes before " + std::string(previous_->name) + " in the interface");
     previous_ = get;
-    if (AgreeingType(get->type) != row.type) Problem(name + " has another value type than its member");
+    if (ValueTypeOf(get->type) != row.type) Problem(name + " has another value type than its member");
     const typelib::MemberInfo* put = typelib::FindMember(itf_, row.name, MemberKind::PropertyPut);
     const typelib::MemberInfo* putRef = typelib::FindMember(itf_, row.name, MemberKind::PropertyPutRef);
     const PutKind tablePut = TablePut(row);
@@ -156,6 +146,16 @@ const Property* FindProperty(std::string_view name) {
   for (const Property& p : Properties())
     if (&p.Member() == get) return &p;
   return nullptr;
+}
+
+// The library's enumerations are 32-bit values; the run time's own (mouse
+// pointers, drop modes), which the library only names, the panel passes on
+// as 16-bit integers.
+std::optional<ValueType> ValueTypeOf(const typelib::TypeRef& type) {
+  if (type.vt == Vt::Enum) return typelib::FindEnum(type.name) ? ValueType::Long : ValueType::Integer;
+  for (const TypeAgreement& a : kAgreements)
+    if (a.vt == type.vt) return a.type;
+  return std::nullopt;
 }
 
 Variant ConvertTo(ValueType type, const Variant& value) {

@@ -83,6 +83,12 @@ const Property* FindProperty(std::string_view name);
 // for the panel's table and _Sheenframe.
 std::vector<Property> JoinWithTypeLibrary(std::span<const PropertyRow> rows, const typelib::InterfaceInfo& itf);
 
+// The value type that a member of the type library of this type is taken
+// as: Boolean for a Boolean, Long for a library's enumeration, Integer for
+// one of the run time's (mouse pointers, drop modes); nullopt for a type no
+// property has.
+std::optional<ValueType> ValueTypeOf(const typelib::TypeRef& type);
+
 // The value converted to the value type by the platform's standard
 // conversions (numbers to whole numbers with halves to even, objects by a
 // query for the font or picture interface); a colour becomes the Long it

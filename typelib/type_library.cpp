@@ -9,6 +9,7 @@
 #include "typelib/interface_tables.h"
 
 #include "platform/base/text_compare.h"
+#include "platform/runtime/run_time_constants.h"
 #include "sheenframe/version.h"
 
 namespace sf::typelib {
@@ -42,22 +43,26 @@ constexpr EnumMember kCaptionStyle[] = {
 constexpr EnumMember kGradType[] = {{"gtNormal", 0}, {"gtElliptical", 1}, {"gtRectangular", 2}};
 constexpr EnumMember kGradBlendMode[] = {{"gbmRGB", 0}, {"gbmHSL", 1}};
 
-// The run time's enumerations that the panel's interface names. A host's
-// run time brings its own; the library describes them too, so that its
-// type library is complete where no such run time is installed.
-constexpr EnumMember kMousePointers[] = {
-    {"vbDefault", 0},     {"vbArrow", 1},      {"vbCrosshair", 2}, {"vbIbeam", 3},           {"vbIconPointer", 4},
-    {"vbSizePointer", 5}, {"vbSizeNESW", 6},   {"vbSizeNS", 7},    {"vbSizeNWSE", 8},        {"vbSizeWE", 9},
-    {"vbUpArrow", 10},    {"vbHourglass", 11}, {"vbNoDrop", 12},   {"vbArrowHourglass", 13}, {"vbArrowQuestion", 14},
-    {"vbSizeAll", 15},    {"vbCustom", 99},
-};
-constexpr EnumMember kOleDropModes[] = {{"vbOLEDropNone", 0}, {"vbOLEDropManual", 1}};
+// The run time's enumerations that the panel's interface names, as the run
+// time keeps them beside the puts that take them. A host's run time brings
+// its own; the library describes them too, so that its type library is
+// complete where no such run time is installed.
+template <size_t N>
+constexpr std::array<EnumMember, N> MembersOf(const runtime::NamedConstant (&constants)[N]) {
+  std::array<EnumMember, N> members{};
+  for (size_t i = 0; i < N; ++i) members[i] = {constants[i].name, constants[i].value};
+  return members;
+}
+constexpr auto kMousePointers = MembersOf(runtime::kMousePointerMembers);
+constexpr auto kOleDropModes = MembersOf(runtime::kOLEDropMembers);
 // clang-format on
 
 constexpr EnumInfo kRunTimeEnums[] = {
-    {kMousePointer.name, "Mouse pointer shape", kMousePointers},
-    {kOleDropMode.name, "How a control takes part in OLE drag and drop", kOleDropModes},
+    {runtime::kMousePointerConstants.name, runtime::kMousePointerConstants.help, kMousePointers},
+    {runtime::kOLEDropConstants.name, runtime::kOLEDropConstants.help, kOleDropModes},
 };
+static_assert(runtime::kMousePointerConstants.name == kMousePointer.name &&
+              runtime::kOLEDropConstants.name == kOleDropMode.name);
 
 constexpr EnumInfo kEnums[] = {
     {"sfAppearance", "Border appearance", kAppearance},

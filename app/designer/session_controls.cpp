@@ -10,8 +10,10 @@
 #include "app/designer/design_session.h"
 #include "app/panel_values.h"
 #include "app/property_catalog.h"
+#include "app/property_values.h"
 #include "platform/base/text_compare.h"
 #include "platform/gdi/png_writer.h"
+#include "platform/ole/font_object.h"
 #include "platform/ole/late_bound.h"
 
 namespace sf::app::designer {
@@ -29,8 +31,14 @@ const typelib::CoClassInfo* LibraryClass(std::string_view name) {
 
 Json ErrorJson(const AutomationError& e) { return Json{{"error", e.Number()}, {"description", e.Description()}}; }
 
+// A property's value for the property browser; a font whose face is not
+// installed says which face draws it instead.
 Json Shown(const typelib::TypeRef& type, const Variant& value) {
-  return Json{{"value", ValueToJson(type, value)}, {"text", FormatMemberValue(type, value)}};
+  Json shown{{"value", ValueToJson(type, value)}, {"text", FormatMemberValue(type, value)}};
+  if (type.vt == typelib::Vt::Font && value.IsObject())
+    if (const Ref<FontObject> font = value.ToObjectOf<FontObject>())
+      if (const std::optional<std::string> notice = FaceNotice(font->get_Name())) shown["warning"] = *notice;
+  return shown;
 }
 
 Json LibraryProperties(const ControlSite& site, const typelib::InterfaceInfo& itf) {

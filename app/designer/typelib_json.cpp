@@ -1,10 +1,10 @@
 #include "app/designer/typelib_json.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "app/property_catalog.h"
 #include "app/property_values.h"
+#include "platform/runtime/run_time_constants.h"
 #include "platform/user/user.h"
 #include "typelib/library_printer.h"
 
@@ -12,24 +12,16 @@ namespace sf::app::designer {
 
 namespace {
 
-// The form's own enumeration, beside the run time's that the type library
-// describes.
-constexpr typelib::EnumMember kScaleModes[] = {
-    {"vbUser", 0},       {"vbTwips", 1},  {"vbPoints", 2},      {"vbPixels", 3},
-    {"vbCharacters", 4}, {"vbInches", 5}, {"vbMillimeters", 6}, {"vbCentimeters", 7},
+// The run time's enumerations that the panel's interface and the form name.
+constexpr const runtime::ConstantSet* kHostEnums[] = {
+    &runtime::kMousePointerConstants,
+    &runtime::kOLEDropConstants,
+    &runtime::kScaleModeConstants,
 };
-constexpr typelib::EnumInfo kScaleModeEnum{"ScaleModeConstants", "Unit of a container's coordinates", kScaleModes};
 
-std::vector<const typelib::EnumInfo*> HostEnums() {
-  std::vector<const typelib::EnumInfo*> list;
-  for (const typelib::EnumInfo& e : typelib::Library().runTimeEnums) list.push_back(&e);
-  list.push_back(&kScaleModeEnum);
-  return list;
-}
-
-Json Members(std::span<const typelib::EnumMember> members) {
+Json Members(std::span<const runtime::NamedConstant> members) {
   Json list = Json::array();
-  for (const typelib::EnumMember& m : members) list.push_back(Json{{"name", m.name}, {"value", m.value}});
+  for (const runtime::NamedConstant& m : members) list.push_back(Json{{"name", m.name}, {"value", m.value}});
   return list;
 }
 
@@ -90,7 +82,7 @@ Json TypeLibraryJson() {
     classes.push_back(std::move(c));
   }
   Json enums = Json::array();
-  for (const typelib::EnumInfo* e : HostEnums())
+  for (const runtime::ConstantSet* e : kHostEnums)
     enums.push_back(Json{{"name", e->name}, {"description", e->help}, {"members", Members(e->members)}});
   Json colors = Json::array();
   const auto& names = SystemColorNames();

@@ -108,6 +108,20 @@ BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count);
 // 6 for a size beyond the 32-bit range (and for NaN).
 int32_t FontHeightFromPoints(double points);
 
+// Which face a face name is drawn in, as the realisation of a font of that
+// name finds it (at the normal weight, upright).
+enum class FaceSource : uint8_t {
+  Installed,  // a font of that family is installed
+  StandIn,    // a classic Windows name, drawn in the DejaVu family of its kind
+  Fallback,   // neither: drawn in DejaVu Sans instead
+  Missing,    // no font file at all could be found: text draws nothing
+};
+struct FaceChoice {
+  std::string family;  // the family drawn ("DejaVu Sans"); empty when Missing
+  FaceSource source = FaceSource::Missing;
+};
+FaceChoice ChooseFace(std::string_view faceName);
+
 // The Unicode character a Windows-1252 byte stands for. The five bytes the
 // code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1
 // control characters of the same value, as Windows maps them.

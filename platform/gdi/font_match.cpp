@@ -93,6 +93,14 @@ class FontMatcher {
   FontMatcher(const FontMatcher&) = delete;
   FontMatcher& operator=(const FontMatcher&) = delete;
 
+  // The same steps as Find, told by which of them the name is drawn.
+  FaceChoice Choose(std::string_view faceName) {
+    const std::string_view name = Trimmed(faceName);
+    const std::string key = LowerCased(name);
+    if (auto it = chosen_.find(key); it != chosen_.end()) return it->second;
+    return chosen_.emplace(key, FindChoice(name)).first->second;
+  }
+
   FontFile Resolve(std::string_view faceName, int32_t weight, bool italic) {
     const std::string_view name = Trimmed(faceName);
     const auto key = std::make_tuple(LowerCased(name), weight, italic);
@@ -103,6 +111,16 @@ class FontMatcher {
   }
 
  private:
+  FaceChoice FindChoice(std::string_view name) {
+    if (!name.empty() && Match(name, FW_NORMAL, false)) return {std::string(name), FaceSource::Installed};
+    for (const FaceAlias& alias : kAliases)
+      if (SameNoCase(alias.windowsName, name) && Match(alias.family, FW_NORMAL, false))
+        return {std::string(alias.family), FaceSource::StandIn};
+    if (Match(kSans, FW_NORMAL, false) || !FallbackFile(FW_NORMAL, false).path.empty())
+      return {std::string(kSans), FaceSource::Fallback};
+    return {{}, FaceSource::Missing};
+  }
+
   FontFile Find(std::string_view name, int32_t weight, bool italic) {
     if (!name.empty())
       if (auto file = Match(name, weight, italic)) return *file;
@@ -156,6 +174,7 @@ class FontMatcher {
 
   FcConfig* config_;
   std::map<std::tuple<std::string, int32_t, bool>, FontFile> known_;
+  std::map<std::string, FaceChoice> chosen_;
 };
 
 FontMatcher& Matcher() {
@@ -173,3 +192,9 @@ FontFile ResolveFontFile(std::string_view faceName, int32_t weight, bool italic)
 }
 
 }  // namespace sf::gdi
+
+namespace sf {
+
+FaceChoice ChooseFace(std::string_view faceName) { return gdi::Matcher().Choose(faceName); }
+
+}  // namespace sf

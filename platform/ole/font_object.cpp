@@ -43,14 +43,14 @@ void FontObject::Change(std::string_view property, Set set) {
 }
 
 void FontObject::put_Name(std::string name) {
-  if (name.empty()) Refuse();
+  if (name.size() < kShortestName) Refuse();
   Change("Name", [&] { name_ = std::move(name); });
 }
 
 void FontObject::put_Size(Currency size) {
-  if (size.scaled <= 0) Refuse();
+  if (size.scaled < kSmallestSize.scaled) Refuse();
   // A size too large for a GDI font fails here, not at the next drawing.
-  FontHeightFromPoints(Points(size));
+  if (Points(size) > kLargestPoints) throw AutomationError(kErrOverflow);
   Change("Size", [&] { size_ = size; });
 }
 

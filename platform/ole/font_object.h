@@ -45,6 +45,15 @@ class FontObject final : public Dispatchable<FontObject> {
   FontObject();
   ~FontObject() override;
 
+  // The names and sizes the puts take, for whoever describes them: a name
+  // of at least this many bytes (380 for the empty one), and a size from the
+  // smallest currency, a ten-thousandth of a point (380 below), to the
+  // largest whose GDI height at 96 pixels per inch is a Long (6, overflow,
+  // above).
+  static constexpr size_t kShortestName = 1;
+  static constexpr Currency kSmallestSize{1};
+  static constexpr double kLargestPoints = 1610612736;  // 2^31 pixels * 72 / 96
+
   std::string get_Name() const { return name_; }
   void put_Name(std::string name);
   Currency get_Size() const { return size_; }

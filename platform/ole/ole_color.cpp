@@ -1,35 +1,37 @@
 #include "platform/ole/ole_color.h"
 
+#include <algorithm>
+
 #include "platform/gdi/objects.h"
-#include "platform/user/user.h"
 
 namespace sf {
 
 namespace {
 
-constexpr uint32_t kTopPlain = 0x00;
-constexpr uint32_t kTopPaletteIndex = 0x01;
-constexpr uint32_t kTopPaletteRgb = 0x02;
-constexpr uint32_t kTopSystem = 0x80;
+const OleColorRange* RangeOf(OLE_COLOR color) {
+  const auto* it = std::find_if(std::begin(kOleColorRanges), std::end(kOleColorRanges), [&](const OleColorRange& r) {
+    return color.value >= r.first && color.value <= r.last;
+  });
+  return it == std::end(kOleColorRanges) ? nullptr : it;
+}
 
 HRESULT Resolve(OLE_COLOR color, HPALETTE palette, COLORREF* rgb) {
+  const OleColorRange* range = RangeOf(color);
+  if (!range) return E_INVALIDARG;
   const uint32_t low = color.value & 0x00FFFFFFu;
-  switch (color.value >> 24) {
-    case kTopPlain:
-    case kTopPaletteRgb: *rgb = Rgb{low}; return S_OK;
-    case kTopSystem:
-      if (low >= static_cast<uint32_t>(kSystemColorCount)) return E_INVALIDARG;
-      *rgb = GetSysColor(static_cast<int>(low));
-      return S_OK;
-    case kTopPaletteIndex: {
+  switch (range->form) {
+    case OleColorForm::Rgb:
+    case OleColorForm::PaletteRgb: *rgb = Rgb{low}; return S_OK;
+    case OleColorForm::System: *rgb = GetSysColor(static_cast<int>(low)); return S_OK;
+    case OleColorForm::PaletteIndex: {
       const gdi::Palette* p = gdi::FindPalette(palette);
       const uint32_t index = color.value & 0xFFFFu;
       if (!p || index >= p->entries.size()) return E_INVALIDARG;
       *rgb = p->entries[index];
       return S_OK;
     }
-    default: return E_INVALIDARG;
   }
+  return E_INVALIDARG;
 }
 
 }  // namespace

@@ -7,15 +7,13 @@
 #include "platform/base/text_compare.h"
 #include "platform/runtime/client_area.h"
 #include "platform/runtime/resolve_color.h"
+#include "platform/runtime/run_time_constants.h"
 
 namespace sf::runtime {
 
 namespace {
 
 constexpr int32_t kErrUnableToUnload = 365;
-
-// The scale modes a form takes (HiMetric is for conversions only).
-constexpr int16_t kLastFormScaleMode = vbCentimeters;
 
 enum FormDispid : DISPID {
   kIdBackColor = -501,
@@ -37,7 +35,7 @@ HWND NewFormWindow(int32_t width, int32_t height) {
 }
 
 void CheckFormScaleMode(int16_t mode) {
-  if (mode < vbUser || mode > kLastFormScaleMode) throw AutomationError(kErrInvalidPropertyValue);
+  if (!kScaleModeConstants.Has(mode)) throw AutomationError(kErrInvalidPropertyValue);
 }
 
 // Every site of the list and of the lists inside it.

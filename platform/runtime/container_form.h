@@ -57,11 +57,12 @@ class ContainerForm final : public Dispatchable<ContainerForm> {
 
   OleColor get_BackColor() const { return backColor_; }
   void put_BackColor(OleColor color);
-  // 438 while the form has no ScaleMode member; a put takes 0 to 7 (380
-  // otherwise).
+  // 438 while the form has no ScaleMode member; a put takes the members of
+  // kScaleModeConstants, 0 to 7 (380 otherwise).
   int16_t get_ScaleMode() const;
   void put_ScaleMode(int16_t mode);
-  // Gives the form a ScaleMode member with the value, or takes it away.
+  // Gives the form a ScaleMode member with the value (380 as the put), or
+  // takes it away.
   void SetScaleMode(int16_t mode);
   void RemoveScaleModeMember() { hasScaleMode_ = false; }
   bool HasScaleModeMember() const { return hasScaleMode_; }

@@ -11,8 +11,6 @@ namespace sf::runtime {
 
 namespace {
 
-constexpr int16_t kLastStandardPointer = 15;
-
 HWND NewSurfaceWindow(int32_t width, int32_t height) {
   const HWND hwnd = CreateWindowEx(HWND{}, 0, 0, width, height);
   if (!hwnd) throw AutomationError(kErrOutOfMemory);
@@ -123,18 +121,17 @@ void UserControl::SetExtent(int32_t pixelWidth, int32_t pixelHeight) {
 // ---------------------------------------------------------------------------
 
 void UserControl::put_MousePointer(int16_t pointer) {
-  if ((pointer < vbDefault || pointer > kLastStandardPointer) && pointer != vbCustom)
-    throw AutomationError(kErrInvalidPropertyValue);
+  if (!kMousePointerConstants.Has(pointer)) throw AutomationError(kErrInvalidPropertyValue);
   mousePointer_ = pointer;
 }
 
 void UserControl::put_OLEDropMode(int16_t mode) {
-  if (mode != vbOLEDropNone && mode != vbOLEDropManual) throw AutomationError(kErrInvalidPropertyValue);
+  if (!kOLEDropConstants.Has(mode)) throw AutomationError(kErrInvalidPropertyValue);
   oleDropMode_ = mode;
 }
 
 void UserControl::put_BackStyle(int16_t style) {
-  if (style != vbTransparent && style != vbOpaque) throw AutomationError(kErrInvalidPropertyValue);
+  if (!kBackStyleConstants.Has(style)) throw AutomationError(kErrInvalidPropertyValue);
   backStyle_ = style;
 }
 

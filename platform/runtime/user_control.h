@@ -45,6 +45,7 @@
 #include "platform/runtime/ambient_properties.h"
 #include "platform/runtime/back_style.h"
 #include "platform/runtime/data_object.h"
+#include "platform/runtime/run_time_constants.h"
 #include "platform/user/user_owners.h"
 
 namespace sf::runtime {
@@ -115,11 +116,6 @@ class UserControlSite {
   virtual void RunDrag(DragSession& session) = 0;
 };
 
-inline constexpr int16_t vbOLEDropNone = 0;
-inline constexpr int16_t vbOLEDropManual = 1;
-inline constexpr int16_t vbDefault = 0;
-inline constexpr int16_t vbCustom = 99;
-
 class UserControl {
  public:
   static constexpr int kMaxResizeNesting = 32;
@@ -163,12 +159,14 @@ class UserControl {
   // ---- Properties of the control that the run time keeps ----
   bool get_Enabled() const { return enabled_; }
   void put_Enabled(bool enabled) { enabled_ = enabled; }
-  // 0..15 or 99 (custom, with MouseIcon); 380 otherwise.
+  // A member of kMousePointerConstants (0 to 15, or 99 for MouseIcon); 380
+  // otherwise.
   int16_t get_MousePointer() const { return mousePointer_; }
   void put_MousePointer(int16_t pointer);
   Ref<Picture> get_MouseIcon() const { return mouseIcon_; }
   void putref_MouseIcon(Ref<Picture> icon) { mouseIcon_ = std::move(icon); }
-  // vbOLEDropNone or vbOLEDropManual; 380 otherwise.
+  // A member of kOLEDropConstants: vbOLEDropNone or vbOLEDropManual; 380
+  // otherwise.
   int16_t get_OLEDropMode() const { return oleDropMode_; }
   void put_OLEDropMode(int16_t mode);
 
@@ -194,7 +192,8 @@ class UserControl {
   // ---- Transparency, honoured by the container's composition ----
   // vbTransparent: see-through wherever MaskPicture has the colour
   // MaskColor (and everywhere when there is no bitmap or icon to mask
-  // with); vbOpaque: the whole surface shows. 380 for other values.
+  // with); vbOpaque: the whole surface shows. 380 for any value outside
+  // kBackStyleConstants.
   int16_t get_BackStyle() const { return backStyle_; }
   void put_BackStyle(int16_t style);
   OleColor get_MaskColor() const { return maskColor_; }

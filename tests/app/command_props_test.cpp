@@ -30,7 +30,14 @@ TEST(PropsCommand, DescribesAPropertyWithItsMembersDefaultsAndWhatItAccepts) {
   EXPECT_EQ(Props({"CaptionStyle"}),
             "Sheenframe: A panel with gradient, picture or transparent backgrounds, borders\n"
             "and a caption.\n"
-            "A value that a property does not accept changes nothing and raises no error.\n"
+            "A value that a property refuses changes nothing and raises no error. One that\n"
+            "it raises an error for (raises:) changes nothing either, and so does one that\n"
+            "does not convert to the property's type: error 13 (Type mismatch), or error 6\n"
+            "(Overflow) for a number beyond the type's range.\n"
+            "A put that repaints the panel raises what its drawing raises, after the value\n"
+            "is stored: error 481 (Invalid picture) while Style is sfsPicture and Picture is\n"
+            "neither a bitmap nor an icon, and error 6 (Overflow) while Style is sfsGradient\n"
+            "and GradientAngle does not round to a Long.\n"
             "\n"
             "CaptionStyle (sfCaptionStyle; Appearance)\n"
             "  Returns/sets the Caption Style for the button. (Standard / Light Inset /\n"
@@ -52,6 +59,27 @@ TEST(PropsCommand, DescribesAPropertyWithItsMembersDefaultsAndWhatItAccepts) {
       {"hWnd", "  accepts: nothing: it is read-only\n"},
       {"Picture", "  in form files: kept; left out, it is Nothing\n"},
       {"UseClassicBorders", "  accepts: True or False\n"},
+      // What the run time takes where it holds the value, and what it
+      // raises an error for.
+      {"BackColor",
+       "  accepts: RGB (0x00000000 to 0x00FFFFFF), palette-relative RGB (0x02000000 to\n"
+       "    0x02FFFFFF) and system colours (0x80000000 to 0x8000001E)\n"
+       "  raises: error 380 (Invalid property value) for any other colour\n"},
+      {"BorderColor", "  accepts: any colour\n  in form files"},
+      {"MousePointer",
+       "  accepts: from 0 to 15 (vbDefault to vbSizeAll), or 99 (vbCustom)\n"
+       "  raises: error 380 (Invalid property value) for any other value\n"},
+      {"OLEDropMode", "  accepts: 0 (vbOLEDropNone), or 1 (vbOLEDropManual)\n"},
+      {"FontSize",
+       "  accepts: from 0.0001 to 1610612736, to four decimals\n"
+       "  raises: error 380 (Invalid property value) below 0.0001; error 6 (Overflow)\n"
+       "    above 1610612736\n"},
+      {"FontName", "  raises: error 380 (Invalid property value) for the empty text\n"},
+      {"CaptionStyle", "  accepts: from 0 to 5, its members; others are refused\n  in form files"},
+      {"Style",
+       "  note: A new panel's GradientColor1 and GradientColor2 are both\n"
+       "    system:ButtonFace, so sfsGradient shows no change until one of them is\n"
+       "    given another colour.\n"},
   };
   for (const auto& l : lines) EXPECT_NE(Props({l.given}).find(l.expected), std::string::npos) << l.given << l.expected;
 }
@@ -93,6 +121,13 @@ TEST(PropsCommand, JsonGivesEveryPropertyOfEveryClass) {
     const nlohmann::json j = nlohmann::json::parse(Props({"--class", c.className, "--json"}));
     EXPECT_EQ(j["properties"].size(), c.properties) << c.className;
   }
+  const nlohmann::json pointer = nlohmann::json::parse(Props({"--json", "MousePointer"}));
+  EXPECT_EQ(pointer["checks"], nlohmann::json::parse(R"([{"measure": "number", "takes": [[0, 15], [99, 99]],
+                                                          "error": 380}])"));
+  EXPECT_EQ(pointer["raises"], "error 380 (Invalid property value) for any other value");
+  const nlohmann::json cushion = nlohmann::json::parse(Props({"--json", "AlignmentCushion"}));
+  EXPECT_EQ(cushion["checks"][0]["takes"], nlohmann::json::parse("[[0, null]]"));
+  EXPECT_EQ(cushion["checks"][0]["error"], 0);
   const nlohmann::json style = nlohmann::json::parse(Props({"--json", "Style"}));
   EXPECT_EQ(style["kind"], "enumeration");
   EXPECT_EQ(style["members"][1], (nlohmann::json{{"name", "sfsGradient"}, {"value", 1}}));

@@ -229,6 +229,58 @@ TEST(CheckCommand, AnyWarningMakesTheStatusOne) {
       kExitOk);
 }
 
+TEST(CheckCommand, AGradientOfOneColourIsANoteThatNeitherCheckNorRenderStrictFailsOn) {
+  const fs::path folder = TestFolder("names", "note");
+  const fs::path form = folder / "plain.json";
+  WriteText(form, std::string(kPrefix) + R"(}, "controls": [{"class": "Sheenframe", "name": "P", "left": 0,
+ "top": 0, "width": 10, "height": 10, "properties": {"Style": "sfsGradient"}}]})");
+  const HostResult r = RunHostCommand({"check", form.string()});
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_EQ(r.out, form.string() + ": no warnings, 1 note\n");
+  EXPECT_EQ(r.err, form.string() +
+                       ":2:63: note: P: Style: sfsGradient draws one colour: GradientColor1 and GradientColor2 are "
+                       "both system:ButtonFace\n");
+  const HostResult strict =
+      RunHostCommand({"render", "--strict", form.string(), "-o", (folder / "plain.png").string()});
+  EXPECT_EQ(strict.status, kExitOk) << strict.err;
+  EXPECT_EQ(strict.err, "");
+}
+
+TEST(CheckCommand, AFaceThatIsNotInstalledIsAWarningOncePerNameAndDrawsAsTheFaceItNames) {
+  // No machine has the face, so its text is drawn in DejaVu Sans: the
+  // picture is the one that names DejaVu Sans itself.
+  const fs::path folder = TestFolder("names", "faces");
+  const auto write = [&](const std::string& name, const std::string& face) {
+    fs::path form = folder / (name + ".json");
+    WriteText(form, R"({"format": "sheenframe-form", "version": 2, "form": {"name": "F", "width": 120, "height": 40},
+ "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "width": 120, "height": 20,
+   "properties": {"Caption": "Hello", "Font": ")" +
+                        face + R"(,12"}},
+  {"class": "Label", "name": "L", "left": 0, "top": 20, "width": 120, "height": 20,
+   "properties": {"Caption": "Hello", "Font": ")" +
+                        face + R"(,12,bold"}}]})");
+    return form;
+  };
+  const fs::path missing = write("missing", "Nonesuch Grotesque");
+  const fs::path dejavu = write("dejavu", "DejaVu Sans");
+  const HostResult r = RunHostCommand({"check", missing.string()});
+  EXPECT_EQ(r.status, kExitFailure);
+  EXPECT_EQ(r.out, missing.string() + ": 1 warning\n");
+  EXPECT_EQ(r.err, missing.string() +
+                       ":3:47: warning: P: Font: the face 'Nonesuch Grotesque' is not installed: its text is drawn "
+                       "in DejaVu Sans\n");
+  const HostResult rendered = RunHostCommand({"render", missing.string(), "-o", (folder / "missing.png").string()});
+  EXPECT_EQ(rendered.status, kExitOk);
+  EXPECT_EQ(rendered.err, r.err);
+  EXPECT_EQ(RunHostCommand({"check", dejavu.string()}).status, kExitOk);
+  ASSERT_EQ(RunHostCommand({"render", dejavu.string(), "-o", (folder / "dejavu.png").string()}).status, kExitOk);
+  const std::optional<PngPixels> a = ReadPng(folder / "missing.png");
+  const std::optional<PngPixels> b = ReadPng(folder / "dejavu.png");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->rgba, b->rgba);
+  EXPECT_NE(a->At(40, 10), a->At(1, 10));  // the caption is there to compare
+}
+
 // ---------------------------------------------------------------------------
 // Places in JSON text
 // ---------------------------------------------------------------------------

@@ -23,9 +23,13 @@ BUTTON_FACE = 0xC0C0C0
 
 class DesignerPage(unittest.TestCase):
     form = None  # an example to copy into the test's folder, or a new form
+    form_text = None  # or the text of a form.json of the test's own
 
     def setUp(self):
         self.folder = test_folder(self.id().split(".")[-1])
+        if self.form_text:
+            with open(os.path.join(self.folder, "form.json"), "w") as own:
+                own.write(self.form_text)
         if self.form:
             with open(os.path.join(EXAMPLES, self.form), "rb") as source:
                 with open(os.path.join(self.folder, self.form), "wb") as copy:
@@ -196,6 +200,21 @@ class EditingTheToolbar(DesignerPage):
         ActionChains(self.d).send_keys(Keys.DELETE).perform()
         self.wait_for(lambda: self.designer.request("GET", "/api/controls/Box1")[0] == 404, "the box deleted")
 
+    def test_a_control_dragged_out_of_its_panel_says_so_in_the_status_bar(self):
+        tool = self.el('.tool[data-class="Box"]')
+        overlay = self.el("#overlay")
+        ActionChains(self.d).click_and_hold(tool).move_by_offset(30, 0).move_to_element_with_offset(
+            overlay, 178 - overlay.size["width"] // 2, 15 - overlay.size["height"] // 2).release().perform()
+        self.wait_for(lambda: self.el("#status-message").text == "Placed Box1 in Toolbar", "the placing said")
+        self.wait_picture_of(self.revision())
+        # Pressed beside the Logo panel, so that the box alone is under the
+        # pointer, and let go over the bare form.
+        self.at(179, 20).click_and_hold().move_by_offset(0, 20).move_by_offset(0, 40).move_by_offset(
+            0, 40).release().perform()
+        self.wait_for(lambda: self.control("Box1")["parent"] is None, "the box out on the form")
+        self.wait_for(lambda: self.el("#status-message").text == "Moved Box1 out of Toolbar onto the form",
+                      "the move said")
+
     def test_a_refused_value_and_a_malformed_one_are_shown_beside_their_property(self):
         self.select_control("StatusBar")
         self.type_into("AlignmentCushion", "-1")
@@ -220,6 +239,26 @@ class EditingTheToolbar(DesignerPage):
             outline = self.d.execute_script(
                 "const s = getComputedStyle(document.activeElement); return s.outlineStyle + ' ' + s.outlineWidth")
             self.assertNotIn("none", outline, "the focused element shows its focus")
+
+
+class AFaceThatIsNotInstalled(DesignerPage):
+    # No machine has the face, so its text is drawn in DejaVu Sans.
+    form_text = json.dumps({
+        "format": "sheenframe-form", "version": 2, "form": {"name": "Faces", "width": 200, "height": 60},
+        "controls": [{"class": "Sheenframe", "name": "P", "left": 10, "top": 10, "width": 120, "height": 30,
+                      "properties": {"Caption": "Hello", "Font": "Nonesuch Grotesque,12"}}]})
+
+    def test_its_row_names_the_face_drawn_instead_and_the_help_of_style_names_the_gradient_colours(self):
+        self.select_control("P")
+        self.wait_for(lambda: self.row("Font", ".outcome.warning").text ==
+                      "The face 'Nonesuch Grotesque' is not installed: its text is drawn in DejaVu Sans.",
+                      "the face's warning in its row")
+        self.settled(lambda: self.row("Style", ".name").click())
+        self.wait_for(lambda: "are both system:ButtonFace, so sfsGradient shows no change" in self.el("#help-text").text,
+                      "the note in Style's help")
+        self.settled(lambda: self.row("BackColor", ".name").click())
+        self.wait_for(lambda: "Raises error 380 (Invalid property value) for any other colour." in
+                      self.el("#help-text").text, "what BackColor raises, in its help")
 
 
 if __name__ == "__main__":

@@ -251,6 +251,7 @@ async function endDrag(finished) {
   dropTarget = null;
   await finished.sender.finish(last);
   if (finished.sender.name) select(finished.sender.name);
+  emit("message", { text: gestureText(finished, last), kind: "ok" });
   const hide = () => {
     ghost.hidden = true;
     unpinPicture();
@@ -259,6 +260,17 @@ async function endDrag(finished) {
   waitForPicture(hide);
   refreshPicture();
   drawOverlay();
+}
+
+// What a finished gesture did, for the status bar, so that it never goes on
+// telling of an earlier one.
+function gestureText(finished, moved) {
+  const name = finished.sender.name || finished.control.name;
+  if (finished.kind === "resize") return "Resized " + name;
+  if (!moved) return "Moved " + name;
+  const from = finished.control.parent;
+  if (!moved.parent) return "Moved " + name + " out of " + from + " onto the form";
+  return "Moved " + name + " into " + moved.parent + (from ? " from " + from : "");
 }
 
 let pictureWaiters = [];

@@ -55,8 +55,9 @@ function controlRows() {
     if (!p.browsable) continue;
     const shown = described.properties[p.name] || {};
     rows.push({
-      key: p.name, name: p.name, category: p.category, help: p.description, accepts: p.accepts, type: typeOf(p),
-      settable: !p.readOnly, value: shown.value, text: shown.text, error: shown.error !== undefined ? shown : null,
+      key: p.name, name: p.name, category: p.category, help: p.description, accepts: p.accepts, raises: p.raises,
+      note: p.note, type: typeOf(p), settable: !p.readOnly, value: shown.value, text: shown.text,
+      error: shown.error !== undefined ? shown : null, warning: shown.warning,
       apply: (v) => change("PATCH", path, { properties: { [p.name]: v } }),
     });
   }
@@ -247,6 +248,14 @@ async function commit(row, value) {
   refresh();
 }
 
+function outcomeLine(kind, text, role) {
+  const line = document.createElement("div");
+  line.className = "outcome " + kind;
+  line.setAttribute("role", role);
+  line.textContent = text;
+  return line;
+}
+
 function showOutcome(key, outcome) {
   outcomes.set(key, outcome);
   build();
@@ -274,15 +283,14 @@ function rowElement(row) {
   element.append(name, value);
   const outcome = outcomes.get(row.key);
   if (outcome && outcome.kind !== "ok") {
-    const line = document.createElement("div");
-    line.className = "outcome " + outcome.kind;
-    line.setAttribute("role", "alert");
-    line.textContent = outcome.text;
-    element.append(line);
+    element.append(outcomeLine(outcome.kind, outcome.text, "alert"));
   } else if (outcome && outcome.kind === "ok") {
     element.classList.add("flash");
     outcomes.delete(row.key);
   }
+  // What the value itself calls for, such as a font whose face is not
+  // installed: said for as long as the value is there.
+  if (row.warning) element.append(outcomeLine("warning", row.warning.charAt(0).toUpperCase() + row.warning.slice(1) + ".", "status"));
   if (row.key === focusedKey) element.classList.add("current");
   const focus = () => showHelp(row, element);
   element.addEventListener("focusin", focus);
@@ -295,7 +303,9 @@ function showHelp(row, element) {
   for (const e of grid.querySelectorAll(".row.current")) e.classList.remove("current");
   if (element) element.classList.add("current");
   helpName.textContent = row.name + (row.type && row.type.name ? "  (" + row.type.name + ")" : "");
-  helpText.textContent = (row.help || "") + (row.accepts && row.settable ? "\nTakes " + row.accepts + "." : "");
+  const takes = row.accepts && row.settable ? "\nTakes " + row.accepts + "." : "";
+  const raises = row.raises && row.settable ? "\nRaises " + row.raises + "." : "";
+  helpText.textContent = (row.help || "") + (row.note ? "\n" + row.note : "") + takes + raises;
 }
 
 // Before a row is chosen, the help says what is selected.

@@ -59,6 +59,17 @@ TEST_F(DesignerApiTest, CreatePatchAndDeleteWithEveryOutcome) {
   EXPECT_EQ(designer_.Api().Get("/api/controls/Sheenframe10")->status, 404);
 }
 
+TEST_F(DesignerApiTest, AFontWhoseFaceIsNotInstalledSaysWhichFaceDrawsItInItsRow) {
+  // No machine has the face; the classic names have stand-ins and say
+  // nothing.
+  designer_.Send("PATCH", "/api/controls/StatusBar",
+                 {{"properties", {{"Font", {{"name", "Nonesuch Grotesque"}, {"size", 9}}}}}});
+  const Json missing = designer_.Get("/api/controls/StatusBar")["properties"]["Font"];
+  EXPECT_EQ(missing["warning"], "the face 'Nonesuch Grotesque' is not installed: its text is drawn in DejaVu Sans");
+  designer_.Send("PATCH", "/api/controls/StatusBar", {{"properties", {{"Font", {{"name", "Arial"}, {"size", 9}}}}}});
+  EXPECT_FALSE(designer_.Get("/api/controls/StatusBar")["properties"]["Font"].contains("warning"));
+}
+
 TEST_F(DesignerApiTest, PicturesAreTheRenderCommandsBytes) {
   designer_.Send("PATCH", "/api/controls/StatusBar",
                  {{"properties", {{"Style", 3}, {"BackColor", "#FFFFFF"}, {"Caption", "Transparent"}}}});
@@ -187,6 +198,10 @@ TEST_F(DesignerApiTest, TheTypeLibraryDescribesEveryClassForThePropertyBrowser) 
   EXPECT_EQ(style["members"][1], (Json{{"name", "sfsGradient"}, {"value", 1}}));
   EXPECT_EQ(style["category"], "Appearance");
   EXPECT_EQ(style["newValue"]["value"], 0);
+  EXPECT_EQ(style["note"],
+            "A new panel's GradientColor1 and GradientColor2 are both system:ButtonFace, so sfsGradient shows no "
+            "change until one of them is given another colour.");
+  EXPECT_EQ(property("BackColor")["raises"], "error 380 (Invalid property value) for any other colour");
   EXPECT_TRUE(property("hWnd")["readOnly"]);
   EXPECT_FALSE(property("FontBold")["browsable"]);
   EXPECT_EQ(panel["events"].size(), 12u);
