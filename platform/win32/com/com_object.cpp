@@ -158,8 +158,12 @@ STDMETHODIMP ComObject::QueryInterface(REFIID riid, void** ppv) {
     *ppv = static_cast<ISupportErrorInfo*>(this);
   } else if (served_ && (IsEqualIID(riid, IID_IProvideClassInfo) || IsEqualIID(riid, IID_IProvideClassInfo2))) {
     *ppv = static_cast<IProvideClassInfo2*>(this);
-  } else if (control_ && (IsEqualIID(riid, IID_IPersist) || IsEqualIID(riid, IID_IPersistStreamInit))) {
+  } else if (control_ && (IsEqualIID(riid, IID_IPersist) || IsEqualIID(riid, IID_IPersistStreamInit) ||
+                           IsEqualIID(riid, IID_IPersistStream))) {
+    // IPersistStream's functions are the first of IPersistStreamInit's.
     *ppv = static_cast<IPersistStreamInit*>(this);
+  } else if (control_ && IsEqualIID(riid, IID_IPersistStorage)) {
+    *ppv = static_cast<IPersistStorage*>(this);
   } else if (control_ && IsEqualIID(riid, IID_IPersistPropertyBag)) {
     *ppv = static_cast<IPersistPropertyBag*>(this);
   } else if (control_) {
@@ -308,6 +312,40 @@ STDMETHODIMP ComObject::Load(IPropertyBag* bag, IErrorLog* log) {
 }
 STDMETHODIMP ComObject::Save(IPropertyBag* bag, BOOL clearDirty, BOOL /*saveAll*/) {
   return control_ ? control_->Save(bag, clearDirty != FALSE) : E_UNEXPECTED;
+}
+
+namespace {
+
+// The stream of a compound file that holds a control's properties.
+constexpr wchar_t kContents[] = L"Contents";
+
+}  // namespace
+
+STDMETHODIMP ComObject::InitNew(IStorage* storage) {
+  if (!storage) return E_POINTER;
+  return InitNew();
+}
+
+STDMETHODIMP ComObject::Load(IStorage* storage) {
+  if (!storage) return E_POINTER;
+  if (!control_) return E_UNEXPECTED;
+  IStream* stream = nullptr;
+  HRESULT hr = storage->OpenStream(kContents, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream);
+  if (FAILED(hr)) return hr;
+  hr = control_->Load(stream);
+  stream->Release();
+  return hr;
+}
+
+STDMETHODIMP ComObject::Save(IStorage* storage, BOOL /*sameAsLoad*/) {
+  if (!storage) return E_POINTER;
+  if (!control_) return E_UNEXPECTED;
+  IStream* stream = nullptr;
+  HRESULT hr = storage->CreateStream(kContents, STGM_WRITE | STGM_CREATE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream);
+  if (FAILED(hr)) return hr;
+  hr = control_->Save(stream, true);
+  stream->Release();
+  return hr;
 }
 
 }  // namespace sf::win32

@@ -63,7 +63,8 @@ struct DualInterface {
 class ComObject final : public ISupportErrorInfo,
                         public IProvideClassInfo2,
                         public IPersistStreamInit,
-                        public IPersistPropertyBag {
+                        public IPersistPropertyBag,
+                        public IPersistStorage {
  public:
   // The face of a new instance of a served class, with one reference; a
   // control's face persists through control (made for the object).
@@ -100,7 +101,8 @@ class ComObject final : public ISupportErrorInfo,
   STDMETHODIMP GetClassInfo(ITypeInfo** info) override;
   STDMETHODIMP GetGUID(DWORD kind, GUID* guid) override;
 
-  // ---- IPersistStreamInit and IPersistPropertyBag ----
+  // ---- IPersistStreamInit (and IPersistStream), IPersistPropertyBag and
+  // IPersistStorage (the stream "Contents" of a compound file) ----
   STDMETHODIMP GetClassID(CLSID* clsid) override;
   STDMETHODIMP IsDirty() override;
   STDMETHODIMP Load(LPSTREAM stream) override;
@@ -109,6 +111,11 @@ class ComObject final : public ISupportErrorInfo,
   STDMETHODIMP InitNew() override;
   STDMETHODIMP Load(IPropertyBag* bag, IErrorLog* log) override;
   STDMETHODIMP Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) override;
+  STDMETHODIMP InitNew(IStorage* storage) override;
+  STDMETHODIMP Load(IStorage* storage) override;
+  STDMETHODIMP Save(IStorage* storage, BOOL sameAsLoad) override;
+  STDMETHODIMP SaveCompleted(IStorage*) override { return S_OK; }
+  STDMETHODIMP HandsOffStorage() override { return S_OK; }
 
  private:
   ComObject(Ref<DispatchObject> object, const typelib::CoClassInfo* served,

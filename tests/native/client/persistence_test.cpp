@@ -159,6 +159,70 @@ TEST(Persistence, AStreamReadsBackWhatItWrote) {
   ExpectTestProperties(loaded.get());
 }
 
+// A container that saves objects as the platform's helpers do: the class
+// first, then what the object writes; loading makes the object again.
+// Saving what was loaded gives the same bytes.
+TEST(Persistence, TheSystemsStreamHelpersRoundTripByteForByte) {
+  Com<IStream> first;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, first.Put()), S_OK);
+  {
+    Com<_Sheenframe> p = NewPanel();
+    SetTestProperties(p.get());
+    Com<IPersistStream> persist = p.As<IPersistStream>(IID_IPersistStream);
+    ASSERT_TRUE(persist);
+    ASSERT_EQ(OleSaveToStream(persist.get(), first.get()), S_OK);
+  }
+  const LARGE_INTEGER start{};
+  first->Seek(start, STREAM_SEEK_SET, nullptr);
+  Com<_Sheenframe> loaded;
+  ASSERT_EQ(OleLoadFromStream(first.get(), __uuidof(_Sheenframe), loaded.PutVoid()), S_OK);
+  ExpectTestProperties(loaded.get());
+  Com<IStream> second;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, second.Put()), S_OK);
+  ASSERT_EQ(OleSaveToStream(loaded.As<IPersistStream>(IID_IPersistStream).get(), second.get()), S_OK);
+  HGLOBAL a = nullptr;
+  HGLOBAL b = nullptr;
+  GetHGlobalFromStream(first.get(), &a);
+  GetHGlobalFromStream(second.get(), &b);
+  ULARGE_INTEGER sizeA{};
+  ULARGE_INTEGER sizeB{};
+  const LARGE_INTEGER none{};
+  first->Seek(none, STREAM_SEEK_END, &sizeA);
+  second->Seek(none, STREAM_SEEK_END, &sizeB);
+  ASSERT_EQ(sizeA.QuadPart, sizeB.QuadPart);
+  const void* bytesA = GlobalLock(a);
+  const void* bytesB = GlobalLock(b);
+  EXPECT_EQ(memcmp(bytesA, bytesB, static_cast<size_t>(sizeA.QuadPart)), 0);
+  GlobalUnlock(a);
+  GlobalUnlock(b);
+}
+
+TEST(Persistence, ACompoundFileHoldsThePropertiesInItsContentsStream) {
+  Com<ILockBytes> bytes;
+  ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Put()), S_OK);
+  Com<IStorage> storage;
+  ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                         storage.Put()),
+            S_OK);
+  {
+    Com<_Sheenframe> p = NewPanel();
+    SetTestProperties(p.get());
+    Com<IPersistStorage> persist = p.As<IPersistStorage>(IID_IPersistStorage);
+    ASSERT_TRUE(persist);
+    ASSERT_EQ(persist->Save(storage.get(), FALSE), S_OK);
+    ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
+  }
+  ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+  Com<IStream> contents;
+  EXPECT_EQ(storage->OpenStream(L"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, contents.Put()), S_OK);
+  contents.Reset();
+  Com<_Sheenframe> loaded = NewUninitialisedPanel();
+  Com<IPersistStorage> persist = loaded.As<IPersistStorage>(IID_IPersistStorage);
+  ASSERT_EQ(persist->Load(storage.get()), S_OK);
+  ExpectTestProperties(loaded.get());
+  EXPECT_EQ(persist->Load(nullptr), E_POINTER);
+}
+
 TEST(Persistence, AStreamOfAnotherKindIsRefusedAndLeavesThePanelNew) {
   static const struct {
     std::vector<BYTE> bytes;
