@@ -257,7 +257,45 @@ def compare_panels(probe, linux, work):
     return failures
 
 
-COMPARISONS = {"gradients": compare_gradients, "bags": compare_bags, "panels": compare_panels}
+# The events of a press and a release, by their dispatch ids.
+EVENT_IDS = {"MouseDown": -605, "MouseUp": 2, "Click": -600, "MouseMove": 1, "DblClick": -601}
+
+
+def single(text):
+    """A number as the single it stands for."""
+    return struct.unpack("f", struct.pack("f", float(text)))[0]
+
+
+def linux_events(linux, scale_mode, x, y):
+    mode = "none" if scale_mode < 0 else str(scale_mode)
+    out = subprocess.run([linux, "panel", "--container-scalemode", mode, "--events", "--mouse-down", f"{x},{y}",
+                          "--mouse-up", f"{x},{y}", "--click"], check=True, capture_output=True, text=True).stdout
+    events = []
+    for line in out.splitlines():
+        words = line.split()
+        if len(words) >= 2 and words[0] == "Event" and words[1] in EVENT_IDS:
+            events.append([EVENT_IDS[words[1]]] + [single(w.split("=", 1)[1]) for w in words[2:]])
+    return events
+
+
+def compare_events(probe, linux, work):
+    """A press and release at one pixel, in a container of every scale mode
+    (and one without any): the same events with the same singles."""
+    failures = 0
+    for scale_mode in (-1, 0, 1, 2, 3, 4, 5, 6, 7):
+        ours = linux_events(linux, scale_mode, 10, 4)
+        theirs = [[int(w[0])] + [single(v) for v in w[1:]]
+                  for w in (line.split() for line in native(probe, "events", str(scale_mode), "10", "4").splitlines())]
+        if ours != theirs:
+            failures += 1
+            print(f"scale mode {scale_mode}: ours {ours}, the platform's {theirs}")
+        else:
+            print(f"scale mode {scale_mode}: the same {len(ours)} events")
+    return failures
+
+
+COMPARISONS = {"gradients": compare_gradients, "bags": compare_bags, "panels": compare_panels,
+               "events": compare_events}
 
 
 def main():

@@ -159,7 +159,7 @@ STDMETHODIMP ComObject::QueryInterface(REFIID riid, void** ppv) {
   } else if (served_ && (IsEqualIID(riid, IID_IProvideClassInfo) || IsEqualIID(riid, IID_IProvideClassInfo2))) {
     *ppv = static_cast<IProvideClassInfo2*>(this);
   } else if (control_ && (IsEqualIID(riid, IID_IPersist) || IsEqualIID(riid, IID_IPersistStreamInit) ||
-                           IsEqualIID(riid, IID_IPersistStream))) {
+                          IsEqualIID(riid, IID_IPersistStream))) {
     // IPersistStream's functions are the first of IPersistStreamInit's.
     *ppv = static_cast<IPersistStreamInit*>(this);
   } else if (control_ && IsEqualIID(riid, IID_IPersistStorage)) {

@@ -155,6 +155,7 @@ class ControlHost final : public runtime::UserControlSite,
   // The window's messages that become the control's notifications.
   static LRESULT CALLBACK InputWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   bool TakeInput(UINT message, WPARAM wParam, LPARAM lParam);
+  HCURSOR PointerCursor() const;
   ::HWND SurfaceWindow() const;
 
   runtime::UserControl& control_;

@@ -9,6 +9,8 @@
 #include "platform/base/automation_error.h"
 #include "platform/base/scale_mode.h"
 #include "platform/ole/late_bound.h"
+#include "platform/ole/picture.h"
+#include "platform/runtime/run_time_constants.h"
 #include "platform/win32/com/control_host.h"
 #include "platform/win32/com/foreign_object.h"
 #include "platform/win32/com/variant_bridge.h"
@@ -80,7 +82,38 @@ int16_t ButtonOf(UINT message) {
   }
 }
 
+// The system's cursor of each standard mouse pointer, by its value.
+const LPCWSTR kPointerCursors[] = {
+    IDC_ARROW,        // vbDefault
+    IDC_ARROW,        // vbArrow
+    IDC_CROSS,        // vbCrosshair
+    IDC_IBEAM,        // vbIbeam
+    IDC_ICON,         // vbIconPointer
+    IDC_SIZEALL,      // vbSizePointer
+    IDC_SIZENESW,     // vbSizeNESW
+    IDC_SIZENS,       // vbSizeNS
+    IDC_SIZENWSE,     // vbSizeNWSE
+    IDC_SIZEWE,       // vbSizeWE
+    IDC_UPARROW,      // vbUpArrow
+    IDC_WAIT,         // vbHourglass
+    IDC_NO,           // vbNoDrop
+    IDC_APPSTARTING,  // vbArrowHourglass
+    IDC_HELP,         // vbArrowQuestion
+    IDC_SIZEALL,      // vbSizeAll
+};
+
 }  // namespace
+
+// The cursor the control's MousePointer asks for; vbCustom shows its
+// MouseIcon, and a MouseIcon that is no icon shows the arrow.
+HCURSOR ControlHost::PointerCursor() const {
+  const int16_t pointer = control_.get_MousePointer();
+  if (pointer >= 0 && static_cast<size_t>(pointer) < std::size(kPointerCursors))
+    return ::LoadCursorW(nullptr, kPointerCursors[pointer]);
+  if (const Ref<Picture> icon = control_.get_MouseIcon(); pointer == runtime::vbCustom && icon && icon->Icon())
+    return static_cast<HCURSOR>(Widen(icon->Icon().value));
+  return ::LoadCursorW(nullptr, IDC_ARROW);
+}
 
 // ---------------------------------------------------------------------------
 // The site and its ambient properties
@@ -384,6 +417,10 @@ LRESULT CALLBACK ControlHost::InputWindowProc(HWND window, UINT message, WPARAM 
 // The mouse's messages as MouseDown, MouseMove, MouseUp, Click and
 // DblClick, in the surface's twips, while the control is enabled.
 bool ControlHost::TakeInput(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT) {
+    ::SetCursor(PointerCursor());
+    return true;
+  }
   if (message < WM_MOUSEFIRST || message > WM_MBUTTONDBLCLK || message == WM_MOUSEWHEEL) return false;
   if (!control_.get_Enabled()) return true;
   float x = PixelsToTwips(static_cast<int16_t>(LOWORD(lParam)));

@@ -9,169 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "com_support.h"
+#include "test_container.h"
 
 namespace native {
 namespace {
-
-// The container's side of one control: its client site, in-place site and
-// ambient properties. It lives on the test's stack; its counts are fixed.
-class TestSite final : public IOleClientSite, public IOleInPlaceSite, public IDispatch {
- public:
-  explicit TestSite(HWND window) : window_(window) {}
-
-  // ---- IUnknown ----
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite)) {
-      *ppv = static_cast<IOleClientSite*>(this);
-    } else if (IsEqualIID(riid, IID_IOleWindow) || IsEqualIID(riid, IID_IOleInPlaceSite)) {
-      *ppv = static_cast<IOleInPlaceSite*>(this);
-    } else if (IsEqualIID(riid, IID_IDispatch)) {
-      *ppv = static_cast<IDispatch*>(this);
-    } else {
-      return E_NOINTERFACE;
-    }
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-
-  // ---- IOleClientSite ----
-  STDMETHODIMP SaveObject() override {
-    ++saves;
-    return S_OK;
-  }
-  STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** moniker) override {
-    *moniker = nullptr;
-    return E_NOTIMPL;
-  }
-  STDMETHODIMP GetContainer(IOleContainer** container) override {
-    *container = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP ShowObject() override { return S_OK; }
-  STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
-  STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
-
-  // ---- IOleInPlaceSite ----
-  STDMETHODIMP GetWindow(HWND* window) override {
-    *window = window_;
-    return S_OK;
-  }
-  STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-  STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
-  STDMETHODIMP OnInPlaceActivate() override {
-    ++activations;
-    return S_OK;
-  }
-  STDMETHODIMP OnUIActivate() override { return S_OK; }
-  STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position, LPRECT clip,
-                                LPOLEINPLACEFRAMEINFO) override {
-    *frame = nullptr;
-    *document = nullptr;
-    *position = place;
-    *clip = place;
-    return S_OK;
-  }
-  STDMETHODIMP Scroll(SIZE) override { return E_NOTIMPL; }
-  STDMETHODIMP OnUIDeactivate(BOOL) override { return S_OK; }
-  STDMETHODIMP OnInPlaceDeactivate() override {
-    ++deactivations;
-    return S_OK;
-  }
-  STDMETHODIMP DiscardUndoState() override { return S_OK; }
-  STDMETHODIMP DeactivateAndUndo() override { return S_OK; }
-  STDMETHODIMP OnPosRectChange(LPCRECT) override { return S_OK; }
-
-  // ---- IDispatch: the ambient properties ----
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
-    if (!result) return E_POINTER;
-    if (id == DISPID_AMBIENT_DISPLAYNAME) {
-      result->vt = VT_BSTR;
-      result->bstrVal = SysAllocString(displayName.c_str());
-      return S_OK;
-    }
-    if (id == DISPID_AMBIENT_USERMODE) {
-      result->vt = VT_BOOL;
-      result->boolVal = userMode ? VARIANT_TRUE : VARIANT_FALSE;
-      return S_OK;
-    }
-    return DISP_E_MEMBERNOTFOUND;
-  }
-
-  RECT place{10, 20, 110, 70};
-  std::wstring displayName = L"Panel7";
-  bool userMode = true;
-  int activations = 0;
-  int deactivations = 0;
-  int saves = 0;
-
- private:
-  HWND window_;
-};
-
-// Records the events a control raises, with their arguments.
-class EventSink final : public IDispatch {
- public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, DIID___Sheenframe)
-               ? this
-               : nullptr;
-    return *ppv ? S_OK : E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
-    std::wstring event = std::to_wstring(id);
-    // The arguments, first first (the platform passes them last first),
-    // each by reference.
-    for (UINT i = params->cArgs; i-- > 0;) {
-      VARIANT value;
-      VariantInit(&value);
-      VariantCopyInd(&value, &params->rgvarg[i]);
-      VariantChangeType(&value, &value, 0, VT_BSTR);
-      event += L" " + std::wstring(value.vt == VT_BSTR ? value.bstrVal : L"?");
-      VariantClear(&value);
-    }
-    events.push_back(event);
-    return S_OK;
-  }
-
-  std::vector<std::wstring> events;
-};
-
-class PropertySink final : public IPropertyNotifySink {
- public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPropertyNotifySink) ? this : nullptr;
-    return *ppv ? S_OK : E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP OnChanged(DISPID id) override {
-    changed.push_back(id);
-    return S_OK;
-  }
-  STDMETHODIMP OnRequestEdit(DISPID) override { return S_OK; }
-
-  std::vector<DISPID> changed;
-};
 
 void Pump() {
   MSG message;
@@ -289,6 +130,23 @@ TEST_F(ContainerTest, InputOfTheWindowReachesAdvisedSinksAsEvents) {
   sink.events.clear();
   Press(control, 1, 1);
   EXPECT_TRUE(sink.events.empty()) << "an unadvised sink hears nothing";
+}
+
+// The window shows the cursor that MousePointer names.
+TEST_F(ContainerTest, TheMousePointerIsTheWindowsCursor) {
+  HWND control = Activate();
+  static const struct {
+    LONG pointer;
+    LPCWSTR cursor;
+  } cases[] = {{0, IDC_ARROW}, {2, IDC_CROSS}, {3, IDC_IBEAM}, {11, IDC_WAIT}, {14, IDC_HELP}, {15, IDC_SIZEALL}};
+  for (const auto& c : cases) {
+    VARIANT pointer{};
+    pointer.vt = VT_I4;
+    pointer.lVal = c.pointer;
+    ASSERT_EQ(PutByName(panel_.As<IDispatch>(IID_IDispatch).get(), L"MousePointer", pointer), S_OK);
+    SendMessageW(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, c.cursor)) << "MousePointer " << c.pointer;
+  }
 }
 
 TEST_F(ContainerTest, TheContainerHearsOfEveryPropertyChange) {

@@ -201,9 +201,9 @@ TEST(Persistence, ACompoundFileHoldsThePropertiesInItsContentsStream) {
   Com<ILockBytes> bytes;
   ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Put()), S_OK);
   Com<IStorage> storage;
-  ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                                         storage.Put()),
-            S_OK);
+  ASSERT_EQ(
+      StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage.Put()),
+      S_OK);
   {
     Com<_Sheenframe> p = NewPanel();
     SetTestProperties(p.get());

@@ -9,6 +9,11 @@
 //       a new panel (InitNew) gets the properties by name, then saves into
 //       a property bag; the bag's entries are printed as one JSON object,
 //       typed as our own platform's form files type them
+//   native_probe events SCALEMODE X Y
+//       a panel in a container of ours whose form has that ScaleMode (-1:
+//       a form without one) is pressed and released at pixel (X, Y) of its
+//       window; the events an advised sink hears are printed, one a line:
+//       their dispatch id and arguments
 //   native_probe fontname FACE
 //       the name the platform's font object gives that face
 //   native_probe atl CASES
@@ -34,6 +39,7 @@
 //
 #include "client/com_support.h"
 #include "client/draw_target.h"
+#include "client/test_container.h"
 
 namespace native {
 namespace {
@@ -357,6 +363,38 @@ int AtlCases(const wchar_t* path) {
   return status;
 }
 
+int Events(int scaleMode, int x, int y) {
+  HWND window = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 200, 150, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  TestSite site(window);
+  site.SetParentScaleMode(scaleMode);
+  int status = 1;
+  {
+    Com<IOleObject> panel;
+    if (FAILED(CreateByProgId(L"Sheenframe.Sheenframe", IID_IOleObject, panel.PutVoid()))) return 1;
+    panel->SetClientSite(&site);
+    panel.As<IPersistStreamInit>(IID_IPersistStreamInit)->InitNew();
+    panel->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &site, 0, window, &site.place);
+    HWND control = nullptr;
+    panel.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&control);
+    Com<IConnectionPoint> point;
+    panel.As<IConnectionPointContainer>(IID_IConnectionPointContainer)
+        ->FindConnectionPoint(DIID___Sheenframe, point.Put());
+    EventSink sink;
+    DWORD cookie = 0;
+    if (control && point && SUCCEEDED(point->Advise(&sink, &cookie))) {
+      SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+      SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+      for (const std::wstring& event : sink.events) std::printf("%ls\n", event.c_str());
+      point->Unadvise(cookie);
+      status = 0;
+    }
+    panel->Close(OLECLOSE_NOSAVE);
+  }
+  DestroyWindow(window);
+  return status;
+}
+
 int Bag(int count, wchar_t** settings) {
   Com<_Sheenframe> panel = NewPanel();
   if (!panel) return 1;
@@ -400,6 +438,8 @@ int wmain(int argc, wchar_t** argv) {
     status = native::Bag(argc - 2, argv + 2);
   } else if (wcscmp(argv[1], L"atl") == 0 && argc == 3) {
     status = native::AtlCases(argv[2]);
+  } else if (wcscmp(argv[1], L"events") == 0 && argc == 5) {
+    status = native::Events(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]));
   } else if (wcscmp(argv[1], L"fontname") == 0 && argc == 3) {
     status = native::FontName(argv[2]);
   } else {
