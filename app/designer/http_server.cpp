@@ -33,6 +33,8 @@ constexpr int kBacklog = 128;
 // How long the loop waits before accepting again when the system has no
 // descriptor to give.
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+// What a refused client may still send (and have dropped) after its answer.
+constexpr uint64_t kLingerBytes = uint64_t{1} << 20;
 
 std::string_view View(beast::string_view text) { return {text.data(), text.size()}; }
 
@@ -276,8 +278,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (ec == http::error::header_limit)
       return Refuse(431, "the request's headers are larger than the designer takes (" +
                              std::to_string(kMaxHeaderBytes >> 10) + " KiB)");
-    if (ec == http::error::body_limit)
+    if (ec == http::error::body_limit) {
+      // A client that declared its body is still sending it: what it sends
+      // is read and dropped, so that it reads the answer instead of a reset.
+      const auto declared = parser_->content_length();
+      linger_ = declared ? (*declared <= kMaxBody + kLingerBytes ? *declared : 0) : kLingerBytes;
       return Refuse(413, "the request is larger than the designer takes (" + std::to_string(kMaxBody >> 20) + " MiB)");
+    }
     Refuse(400, "the request is not HTTP/1.1 the designer can read: " + ec.message());
   }
 
@@ -333,9 +340,29 @@ class Connection : public std::enable_shared_from_this<Connection> {
     stream_.expires_after(kWriteDeadline);
     const std::array<asio::const_buffer, 2> buffers{asio::buffer(out_), asio::buffer(body_)};
     asio::async_write(stream_, buffers, [self = shared_from_this(), keepAlive](beast::error_code ec, size_t) {
+      if (!ec && self->linger_ > 0) return self->Linger();
       if (ec || !keepAlive) return self->Close();
       self->body_.clear();
       self->ReadHeader();
+    });
+  }
+
+  // After a refusal: the answer is all that is sent, and what the client
+  // still sends is dropped, up to linger_ bytes within the header deadline.
+  void Linger() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(kHeaderDeadline);
+    Drain();
+  }
+
+  void Drain() {
+    if (linger_ == 0) return Close();
+    scratch_.resize(size_t{64} << 10);
+    stream_.async_read_some(asio::buffer(scratch_), [self = shared_from_this()](beast::error_code ec, size_t n) {
+      if (ec) return self->Close();
+      self->linger_ -= std::min<uint64_t>(self->linger_, n);
+      self->Drain();
     });
   }
 
@@ -404,6 +431,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   int served_ = 0;
   std::string out_;
   std::string body_;
+  uint64_t linger_ = 0;
+  std::string scratch_;
   // An event stream's listener, its keep-alive beat and what waits to be
   // written while a write is under way.
   std::shared_ptr<EventStream::Listener> listener_;
