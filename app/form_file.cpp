@@ -12,6 +12,7 @@
 #include <limits>
 #include <ostream>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "app/form_json_values.h"
@@ -54,6 +55,18 @@ Json ValueJson(const ClassFacts* facts, const std::string& name, const Variant& 
   return p ? ReadableJson(*p, value) : form_json::ValueToJson(value);
 }
 
+// Appends the kept members that neither the object nor the bag has, in
+// their order: straight onto the object's list of members, since Json's
+// own insertion searches the list for every key it adds.
+void AppendKept(Json& properties, const std::vector<std::pair<std::string, std::string>>& kept,
+                const runtime::PropertyBag* bag) {
+  std::unordered_set<std::string> names;
+  for (const auto& [name, value] : properties.items()) names.insert(name);
+  auto& members = static_cast<Json::object_t::Container&>(properties.get_ref<Json::object_t&>());
+  for (const auto& [name, text] : kept)
+    if ((!bag || !bag->Contains(name)) && names.insert(name).second) members.emplace_back(name, Json::parse(text));
+}
+
 // The control's own properties, then those kept from its file that it did
 // not write anew.
 Json PropertiesToJson(const FormControl& control, std::string_view where, FormSpelling spelling) {
@@ -66,8 +79,7 @@ Json PropertiesToJson(const FormControl& control, std::string_view where, FormSp
       throw FormFileError(std::string(where) + ": property '" + entry.name + "': " + e.what());
     }
   }
-  for (const auto& [name, text] : control.keptProperties)
-    if (!control.properties.Contains(name) && !properties.contains(name)) properties[name] = Json::parse(text);
+  AppendKept(properties, control.keptProperties, &control.properties);
   return properties;
 }
 
@@ -97,6 +109,7 @@ Json FormPropertiesToJson(const FormFile& form, FormSpelling spelling) {
   properties["ScaleMode"] =
       form.scaleMode ? ValueJson(&facts, "ScaleMode", Variant(int32_t{*form.scaleMode}), spelling) : Json(nullptr);
   properties["BackColor"] = ValueJson(&facts, "BackColor", Variant(form.backColor), spelling);
+  AppendKept(properties, form.keptProperties, nullptr);
   return properties;
 }
 

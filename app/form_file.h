@@ -106,6 +106,9 @@ struct FormFile {
   std::vector<FormControl> controls;
   // The file's "$schema", kept for a save.
   std::string schema;
+  // Form properties the reader does not know, as name and JSON text, kept
+  // for a save, which writes them after the form's own.
+  std::vector<std::pair<std::string, std::string>> keptProperties;
 };
 
 // Beside the library's controls a form may hold the container's own simple

@@ -34,6 +34,8 @@ constexpr std::string_view kControlKeys[] = {"class", "name",   "left",       "t
                                              "width", "height", "properties", "controls"};
 
 constexpr std::string_view kKeptForSave = ": left out (a save keeps it as it is)";
+// How much of a control's path a warning shows.
+constexpr size_t kShownWho = 80;
 
 // Where the reader is: the JSON pointer of the object, how a failure names
 // it ("controls[0]"), and how a warning names the control ("Toolbar.Save").
@@ -63,6 +65,7 @@ class FormReader {
     if (version > kFormVersion)
       Fail("the file", "has version " + std::to_string(version) + ", newer than the version " +
                            std::to_string(kFormVersion) + " this program reads");
+    WarnDuplicates();
     WarnUnknownKeys(root, {"", "the file", "the file"}, kFileKeys);
     FormFile form;
     if (const auto schema = root.find("$schema"); schema != root.end() && schema->is_string())
@@ -83,14 +86,25 @@ class FormReader {
     const std::optional<TextPosition> at = atKey ? positions_.Key(pointer) : positions_.Value(pointer);
     warnings_ << source_;
     if (at) warnings_ << ':' << at->line << ':' << at->column;
-    warnings_ << ": warning: " << Printable(who) << ": " << Printable(what) << '\n';
+    warnings_ << ": warning: " << Shortened(who, kShownWho) << ": " << Printable(what) << '\n';
+  }
+
+  // Keys given twice, wherever they are: the last value is the one read.
+  void WarnDuplicates() const {
+    for (const DuplicateKey& d : positions_.Duplicates()) {
+      const TextPosition first = positions_.PositionOf(d.first);
+      const TextPosition second = positions_.PositionOf(d.second);
+      warnings_ << source_ << ':' << second.line << ':' << second.column << ": warning: the key " << QuotedName(d.key)
+                << " is given twice (first at " << first.line << ':' << first.column
+                << "): the last value is the one read\n";
+    }
   }
 
   void WarnUnknownKeys(const Json& object, const Place& at, std::span<const std::string_view> known) const {
     for (const auto& [key, value] : object.items()) {
       if (std::find(known.begin(), known.end(), key) != known.end()) continue;
       Warn(MemberPointer(at.pointer, key), true, at.who,
-           "unknown key '" + key + "'" + DidYouMean(key, known) + ": left out");
+           "unknown key " + QuotedName(key) + DidYouMean(key, known) + ": left out");
     }
   }
 
@@ -163,9 +177,12 @@ void FormReader::ReadForm(const Json& j, FormFile& form) {
   ForEachProperty(j, at, [&](const std::string& key, const Json& value, const std::string& here) {
     if (const PropertyFacts* p = FindProperty(FormClass(), key))
       ReadFormProperty(*p, value, here, form);
-    else
+    else {
       Warn(here, true, at.who,
-           "class Form has no property '" + key + "'" + DidYouMean(key, PersistedNames(FormClass())) + ": left out");
+           "class Form has no property " + QuotedName(key) + DidYouMean(key, PersistedNames(FormClass())) +
+               std::string(kKeptForSave));
+      form.keptProperties.emplace_back(key, value.dump());
+    }
   });
 }
 
@@ -240,7 +257,7 @@ FormControl FormReader::ReadControl(const Json& j, const Place& at, const std::s
   const ClassFacts* facts = ControlClass(control.className);
   if (!facts) {
     Warn(MemberPointer(at.pointer, "class"), false, path,
-         "unknown control class '" + control.className + "'" + DidYouMean(control.className, ControlClassNames()) +
+         "unknown control class " + QuotedName(control.className) + DidYouMean(control.className, ControlClassNames()) +
              ": left out, with any controls inside it (a save keeps it as it is)");
     control.kept = j.dump();
     return control;
@@ -262,7 +279,7 @@ void FormReader::ReadProperties(const Json& j, const ClassFacts& facts, const Pl
     const PropertyFacts* p = FindProperty(facts, key);
     if (!p || !p->persisted) {
       const std::string what = p ? std::string(p->name) + " is not kept in form files"
-                                 : "class " + std::string(facts.name) + " has no property '" + key + "'" +
+                                 : "class " + std::string(facts.name) + " has no property " + QuotedName(key) +
                                        DidYouMean(key, PersistedNames(facts));
       Warn(here, true, at.who, what + std::string(kKeptForSave));
       control.keptProperties.emplace_back(key, value.dump());
@@ -274,7 +291,7 @@ void FormReader::ReadProperties(const Json& j, const ClassFacts& facts, const Pl
       Warn(here, false, at.who, std::string(p->name) + ": " + e.what() + std::string(kKeptForSave));
       control.keptProperties.emplace_back(p->name, value.dump());
     } catch (const ValueProblem& e) {
-      Warn(here, false, at.who, "property '" + key + "': " + e.what() + std::string(kKeptForSave));
+      Warn(here, false, at.who, "property " + QuotedName(key) + ": " + e.what() + std::string(kKeptForSave));
       control.keptProperties.emplace_back(p->name, value.dump());
     }
   });
@@ -327,7 +344,7 @@ FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::o
   Json root;
   JsonPositions positions;
   if (const std::optional<JsonParseError> error = ParseJsonWithPositions(text, root, positions)) {
-    const TextPosition at = PositionOf(text, error->offset);
+    const TextPosition at = positions.PositionOf(error->offset);
     throw FormFileError(Printable(sourceName) + ": line " + std::to_string(at.line) + ", column " +
                         std::to_string(at.column) + ": " + Printable(error->problem));
   }

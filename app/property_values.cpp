@@ -61,7 +61,7 @@ constexpr std::string_view kFontExpected =
 constexpr std::string_view kPictureExpected = "a BMP or ICO file, empty or Nothing";
 
 [[noreturn]] void Refuse(std::string_view text, std::string_view expected, std::string_view suggestion = {}) {
-  throw ValueError(Quoted(text) + " is not " + std::string(expected) + std::string(suggestion));
+  throw ValueError(QuotedName(text) + " is not " + std::string(expected) + std::string(suggestion));
 }
 
 // "an sfStyle", "a GradType": the article as the name is read aloud.
@@ -134,9 +134,9 @@ Ref<Picture> ParsePicture(std::string_view text, const PictureSource& source) {
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return source.pictures ? source.pictures->Load(data) : LoadPicture(data);
   } catch (const AutomationError& e) {
-    throw ValueError("cannot load the picture " + Quoted(file.string()) + ": " + e.Description());
+    throw ValueError("cannot load the picture " + QuotedName(file.string(), kShownPathCharacters) + ": " + e.Description());
   } catch (const HostFileError& e) {
-    throw ValueError("cannot load the picture " + Quoted(file.string()) + ": " + e.Reason());
+    throw ValueError("cannot load the picture " + QuotedName(file.string(), kShownPathCharacters) + ": " + e.Reason());
   }
 }
 
