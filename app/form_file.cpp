@@ -157,7 +157,8 @@ void SaveForm(const std::string& path, const FormFile& form, const OutputOptions
   }
 }
 
-FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget) {
+FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget,
+                  const std::filesystem::path& pictureRoot) {
   std::string text;
   try {
     text = ReadInputFile(path, "form");
@@ -167,7 +168,7 @@ FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* b
   // Pictures that the form names by file lie beside it; beside standard
   // input is the current folder.
   const std::filesystem::path folder = path == kStandardStream ? "" : std::filesystem::path(path).parent_path();
-  return FormFromJson(text, path == kStandardStream ? "standard input" : path, warnings, budget, folder);
+  return FormFromJson(text, path == kStandardStream ? "standard input" : path, warnings, budget, folder, pictureRoot);
 }
 
 const FormControl* FindFirstControl(const FormFile& form, std::string_view className) {

@@ -166,10 +166,12 @@ class FormBudget;
 // messages; warnings receives one line per thing left out, with its line
 // and column. What the form costs is charged to budget (form_limits.h), or
 // to a budget of its own. Pictures named by file are found from
-// pictureFolder (the current folder when empty). Throws FormFileError, or
+// pictureFolder (the current folder when empty), and must lie inside
+// pictureRoot when it is given (PictureSource). Throws FormFileError, or
 // FormLimitError for a form beyond a limit.
 FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::ostream& warnings,
-                      FormBudget* budget = nullptr, const std::filesystem::path& pictureFolder = {});
+                      FormBudget* budget = nullptr, const std::filesystem::path& pictureFolder = {},
+                      const std::filesystem::path& pictureRoot = {});
 
 // Writes the form file by the rules of host_files.h: a temporary file in
 // the target's folder, which must exist, renamed into place,
@@ -178,8 +180,11 @@ FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::o
 void SaveForm(const std::string& path, const FormFile& form, const OutputOptions& options = {},
               std::ostream* standardOutput = nullptr, FormSpelling spelling = FormSpelling::Typed);
 
-// Reads the form file ("-": standard input) by the rules of host_files.h.
-FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget = nullptr);
+// Reads the form file ("-": standard input) by the rules of host_files.h;
+// the pictures it names by file lie beside it (inside pictureRoot when it
+// is given).
+FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget = nullptr,
+                  const std::filesystem::path& pictureRoot = {});
 
 // The first control of the class at the top level of the form, or null.
 const FormControl* FindFirstControl(const FormFile& form, std::string_view className);

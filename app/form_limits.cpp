@@ -116,11 +116,12 @@ void CheckControls(const std::vector<FormControl>& controls, const std::string& 
 
 }  // namespace
 
-void CheckFormLimits(const FormFile& form, std::string_view sourceName) {
+int64_t CheckFormLimits(const FormFile& form, std::string_view sourceName) {
   FormBudget budget{std::string(sourceName)};
   budget.Form(form.width, form.height);
   std::set<const sf::Picture*> seen;
   CheckControls(form.controls, "", budget, seen);
+  return budget.Used();
 }
 
 }  // namespace sf::app

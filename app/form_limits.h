@@ -115,8 +115,9 @@ class PictureStore {
 };
 
 // Checks a form made in memory (by a designer, the gallery, a test) against
-// every limit, as the reader checks a form file as it reads it. Throws
-// FormLimitError, naming the first control beyond a limit.
-void CheckFormLimits(const FormFile& form, std::string_view sourceName);
+// every limit, as the reader checks a form file as it reads it, and answers
+// the pixels it takes of its budget. Throws FormLimitError, naming the
+// first control beyond a limit.
+int64_t CheckFormLimits(const FormFile& form, std::string_view sourceName);
 
 }  // namespace sf::app

@@ -48,13 +48,14 @@ struct Place {
 class FormReader {
  public:
   FormReader(std::string_view source, std::ostream& warnings, FormBudget& budget, const JsonPositions& positions,
-             std::filesystem::path pictureFolder)
+             std::filesystem::path pictureFolder, std::filesystem::path pictureRoot)
       : source_(Printable(source)),
         warnings_(warnings),
         budget_(budget),
         positions_(positions),
         pictures_(budget),
-        pictureFolder_(std::move(pictureFolder)) {}
+        pictureFolder_(std::move(pictureFolder)),
+        pictureRoot_(std::move(pictureRoot)) {}
 
   FormFile Read(const Json& root) {
     if (!root.is_object()) Fail("the file", "is not a JSON object");
@@ -156,6 +157,7 @@ class FormReader {
   const JsonPositions& positions_;
   PictureStore pictures_;
   std::filesystem::path pictureFolder_;
+  std::filesystem::path pictureRoot_;
 };
 
 void FormReader::ReadForm(const Json& j, FormFile& form) {
@@ -322,7 +324,7 @@ Variant InFileType(const PropertyFacts& p, const Variant& v, std::string_view wr
 // that a save writes it back as it was; or a plain whole number for an
 // Integer property.
 Variant FormReader::ReadValue(const PropertyFacts& p, const Json& value) {
-  const PictureSource source{pictureFolder_, &pictures_};
+  const PictureSource source{pictureFolder_, &pictures_, pictureRoot_};
   if (value.is_string() && p.spelling.vt != typelib::Vt::Str)
     return InFileType(p, ParseValue(p.spelling, value.get<std::string>(), source), value.dump());
   if (value.is_object() && value.contains("file") && p.spelling.vt == typelib::Vt::Picture) {
@@ -340,7 +342,7 @@ Variant FormReader::ReadValue(const PropertyFacts& p, const Json& value) {
 }  // namespace
 
 FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::ostream& warnings, FormBudget* budget,
-                      const std::filesystem::path& pictureFolder) {
+                      const std::filesystem::path& pictureFolder, const std::filesystem::path& pictureRoot) {
   Json root;
   JsonPositions positions;
   if (const std::optional<JsonParseError> error = ParseJsonWithPositions(text, root, positions)) {
@@ -349,7 +351,7 @@ FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::o
                         std::to_string(at.column) + ": " + Printable(error->problem));
   }
   FormBudget own{std::string(sourceName)};
-  return FormReader(sourceName, warnings, budget ? *budget : own, positions, pictureFolder).Read(root);
+  return FormReader(sourceName, warnings, budget ? *budget : own, positions, pictureFolder, pictureRoot).Read(root);
 }
 
 }  // namespace sf::app

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 #include "app/form_limits.h"
@@ -124,11 +127,32 @@ T ParseFloating(std::string_view text) {
   return v;
 }
 
+// The file inside the root that the path names, every link followed;
+// nothing for one that leaves it or is not there, which are not told apart.
+std::optional<std::filesystem::path> InsideRoot(const std::filesystem::path& file, const std::filesystem::path& root) {
+  std::error_code error;
+  const std::filesystem::path canonicalRoot = std::filesystem::canonical(root, error);
+  if (error) return std::nullopt;
+  const std::filesystem::path canonical = std::filesystem::canonical(file, error);
+  if (error) return std::nullopt;
+  const auto [rootEnd, fileEnd] =
+      std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonical.begin(), canonical.end());
+  return rootEnd == canonicalRoot.end() ? std::optional(canonical) : std::nullopt;
+}
+
 Ref<Picture> ParsePicture(std::string_view text, const PictureSource& source) {
   if (SameNoCase(text, "Nothing")) return nullptr;
   if (SameNoCase(text, "empty")) return LoadPicture();
   if (text.empty()) Refuse(text, kPictureExpected);
-  const std::filesystem::path file = source.folder.empty() ? std::filesystem::path(text) : source.folder / text;
+  std::filesystem::path file = source.folder.empty() ? std::filesystem::path(text) : source.folder / text;
+  if (!source.root.empty()) {
+    const std::optional<std::filesystem::path> inside =
+        std::filesystem::path(text).is_absolute() ? std::nullopt : InsideRoot(file, source.root);
+    if (!inside)
+      throw ValueError("the picture " + QuotedName(std::string(text), kShownPathCharacters) +
+                       " is not a file of the designer's folder");
+    file = *inside;
+  }
   try {
     const std::string bytes = ReadInputFile(file.string(), "picture");
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

@@ -108,7 +108,7 @@ StartingForm LoadStartingForm(const std::string& path, std::ostream& err) {
     start.form.height = 300;
     return start;
   }
-  start.form = LoadForm(file.string(), err);
+  start.form = LoadForm(file.string(), err, nullptr, start.folder);
   return start;
 }
 

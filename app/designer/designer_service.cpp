@@ -22,6 +22,11 @@ constexpr int32_t kNewFormHeight = 300;
 
 Reply JsonReply(const Json& j) { return Reply{j.dump()}; }
 
+std::vector<std::string> WithNote(std::vector<std::string> lines, const std::string& note) {
+  if (!note.empty()) lines.push_back(note);
+  return lines;
+}
+
 Json OutlineOf(const std::vector<FormControl>& controls) {
   Json list = Json::array();
   for (const FormControl& c : controls)
@@ -206,7 +211,7 @@ Json DesignerService::StateJson() const {
               {"canRedo", s.CanRedo()},
               {"undo", s.UndoLabel()},
               {"redo", s.RedoLabel()},
-              {"warnings", lastWarnings_},
+              {"warnings", WithNote(lastWarnings_, s.HistoryNote())},
               {"recovery", recovery_.Path() ? Json(folder_.Relative(*recovery_.Path())) : Json()},
               {"recovered", earlierCopies_},
               {"form",
@@ -254,7 +259,7 @@ Reply DesignerService::PutForm(const std::string& text) {
     std::ostringstream warnings;
     FormFile form;
     try {
-      form = FormFromJson(text, "the request", warnings);
+      form = FormFromJson(text, "the request", warnings, nullptr, folder_.Root(), folder_.Root());
       CheckRenderExtents(form, "the request");
     } catch (const FormFileError& e) {
       Refuse(Refusal::BadRequest, e.what());
@@ -316,8 +321,9 @@ Reply DesignerService::Open(const Json& request) {
   std::ostringstream warnings;
   FormFile form;
   try {
-    form =
-        path ? LoadForm(folder_.FileToOpen(*path).string(), warnings) : FormFromJson(uploaded->dump(), name, warnings);
+    // Pictures named by file are found inside the designer's folder alone.
+    form = path ? LoadForm(folder_.FileToOpen(*path).string(), warnings, nullptr, folder_.Root())
+                : FormFromJson(uploaded->dump(), name, warnings, nullptr, folder_.Root(), folder_.Root());
     CheckRenderExtents(form, name);
   } catch (const FormFileError& e) {
     Refuse(Refusal::BadRequest, e.what());

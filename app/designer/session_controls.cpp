@@ -8,6 +8,8 @@
 #include "app/designer/design_error.h"
 #include "app/designer/design_rules.h"
 #include "app/designer/design_session.h"
+
+#include "app/form_limits.h"
 #include "app/panel_values.h"
 #include "app/property_catalog.h"
 #include "platform/base/text_compare.h"
@@ -125,11 +127,16 @@ PutTarget TargetOf(std::string_view className, const std::string& name) {
 std::vector<DesignSession::PreparedPut> DesignSession::PreparePuts(const ControlSite& site,
                                                                    const ControlPatch& patch) const {
   std::vector<PreparedPut> puts;
+  // A picture is checked against what the form has left of its budget
+  // before it is decoded, and one the session has already is shared.
+  const int64_t available = kMaxFormPixels - CheckFormLimits(document_, sourceName_);
+  const PictureLoader load{[&](int64_t width, int64_t height) { SessionPictures::Admit(width, height, available); },
+                           [&](std::span<const uint8_t> bytes) { return pictures_.Load(bytes, available); }};
   for (const auto& [name, json] : patch.properties) {
     const PutTarget target = TargetOf(design_->ClassOf(site), name);
     PreparedPut put{std::string(target.facts->name), target.kind, Variant(), std::nullopt};
     try {
-      put.value = ValueFromJson(target.facts->spelling, put.name, json);
+      put.value = ValueFromJson(target.facts->spelling, put.name, json, load);
     } catch (const AutomationError& e) {
       put.error = e;
     }
