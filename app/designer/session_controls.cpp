@@ -128,8 +128,14 @@ std::vector<DesignSession::PreparedPut> DesignSession::PreparePuts(const Control
                                                                    const ControlPatch& patch) const {
   std::vector<PreparedPut> puts;
   // A picture is checked against what the form has left of its budget
-  // before it is decoded, and one the session has already is shared.
-  const int64_t available = kMaxFormPixels - CheckFormLimits(document_, sourceName_);
+  // without the pictures the patch replaces, before it is decoded; one the
+  // session has already is shared.
+  FormFile without = document_;
+  {
+    const auto [list, index] = LocateEntry(without.controls, site.Name());
+    for (const auto& [name, json] : patch.properties) (*list)[index].properties.Store(name, Variant(nullptr));
+  }
+  const int64_t available = kMaxFormPixels - CheckFormLimits(without, sourceName_);
   const PictureLoader load{[&](int64_t width, int64_t height) { SessionPictures::Admit(width, height, available); },
                            [&](std::span<const uint8_t> bytes) { return pictures_.Load(bytes, available); }};
   for (const auto& [name, json] : patch.properties) {
