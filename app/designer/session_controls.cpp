@@ -135,9 +135,12 @@ std::vector<DesignSession::PreparedPut> DesignSession::PreparePuts(const Control
     const auto [list, index] = LocateEntry(without.controls, site.Name());
     for (const auto& [name, json] : patch.properties) (*list)[index].properties.Store(name, Variant(nullptr));
   }
-  const int64_t available = kMaxFormPixels - CheckFormLimits(without, sourceName_);
-  const PictureLoader load{[&](int64_t width, int64_t height) { SessionPictures::Admit(width, height, available); },
-                           [&](std::span<const uint8_t> bytes) { return pictures_.Load(bytes, available); }};
+  const Rect bounds = site.Bounds();
+  const PictureAllowance allowance{kMaxFormPixels - CheckFormLimits(without, sourceName_),
+                                   std::max<int64_t>(bounds.Width(), 1) * std::max<int64_t>(bounds.Height(), 1),
+                                   site.Kind() == SiteKind::UserControl};
+  const PictureLoader load{[&](int64_t width, int64_t height) { SessionPictures::Admit(width, height, allowance); },
+                           [&](std::span<const uint8_t> bytes) { return pictures_.Load(bytes, allowance); }};
   for (const auto& [name, json] : patch.properties) {
     const PutTarget target = TargetOf(design_->ClassOf(site), name);
     PreparedPut put{std::string(target.facts->name), target.kind, Variant(), std::nullopt};

@@ -35,13 +35,15 @@ void ForEachPicture(Controls& controls, const Visit& visit) {
 
 }  // namespace
 
-void SessionPictures::Admit(int64_t width, int64_t height, int64_t available) {
+void SessionPictures::Admit(int64_t width, int64_t height, const PictureAllowance& allowance) {
   const int64_t area = std::max<int64_t>(width, 1) * std::max<int64_t>(height, 1);
   if (width > kMaxSide || height > kMaxSide || area > kMaxSurfacePixels)
     Refuse(Refusal::BadRequest, "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
                                     " pixels; the host takes at most " + std::to_string(kMaxSide) + " pixels a side and " +
                                     std::to_string(kMaxSurfacePixels) + " (2^26) pixels in all");
-  if (area > available)
+  const int64_t cost =
+      area + (allowance.libraryCarrier ? kLibrarySurfaces * std::max<int64_t>(0, area - allowance.carrierArea) : 0);
+  if (cost > allowance.available)
     Refuse(Refusal::BadRequest, "the picture of " + std::to_string(width) + " x " + std::to_string(height) +
                                     " pixels takes the form beyond its budget of " + std::to_string(kMaxFormPixels) +
                                     " (2^28) pixels for all its surfaces, draw areas and pictures");
@@ -54,11 +56,11 @@ Ref<Picture> SessionPictures::Find(std::span<const uint8_t> bytes, size_t hash) 
   return nullptr;
 }
 
-Ref<Picture> SessionPictures::Load(std::span<const uint8_t> bytes, int64_t available) {
+Ref<Picture> SessionPictures::Load(std::span<const uint8_t> bytes, const PictureAllowance& allowance) {
   const size_t hash = HashOf(bytes);
   if (Ref<Picture> known = Find(bytes, hash)) return known;
   const PictureExtent extent = PeekPictureExtent(bytes);
-  Admit(extent.width, extent.height, available);
+  Admit(extent.width, extent.height, allowance);
   Ref<Picture> picture = LoadPicture(bytes);
   if (!picture->FileData().empty()) pictures_.emplace(hash, picture);
   return picture;

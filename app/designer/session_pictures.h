@@ -16,16 +16,25 @@
 
 namespace sf::app::designer {
 
+// What a new picture may cost: the pixels the form's budget has left, and
+// the control that will carry it, which a library control is charged up to
+// the picture's size (it may size itself to it).
+struct PictureAllowance {
+  int64_t available = 0;
+  int64_t carrierArea = 0;
+  bool libraryCarrier = false;
+};
+
 class SessionPictures {
  public:
   // The picture of the file: the session's own when it has one of the same
   // bytes, else a new one, decoded only once its size is known to fit a
-  // surface and the available pixels (what the form's budget has left).
-  // Throws DesignError (a bad request) for one that does not, and raises
-  // AutomationError 481 for data that is no picture.
-  Ref<Picture> Load(std::span<const uint8_t> bytes, int64_t available);
+  // surface and the allowance. Throws DesignError (a bad request) for one
+  // that does not, and raises AutomationError 481 for data that is no
+  // picture.
+  Ref<Picture> Load(std::span<const uint8_t> bytes, const PictureAllowance& allowance);
   // Refuses a picture of that size as Load does, before it is decoded.
-  static void Admit(int64_t width, int64_t height, int64_t available);
+  static void Admit(int64_t width, int64_t height, const PictureAllowance& allowance);
   // Replaces each picture the document carries by the session's picture of
   // the same file, and takes on those it did not have.
   void Share(FormFile& document);

@@ -53,6 +53,14 @@ std::string Panels(int count, int64_t width, int64_t height, const std::string& 
   return list;
 }
 
+std::string OpaqueLabels(int count) {
+  std::string list;
+  for (int i = 0; i < count; ++i)
+    list += (i ? ", " : "") + R"({"class": "Label", "name": "L)" + std::to_string(i) +
+            R"(", "left": 0, "top": 0, "width": 8192, "height": 8192, "properties": {"BackStyle": "vbOpaque"}})";
+  return list;
+}
+
 // An RLE8 bitmap of 60-odd bytes that declares width x height and ends at
 // once: every pixel black, a thousandfold expansion.
 std::vector<uint8_t> RleBomb(int32_t width, int32_t height) {
@@ -87,11 +95,16 @@ struct HostileCase {
 std::vector<HostileCase> HostileCases() {
   const std::string bomb = PictureValue(RleBomb(8192, 8192));
   return {
-      {"four 8192-pixel panels go beyond the budget",
-       Form(Panels(4, 8192, 8192)),
+      {"two 8192-pixel panels go beyond the budget",
+       Form(Panels(2, 8192, 8192)),
        {"render", "FORM"},
        kExitFailure,
        "control 'P1' takes the form beyond its budget of 268435456 (2^28) pixels"},
+      {"4,096 opaque labels over an 8192 x 8192 form go beyond the budget, which bounds drawing too",
+       Form(OpaqueLabels(4096), 8192, 8192),
+       {"render", "FORM"},
+       kExitFailure,
+       "control 'L3' takes the form beyond its budget of 268435456 (2^28) pixels"},
       {"a panel of 16384 x 16384",
        Form(Panels(1, 16384, 16384)),
        {"render", "FORM"},
@@ -116,7 +129,7 @@ std::vector<HostileCase> HostileCases() {
        Form(Panels(16, 1, 1, bomb + R"(, "Style": 2, "AutoSize": 1)")),
        {"render", "FORM"},
        kExitFailure,
-       "control 'P1', sized to its picture, takes the form beyond its budget"},
+       "control 'P0', sized to its picture, takes the form beyond its budget"},
       {"more controls than a form holds",
        Form(Panels(kMaxFormControls + 1, 1, 1)),
        {"render", "FORM"},
@@ -353,7 +366,7 @@ TEST(HostileForms, APictureCarriedBySeveralControlsIsDecodedOnce) {
   EXPECT_EQ(object(0), object(1));
   EXPECT_EQ(object(1), object(2));
   // The form, three panels sized to the picture, and the picture once.
-  EXPECT_EQ(budget.Used(), 100 + 3 * 2 * 64 * 32 + 64 * 32);
+  EXPECT_EQ(budget.Used(), 100 + 3 * kLibrarySurfaces * 64 * 32 + 64 * 32);
 }
 
 TEST(HostileForms, AFullHandleTableIsAnErrorThatNamesIt) {

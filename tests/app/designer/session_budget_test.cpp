@@ -19,21 +19,24 @@
 namespace sf::app::designer {
 namespace {
 
-// A 1-bit BMP of side x side pixels, every byte of its rows fill: 8 MiB of
-// file for 2^26 pixels.
-std::vector<uint8_t> MonochromeBmp(int32_t side, uint8_t fill) {
-  const uint32_t stride = (static_cast<uint32_t>(side) + 31) / 32 * 4;
+// A 1-bit BMP of 8192 x 4096 pixels, every byte of its rows fill: 4 MiB
+// of file for 2^25 pixels, an eighth of the budget. A panel that carries
+// it is charged as if sized to it, so the form holds half its budget.
+std::vector<uint8_t> MonochromeBmp(uint8_t fill) {
+  constexpr int32_t width = 8192;
+  constexpr int32_t height = 4096;
+  const uint32_t stride = (static_cast<uint32_t>(width) + 31) / 32 * 4;
   std::vector<uint8_t> b = {'B', 'M'};
-  PutLe(b, 62 + stride * static_cast<uint32_t>(side), 4);
+  PutLe(b, 62 + stride * static_cast<uint32_t>(height), 4);
   PutLe(b, 0, 4);
   PutLe(b, 62, 4);
-  for (const uint32_t v : {40u, static_cast<uint32_t>(side), static_cast<uint32_t>(side)}) PutLe(b, v, 4);
+  for (const uint32_t v : {40u, static_cast<uint32_t>(width), static_cast<uint32_t>(height)}) PutLe(b, v, 4);
   PutLe(b, 1, 2);
   PutLe(b, 1, 2);
   for (int i = 0; i < 6; ++i) PutLe(b, 0, 4);
   PutLe(b, 0x000000, 4);
   PutLe(b, 0xFFFFFF, 4);
-  b.resize(b.size() + static_cast<size_t>(stride) * static_cast<size_t>(side), fill);
+  b.resize(b.size() + static_cast<size_t>(stride) * static_cast<size_t>(height), fill);
   return b;
 }
 
@@ -90,11 +93,10 @@ TEST_F(SessionBudgetTest, StepsShareOnePictureObjectPerFile) {
 }
 
 TEST_F(SessionBudgetTest, TheHistoryLetsItsOldestStepsGoWhenItsPicturesFillTheBudget) {
-  // Each picture is a quarter of the budget; the panel that carries it is
-  // charged as if sized to it, so the form holds one, and the history one
-  // more only while the form's own leave room.
-  const std::vector<uint8_t> pictures[] = {MonochromeBmp(8192, 0x00), MonochromeBmp(8192, 0xFF)};
-  for (int i = 0; i < 4; ++i) session_.PatchControl("A", Properties({{"Picture", PictureJson(pictures[i % 2])}}));
+  // The form holds half the budget with one picture, so the history holds
+  // at most three more pictures of its own.
+  for (const uint8_t fill : {0x00, 0x11, 0x22, 0x33, 0x44, 0x55})
+    session_.PatchControl("A", Properties({{"Picture", PictureJson(MonochromeBmp(fill))}}));
   EXPECT_GT(session_.HistoryDropped(), 0u);
   EXPECT_NE(session_.HistoryNote().find("the history let go of its"), std::string::npos) << session_.HistoryNote();
   // Whatever steps are left undo to forms within the budget.
@@ -102,9 +104,9 @@ TEST_F(SessionBudgetTest, TheHistoryLetsItsOldestStepsGoWhenItsPicturesFillTheBu
 }
 
 TEST_F(SessionBudgetTest, APictureBeyondWhatIsLeftIsRefusedBeforeItIsDecoded) {
-  session_.PatchControl("A", Properties({{"Picture", PictureJson(MonochromeBmp(8192, 0x00))}}));
+  session_.PatchControl("A", Properties({{"Picture", PictureJson(MonochromeBmp(0x00))}}));
   const std::string before = FormToJson(session_.Document());
-  const Json patch = PictureJson(MonochromeBmp(8192, 0x55));
+  const Json patch = PictureJson(MonochromeBmp(0x55));
   (void)PeakSinceLastCall();
   const int64_t resident = Resident();
   try {
@@ -114,7 +116,7 @@ TEST_F(SessionBudgetTest, APictureBeyondWhatIsLeftIsRefusedBeforeItIsDecoded) {
     EXPECT_EQ(e.Kind(), Refusal::BadRequest);
     EXPECT_NE(std::string(e.what()).find("takes the form beyond its budget"), std::string::npos) << e.what();
   }
-  // Decoded, its pixels alone would have been 256 MiB.
+  // Decoded, its pixels alone would have been 128 MiB.
   EXPECT_LT(PeakSinceLastCall() - resident, int64_t{64} << 20);
   EXPECT_EQ(FormToJson(session_.Document()), before);
 }
