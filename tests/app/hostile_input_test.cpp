@@ -56,7 +56,7 @@ std::string Panels(int count, int64_t width, int64_t height, const std::string& 
 std::string OpaqueLabels(int count) {
   std::string list;
   for (int i = 0; i < count; ++i)
-    list += (i ? ", " : "") + R"({"class": "Label", "name": "L)" + std::to_string(i) +
+    list += std::string(i ? ", " : "") + R"({"class": "Label", "name": "L)" + std::to_string(i) +
             R"(", "left": 0, "top": 0, "width": 8192, "height": 8192, "properties": {"BackStyle": "vbOpaque"}})";
   return list;
 }
