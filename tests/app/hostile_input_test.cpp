@@ -203,6 +203,50 @@ TEST(HostileInput, EachCaseGivesItsMessageAndStatusAndWritesNothing) {
   }
 }
 
+// A BMP file's headers (BITMAPINFOHEADER) declaring what is given, with
+// pixels bytes after them.
+std::string BmpHeaders(int32_t width, int32_t height, uint16_t bitCount, uint32_t compression, size_t pixels) {
+  std::vector<uint8_t> b = {'B', 'M'};
+  const auto le = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  le(static_cast<uint32_t>(54 + pixels), 4);
+  le(0, 4);
+  le(54, 4);
+  for (const uint32_t v : {40u, static_cast<uint32_t>(width), static_cast<uint32_t>(height)}) le(v, 4);
+  le(1, 2);
+  le(bitCount, 2);
+  le(compression, 4);
+  for (int i = 0; i < 5; ++i) le(0, 4);
+  b.resize(b.size() + pixels, 0);
+  return {b.begin(), b.end()};
+}
+
+TEST(HostileInput, PictureRefusalsNameTheirCauseAndShareTheirStatus) {
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* cause;
+  } cases[] = {
+      {"empty.bmp", "", "Invalid picture: the file is empty"},
+      {"wide.bmp", BmpHeaders(2147483647, 1, 24, 0, 16), "Invalid picture: its size is beyond what a picture may have"},
+      {"cut.bmp", BmpHeaders(64, 64, 24, 0, 100), "Invalid picture: the file is cut short"},
+      {"jpeg.bmp", BmpHeaders(4, 4, 24, 4, 64), "Invalid picture: it is in a form"},
+      {"text.bmp", "not a picture at all", "Invalid picture: it is not a BMP or ICO file"},
+  };
+  const fs::path folder = Folder("picture-causes");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteText(folder / c.file, c.bytes);
+    fs::remove(folder / "out.png");
+    const HostResult r = RunHostCommand({"panel", "--set", "Style=sfsPicture", "--set",
+                                         "Picture=" + (folder / c.file).string(), "-o", (folder / "out.png").string()});
+    EXPECT_EQ(r.status, kExitUsage) << r.err;
+    EXPECT_NE(r.err.find(c.cause), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(folder / "out.png"));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Outputs
 // ---------------------------------------------------------------------------
