@@ -87,8 +87,8 @@ class PositionRecorder {
   struct Frame {
     Json* container;
     uint32_t node;
-    size_t next = 0;           // an array's next index
-    Json* member = nullptr;    // an object's member whose key came last
+    size_t next = 0;         // an array's next index
+    Json* member = nullptr;  // an object's member whose key came last
     Slot* memberSlot = nullptr;
   };
 

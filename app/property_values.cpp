@@ -157,12 +157,13 @@ Ref<Picture> ParsePicture(std::string_view text, const PictureSource& source) {
     const std::string bytes = ReadInputFile(file.string(), "picture");
     // An empty file is no picture (LoadPicture would make it the empty one).
     if (bytes.empty())
-      throw ValueError("cannot load the picture " + QuotedName(file.string(), kShownPathCharacters) +
-                       ": " + AutomationError(kErrInvalidPicture).Description() + ": the file is empty");
+      throw ValueError("cannot load the picture " + QuotedName(file.string(), kShownPathCharacters) + ": " +
+                       AutomationError(kErrInvalidPicture).Description() + ": the file is empty");
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return source.pictures ? source.pictures->Load(data) : LoadPicture(data);
   } catch (const AutomationError& e) {
-    throw ValueError("cannot load the picture " + QuotedName(file.string(), kShownPathCharacters) + ": " + e.Description());
+    throw ValueError("cannot load the picture " + QuotedName(file.string(), kShownPathCharacters) + ": " +
+                     e.Description());
   } catch (const HostFileError& e) {
     throw ValueError("cannot load the picture " + QuotedName(file.string(), kShownPathCharacters) + ": " + e.Reason());
   }

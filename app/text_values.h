@@ -57,9 +57,8 @@ std::string PrintableLines(std::string_view text);
 
 // The text reduced to a name that is safe as a file name in the current
 // folder: letters, digits, '-', '_', '.', ' ' and UTF-8 beyond ASCII (but
-// for the characters that reorder text or have no width) are kept, anything else becomes '_'; a leading '.' or '-' (a hidden file, an
-// option) becomes '_' too, and the name is cut to 200 bytes. Empty when
-// nothing of it is left.
+// for the characters that reorder text or have no width) are kept, anything else becomes '_'; a leading '.' or '-' (a
+// hidden file, an option) becomes '_' too, and the name is cut to 200 bytes. Empty when nothing of it is left.
 std::string SafeFileName(std::string_view text);
 
 // The whole text as a number; from_chars takes no '+', no blanks and, for

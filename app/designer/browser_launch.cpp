@@ -10,8 +10,8 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
-#include <utility>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -69,8 +69,9 @@ RedirectPage::RedirectPage(const std::string& url) {
   folder_ = pattern;
   file_ = folder_ + "/designer.html";
   const int fd = open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  const std::string page = "<!DOCTYPE html>\n<meta charset=\"utf-8\">\n<meta http-equiv=\"refresh\" content=\"0; url=" + url +
-                           "\">\n<title>Sheenframe Designer</title>\n<a href=\"" + url + "\">Sheenframe Designer</a>\n";
+  const std::string page =
+      "<!DOCTYPE html>\n<meta charset=\"utf-8\">\n<meta http-equiv=\"refresh\" content=\"0; url=" + url +
+      "\">\n<title>Sheenframe Designer</title>\n<a href=\"" + url + "\">Sheenframe Designer</a>\n";
   const bool written = fd >= 0 && write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size());
   if (fd >= 0) close(fd);
   if (!written) {

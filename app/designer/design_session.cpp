@@ -276,9 +276,9 @@ void DesignSession::KeepHistoryWithinBudget() {
 
 std::string DesignSession::HistoryNote() const {
   if (historyDropped_ == 0) return {};
-  return "Undo goes back fewer steps: the history let go of its " + std::to_string(historyDropped_) +
-         " oldest step" + (historyDropped_ == 1 ? "" : "s") +
-         " to keep the form and its history within the budget of " + std::to_string(kMaxFormPixels) + " (2^28) pixels";
+  return "Undo goes back fewer steps: the history let go of its " + std::to_string(historyDropped_) + " oldest step" +
+         (historyDropped_ == 1 ? "" : "s") + " to keep the form and its history within the budget of " +
+         std::to_string(kMaxFormPixels) + " (2^28) pixels";
 }
 
 void DesignSession::Changed() {

@@ -81,7 +81,7 @@ HttpResponse Answer(Handler handler) {
     HttpResponse r;
     r.status = 500;
     r.body = Json{{"error", e.Number()}, {"description", e.Description()}}.dump(-1, ' ', false,
-                                                                                  Json::error_handler_t::replace);
+                                                                                Json::error_handler_t::replace);
     return r;
   } catch (const std::exception& e) {
     return ErrorResponse(500, e.what());
@@ -146,7 +146,8 @@ const ApiRoute kApiRoutes[] = {
     {"GET", "/api/outline", Plain<&DesignerService::Outline>},
     {"GET", "/api/files", Plain<&DesignerService::Files>},
     {"GET", "/api/form", Plain<&DesignerService::FormText>},
-    {"PUT", "/api/form", [](DesignerService& s, const HttpRequest& req, const std::string&) { return s.PutForm(req.body); }},
+    {"PUT", "/api/form",
+     [](DesignerService& s, const HttpRequest& req, const std::string&) { return s.PutForm(req.body); }},
     {"PATCH", "/api/form", WithBody<&DesignerService::PatchForm>},
     {"POST", "/api/new", WithBody<&DesignerService::NewForm>},
     {"POST", "/api/open", WithBody<&DesignerService::Open>},
@@ -159,7 +160,9 @@ const ApiRoute kApiRoutes[] = {
     {"GET", "/api/controls/NAME",
      [](DesignerService& s, const HttpRequest&, const std::string& name) { return s.DescribeControl(name); }},
     {"PATCH", "/api/controls/NAME",
-     [](DesignerService& s, const HttpRequest& req, const std::string& name) { return s.PatchControl(name, Body(req)); }},
+     [](DesignerService& s, const HttpRequest& req, const std::string& name) {
+       return s.PatchControl(name, Body(req));
+     }},
     {"DELETE", "/api/controls/NAME",
      [](DesignerService& s, const HttpRequest&, const std::string& name) { return s.DeleteControl(name); }},
     {"GET", "/api/render.png",
@@ -184,8 +187,9 @@ const ApiRoute* FindRoute(const HttpRequest& req, std::string* name) {
 bool IsPagePath(std::string_view path) {
   if (path == "/") return true;
   if (path.size() < 2 || path[0] != '/') return false;
-  return std::all_of(path.begin() + 1, path.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-'; });
+  return std::all_of(path.begin() + 1, path.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-';
+  });
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "app/designer/designer_service.h"
 
 #include <algorithm>
-#include <type_traits>
 #include <sstream>
+#include <type_traits>
 
 #include "app/designer/design_error.h"
 #include "app/designer/request_fields.h"
@@ -188,7 +188,12 @@ void DesignerService::Stopping() { ui_.Close(); }
 
 DesignerService::StopOutcome DesignerService::Finish(std::chrono::milliseconds wait) {
   StopOutcome outcome;
-  if (!ui_.Last([&] { outcome.copy = WriteRecoveryCopy(); outcome.problem = recoveryProblem_; }, wait)) {
+  if (!ui_.Last(
+          [&] {
+            outcome.copy = WriteRecoveryCopy();
+            outcome.problem = recoveryProblem_;
+          },
+          wait)) {
     outcome.current = false;
     const std::lock_guard lock(lastCopyMutex_);
     outcome.copy = lastCopy_;

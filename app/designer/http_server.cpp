@@ -272,8 +272,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // A request that could not be read: answered when the client is still
   // there to read it, then closed.
   void Failed(beast::error_code ec) {
-    if (closed_ || ec == asio::error::operation_aborted || ec == beast::error::timeout || ec == http::error::end_of_stream ||
-        ec == asio::error::eof || ec == asio::error::connection_reset)
+    if (closed_ || ec == asio::error::operation_aborted || ec == beast::error::timeout ||
+        ec == http::error::end_of_stream || ec == asio::error::eof || ec == asio::error::connection_reset)
       return Close();
     if (ec == http::error::header_limit)
       return Refuse(431, "the request's headers are larger than the designer takes (" +
@@ -307,8 +307,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void Dispatch(HttpRequest request, bool keepAlive) {
     if (std::optional<HttpResponse> quick = server_.screen(request)) return Answer(std::move(*quick), keepAlive);
-    server_.workers.Post([self = shared_from_this(), request = std::move(request), keepAlive,
-                          door = server_.door, &handler = server_.handler]() {
+    server_.workers.Post([self = shared_from_this(), request = std::move(request), keepAlive, door = server_.door,
+                          &handler = server_.handler]() {
       HttpResponse response;
       try {
         response = handler(request);
@@ -519,8 +519,9 @@ HttpServer::HttpServer(const std::string& host, int port, Screen screen, Handler
     impl_->port = a.local_endpoint().port();
   } catch (const boost::system::system_error& e) {
     const bool inUse = e.code() == asio::error::address_in_use;
-    throw std::runtime_error("cannot listen on " + where + ": " +
-                             (inUse ? std::string("the port is in use (--port 0 picks a free one)") : e.code().message()));
+    throw std::runtime_error(
+        "cannot listen on " + where + ": " +
+        (inUse ? std::string("the port is in use (--port 0 picks a free one)") : e.code().message()));
   }
 }
 

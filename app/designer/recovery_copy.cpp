@@ -156,8 +156,7 @@ std::vector<fs::path> RecoveryCopy::Earlier(const FormFolder& folder, const std:
   std::error_code error;
   for (fs::directory_iterator it(where, error), end; !error && it != end; it.increment(error)) {
     std::error_code kind;
-    if (!IsCopyOf(it->path().filename().string(), stem) || !it->is_regular_file(kind) || it->is_symlink(kind))
-      continue;
+    if (!IsCopyOf(it->path().filename().string(), stem) || !it->is_regular_file(kind) || it->is_symlink(kind)) continue;
     found.emplace_back(it->last_write_time(kind), it->path());
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -39,8 +39,9 @@ void SessionPictures::Admit(int64_t width, int64_t height, const PictureAllowanc
   const int64_t area = std::max<int64_t>(width, 1) * std::max<int64_t>(height, 1);
   if (width > kMaxSide || height > kMaxSide || area > kMaxSurfacePixels)
     Refuse(Refusal::BadRequest, "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                                    " pixels; the host takes at most " + std::to_string(kMaxSide) + " pixels a side and " +
-                                    std::to_string(kMaxSurfacePixels) + " (2^26) pixels in all");
+                                    " pixels; the host takes at most " + std::to_string(kMaxSide) +
+                                    " pixels a side and " + std::to_string(kMaxSurfacePixels) +
+                                    " (2^26) pixels in all");
   const int64_t cost =
       area + (allowance.libraryCarrier ? kLibrarySurfaces * std::max<int64_t>(0, area - allowance.carrierArea) : 0);
   if (cost > allowance.available)

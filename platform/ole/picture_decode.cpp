@@ -70,7 +70,8 @@ struct DibHeader {
 DibHeader ReadDibHeader(const ByteReader& r, uint64_t at) {
   DibHeader h;
   h.size = r.U32(at);
-  if (std::ranges::find(image::kKnownHeaderSizes, h.size) == std::end(image::kKnownHeaderSizes)) InvalidPicture(image::PictureFault::Unsupported);
+  if (std::ranges::find(image::kKnownHeaderSizes, h.size) == std::end(image::kKnownHeaderSizes))
+    InvalidPicture(image::PictureFault::Unsupported);
   if (!r.Has(at, h.size)) InvalidPicture(image::PictureFault::Truncated);
   if (h.size == image::kCoreHeaderSize) {
     h.width = r.U16(at + image::kCoreWidth);
@@ -399,7 +400,8 @@ int PeekIconDepth(std::span<const uint8_t> bytes) {
 std::vector<IconEntry> ReadIconDirectory(const ByteReader& r) {
   if (r.U16(0) != 0 || r.U16(2) != image::kIconResourceType) InvalidPicture(image::PictureFault::NotAPicture);
   const uint16_t count = r.U16(4);
-  if (count == 0 || !r.Has(image::kIconDirSize, image::kIconEntrySize * count)) InvalidPicture(image::PictureFault::Truncated);
+  if (count == 0 || !r.Has(image::kIconDirSize, image::kIconEntrySize * count))
+    InvalidPicture(image::PictureFault::Truncated);
   std::vector<IconEntry> entries(count);
   for (uint16_t i = 0; i < count; ++i) {
     const uint64_t at = image::kIconDirSize + image::kIconEntrySize * i;
@@ -441,7 +443,8 @@ std::vector<uint8_t> DecodeAndMask(int32_t width, int32_t height, std::span<cons
 DecodedImage DecodeIconDib(std::span<const uint8_t> bytes) {
   const ByteReader r(bytes);
   const DibLayout dib = ReadDibLayout(r, 0, true);
-  if (dib.compression != image::BI_RGB && dib.compression != image::BI_BITFIELDS) InvalidPicture(image::PictureFault::Unsupported);
+  if (dib.compression != image::BI_RGB && dib.compression != image::BI_BITFIELDS)
+    InvalidPicture(image::PictureFault::Unsupported);
   const Palette palette = ReadPalette(r, dib);
   const uint64_t colorBytes = RowStride(dib.width, dib.bitCount) * uint64_t(dib.height);
   const auto colorBits = r.Bytes(dib.bitsAt, colorBytes);

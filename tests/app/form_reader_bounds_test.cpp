@@ -22,8 +22,9 @@ std::string Head() {
 }
 
 std::string BoxWith(const std::string& properties) {
-  return Head() + R"(, "controls": [{"class": "Box", "name": "B", "left": 0, "top": 0, "width": 1, "height": 1,)"
-                  R"( "properties": {)" +
+  return Head() +
+         R"(, "controls": [{"class": "Box", "name": "B", "left": 0, "top": 0, "width": 1, "height": 1,)"
+         R"( "properties": {)" +
          properties + "}}]}";
 }
 
@@ -80,9 +81,8 @@ TEST(FormReaderBounds, ShapesThatWouldBeQuadraticReadInWellUnderASecond) {
        "'CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC\u2026 (16777216 bytes)'"},
       {"a name near a real one, 16 MiB long", BoxWith("\"FillColo" + std::string(size_t{16} << 20, 'r') + "\": 1"),
        "(16777224 bytes)': left out"},
-      {"100,000 controls' worth of members", Head() + R"(, "x": [)" + Repeated(R"({"a": 1, "b": [2, 3]})", 100000, ",") +
-                                                 "]}",
-       "unknown key 'x'"},
+      {"100,000 controls' worth of members",
+       Head() + R"(, "x": [)" + Repeated(R"({"a": 1, "b": [2, 3]})", 100000, ",") + "]}", "unknown key 'x'"},
   };
   for (const auto& c : cases) {
     const Outcome o = Read(c.text);
@@ -154,8 +154,12 @@ TEST(FormReaderBounds, PlacesAreFoundThroughTheirContainers) {
     bool key;
     size_t line, column;
   } cases[] = {
-      {"/a", true, 1, 2},       {"/a", false, 1, 7},          {"/a/1", false, 1, 11},
-      {"/a/1/b~0~1c", true, 1, 12}, {"/a/1/b~0~1c/1/d", false, 1, 31}, {"/e", true, 2, 2},
+      {"/a", true, 1, 2},
+      {"/a", false, 1, 7},
+      {"/a/1", false, 1, 11},
+      {"/a/1/b~0~1c", true, 1, 12},
+      {"/a/1/b~0~1c/1/d", false, 1, 31},
+      {"/e", true, 2, 2},
   };
   for (const auto& c : cases) {
     const std::optional<TextPosition> at = c.key ? positions.Key(c.pointer) : positions.Value(c.pointer);

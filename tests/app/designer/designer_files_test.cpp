@@ -119,10 +119,10 @@ TEST_F(DesignerFilesTest, ADownloadIsNamedInQuotesAndEncoded) {
   designer_.Send("POST", "/api/new", Json::object());
   designer_.Send("PATCH", "/api/form", {{"name", "a\"; filename*=UTF-8''evil.html \u00E9"}});
   // Read as sent: the client library would decode the value.
-  const std::string answer = RawExchange(designer_.Port(), "GET /api/form?download=1&token=" + designer_.Server().Token() +
-                                                               " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                                                               std::to_string(designer_.Port()) +
-                                                               "\r\nConnection: close\r\n\r\n");
+  const std::string answer =
+      RawExchange(designer_.Port(), "GET /api/form?download=1&token=" + designer_.Server().Token() +
+                                        " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(designer_.Port()) +
+                                        "\r\nConnection: close\r\n\r\n");
   EXPECT_NE(answer.find("\r\nContent-Disposition: attachment; filename=\"a__ filename__UTF-8__evil.html __.json\"; "
                         "filename*=UTF-8''a__%20filename__UTF-8__evil.html%20%C3%A9.json\r\n"),
             std::string::npos)

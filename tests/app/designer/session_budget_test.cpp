@@ -40,9 +40,7 @@ std::vector<uint8_t> MonochromeBmp(uint8_t fill) {
   return b;
 }
 
-Json PictureJson(const std::vector<uint8_t>& file) {
-  return Json{{"data", form_json::EncodeBase64(file)}};
-}
+Json PictureJson(const std::vector<uint8_t>& file) { return Json{{"data", form_json::EncodeBase64(file)}}; }
 
 const Picture* PictureOf(const DesignSession& session, size_t control) {
   for (const auto& e : session.Document().controls.at(control).properties.Entries())
