@@ -230,8 +230,7 @@ std::optional<HttpResponse> DesignerServer::Screen(const HttpRequest& req) const
     r.admitted = true;
     return r;
   }
-  if (req.method != "GET" && req.method != "HEAD")
-    return ErrorResponse(405, "the page is read with GET, not " + req.method);
+  if (req.method != "GET") return ErrorResponse(405, "the page is read with GET, not " + req.method);
   HttpResponse r;
   if (req.path == "/toolbox.png") {
     r.type = "image/png";
