@@ -22,9 +22,10 @@ import unittest
 from designer_harness import EXE, EXAMPLES, Designer, test_folder
 
 MIB = 1 << 20
-# What a hostile case may grow the server by: a few buffers, never the
-# hostile input itself.
-MEMORY_BOUND = 48 * MIB
+# What a hostile case may grow the server by: a few buffers and at most one
+# body of 32 MiB as it is read (with the sanitizers' own keeping of freed
+# memory), never the hostile input itself, which runs to gigabytes.
+MEMORY_BOUND = 256 * MIB
 
 
 def copy_example(folder, name):
