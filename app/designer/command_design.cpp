@@ -152,12 +152,38 @@ int CountLiveGdiObjects() {
   return total;
 }
 
+// Serves until a stop signal, then leaves the unsaved changes in their
+// recovery copy; the exit status.
+int Serve(const DesignOptions& o, StartingForm start, const sigset_t& signals, std::ostream& out, std::ostream& err) {
+  designer::FormFolder folder(start.folder);
+  TidyFolder(folder, start.file, err);
+  DesignerServer server(o.address, std::move(folder), start.file, std::move(start.form), start.saved);
+  if (o.address.host != designer::kLoopbackHost)
+    WarningMessage(err, "design") << "listening on " << o.address.host
+                                  << ": whoever reaches this address and has the token can edit and save the forms of "
+                                  << start.folder.string() << "\n";
+  server.Start();
+  out << "Designer at " << server.Url() << std::endl;
+  const std::optional<designer::RedirectPage> page = o.open ? designer::OpenInBrowser(server.Url(), err) : std::nullopt;
+  AwaitStop(signals);
+  server.Stop();
+  const designer::DesignerService::StopOutcome outcome = server.Service().Finish(kStopWait);
+  ReportRecovery(outcome, err);
+  const int status = outcome.problem.empty() ? kExitOk : kExitFailure;
+  if (!outcome.current) {
+    // The session is still drawing what a request asked for; the stop
+    // does not wait for it.
+    err.flush();
+    std::_Exit(status);
+  }
+  return status;
+}
+
 }  // namespace
 
 int RunDesign(Arguments args, std::ostream& out, std::ostream& err) {
   const std::optional<DesignOptions> parsed = ParseDesignArguments(args, out);
   if (!parsed) return kExitOk;
-  const DesignOptions& o = *parsed;
   sigset_t signals;
   sigemptyset(&signals);
   for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
@@ -167,33 +193,7 @@ int RunDesign(Arguments args, std::ostream& out, std::ostream& err) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   const int gdiBefore = CountLiveGdiObjects();
-  StartingForm start = LoadStartingForm(o.form, err);
-  int status = kExitOk;
-  {
-    designer::FormFolder folder(start.folder);
-    TidyFolder(folder, start.file, err);
-    DesignerServer server(o.address, std::move(folder), start.file, std::move(start.form), start.saved);
-    if (o.address.host != designer::kLoopbackHost)
-      WarningMessage(err, "design")
-          << "listening on " << o.address.host
-          << ": whoever reaches this address and has the token can edit and save the forms of " << start.folder.string()
-          << "\n";
-    server.Start();
-    out << "Designer at " << server.Url() << std::endl;
-    const std::optional<designer::RedirectPage> page =
-        o.open ? designer::OpenInBrowser(server.Url(), err) : std::nullopt;
-    AwaitStop(signals);
-    server.Stop();
-    const designer::DesignerService::StopOutcome outcome = server.Service().Finish(kStopWait);
-    ReportRecovery(outcome, err);
-    if (!outcome.current) {
-      // The session is still drawing what a request asked for; the stop
-      // does not wait for it.
-      err.flush();
-      std::_Exit(outcome.problem.empty() ? kExitOk : kExitFailure);
-    }
-    if (!outcome.problem.empty()) status = kExitFailure;
-  }
+  int status = Serve(*parsed, LoadStartingForm(parsed->form, err), signals, out, err);
   // Every object the session made went with it.
   if (const int left = CountLiveGdiObjects() - gdiBefore; left != 0) {
     ErrorMessage(err, "design") << left << " GDI objects were left alive\n";

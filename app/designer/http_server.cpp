@@ -324,8 +324,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::string Head(const HttpResponse& r, bool keepAlive, size_t length) const {
     std::string head = StatusLine(r.status);
     head += "Content-Type: " + r.type + "\r\n";
-    for (const auto& [name, value] : server_.commonHeaders) head += name + ": " + value + "\r\n";
-    for (const auto& [name, value] : r.headers) head += name + ": " + value + "\r\n";
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    for (const Fields* fields : {static_cast<const Fields*>(&server_.commonHeaders), &r.headers})
+      for (const auto& [name, value] : *fields) head.append(name).append(": ").append(value).append("\r\n");
     if (!r.events) head += "Content-Length: " + std::to_string(length) + "\r\n";
     head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     return head;

@@ -56,8 +56,8 @@ Fd OpenFolder(const fs::path& folder) {
 std::string WriteTemporary(int folder, const std::string& text) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-r" +
-                             std::to_string(counter++) + std::string(kTemporarySuffix);
+    std::string name = std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-r" + std::to_string(counter++) +
+                       std::string(kTemporarySuffix);
     const Fd fd(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.get() < 0 && errno == EEXIST) continue;
     if (fd.get() < 0) Fail("(a temporary file)");
@@ -161,6 +161,7 @@ std::vector<fs::path> RecoveryCopy::Earlier(const FormFolder& folder, const std:
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<fs::path> paths;
+  paths.reserve(found.size());
   for (auto& [time, path] : found) paths.push_back(std::move(path));
   return paths;
 }
