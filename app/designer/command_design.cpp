@@ -164,7 +164,7 @@ int Serve(const DesignOptions& o, StartingForm start, const sigset_t& signals, s
                                   << start.folder.string() << "\n";
   server.Start();
   out << "Designer at " << server.Url() << std::endl;
-  const std::optional<designer::RedirectPage> page = o.open ? designer::OpenInBrowser(server.Url(), err) : std::nullopt;
+  std::optional<designer::RedirectPage> page = o.open ? designer::OpenInBrowser(server.Url(), err) : std::nullopt;
   AwaitStop(signals);
   server.Stop();
   const designer::DesignerService::StopOutcome outcome = server.Service().Finish(kStopWait);
@@ -172,7 +172,8 @@ int Serve(const DesignOptions& o, StartingForm start, const sigset_t& signals, s
   const int status = outcome.problem.empty() ? kExitOk : kExitFailure;
   if (!outcome.current) {
     // The session is still drawing what a request asked for; the stop
-    // does not wait for it.
+    // does not wait for it, but the page with the token goes.
+    page.reset();
     err.flush();
     std::_Exit(status);
   }
