@@ -78,6 +78,10 @@ struct HttpResponse {
 // An answer {"error": message}.
 HttpResponse ErrorResponse(int status, const std::string& message);
 
+// "%41" is 'A'; with plusIsBlank (a query) '+' is a blank. A '%' without
+// two hex digits stays as it is.
+std::string PercentDecoded(std::string_view text, bool plusIsBlank);
+
 class HttpServer {
  public:
   // Answers on the event loop what needs no waiting, or nothing to hand the
