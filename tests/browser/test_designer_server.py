@@ -179,6 +179,11 @@ class HostileClients(unittest.TestCase):
             answer = answer_of(s)
         self.assertLess(sent, 8 * MIB, "the server took %d MiB of headers" % (sent // MIB))
         self.assertIn(status_of(answer), (431, None))
+        # Many small fields are counted too.
+        with connect(self.designer) as s:
+            s.sendall(b"GET / HTTP/1.1\r\nHost: %s\r\n%s\r\n"
+                      % (host_of(self.designer).encode(), b"".join(b"X-%d: 1\r\n" % i for i in range(150))))
+            self.assertEqual(status_of(answer_of(s)), 431)
         self.assert_memory_bounded()
         self.assert_answers_within_a_second()
 
