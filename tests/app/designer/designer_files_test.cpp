@@ -102,17 +102,40 @@ TEST_F(DesignerFilesTest, SavesThroughLinksThatLeaveTheFolderAreRefused) {
   link("relative.json", "../" + away.filename().string() + "/written.json");
   link("inside.json", "sub/kept.json");
   link("loop.json", "loop.json");
+  link("up", folder_.parent_path());
   fs::create_directories(folder_ / "sub");
   const struct {
     const char* path;
     int status;
-  } cases[] = {{"dangling.json", 403}, {"relative.json", 403}, {"loop.json", 403}, {"inside.json", 200}};
+  } cases[] = {{"dangling.json", 403}, {"relative.json", 403},     {"loop.json", 403},
+               {"inside.json", 200},   {"up/nowhere/f.json", 403}, {"sub/nowhere/f.json", 404}};
   for (const auto& c : cases) {
     const httplib::Result r = designer_.Api().Post("/api/save", Json{{"path", c.path}}.dump(), "application/json");
     EXPECT_EQ(Status(r), c.status) << c.path << ": " << (r ? r->body : "");
   }
   EXPECT_FALSE(fs::exists(away / "written.json")) << "nothing was written outside";
   EXPECT_TRUE(fs::is_regular_file(folder_ / "sub" / "kept.json"));
+}
+
+TEST_F(DesignerFilesTest, OpenTellsNothingOfWhatIsOutside) {
+  const auto link = [&](const std::string& name, const fs::path& to) {
+    fs::remove(folder_ / name);
+    fs::create_symlink(to, folder_ / name);
+  };
+  link("up", folder_.parent_path());
+  link("dangling.json", folder_.parent_path() / "no-such-form.json");
+  fs::create_directories(folder_ / "sub");
+  const struct {
+    const char* path;
+    int status;
+  } cases[] = {{"up/no-such-form.json", 403},
+               {"up/nowhere/form.json", 403},
+               {"dangling.json", 403},
+               {"missing.json", 404},
+               {"sub/nowhere/form.json", 404}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Status(designer_.Api().Post("/api/open", Json{{"path", c.path}}.dump(), "application/json")), c.status)
+        << c.path;
 }
 
 TEST_F(DesignerFilesTest, ADownloadIsNamedInQuotesAndEncoded) {
