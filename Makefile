@@ -108,7 +108,7 @@ fuzz:
 	CC=clang CXX=clang++ $(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSHEENFRAME_SANITIZE=OFF -DSHEENFRAME_BENCH=OFF -DSHEENFRAME_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target picture_fuzz form_fuzz property_fuzz
-	@echo "fuzz: run each with build-fuzz/bin/TARGET_fuzz -max_total_time=60 fuzz/corpus/TARGET"
+	@echo "fuzz: run each with build-fuzz/bin/TARGET_fuzz -max_total_time=60 -rss_limit_mb=2048 fuzz/corpus/TARGET"
 	@echo "      (TARGET: picture, form, property; give a scratch folder first to keep what it finds)"
 
 install: build

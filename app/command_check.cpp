@@ -27,7 +27,7 @@ int RunCheck(Arguments args, std::ostream& out, std::ostream& err) {
   if (!line.Parse(args, out)) return kExitOk;
   const std::string source = *formPath == kStandardStream ? "standard input" : *formPath;
   std::ostringstream warnings, notes;
-  const FormFile form = LoadForm(*formPath, warnings, nullptr, &notes);
+  const FormFile form = LoadForm(*formPath, warnings, nullptr, {}, &notes);
   CheckRenderExtents(form, source);
   err << warnings.str() << notes.str();
   const int count = CountLines(warnings.str());

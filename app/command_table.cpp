@@ -149,8 +149,9 @@ int RunHost(Arguments args, std::ostream& out, std::ostream& err) {
   std::string_view command;
   int status = RunProgram(args, out, err, command);
   // Output that did not arrive (a full disk, a closed pipe) is a failure
-  // like any other, whatever the command thought of its work.
-  if (!out.flush()) {
+  // like any other, whatever the command thought of its work; a command
+  // that failed has said why already.
+  if (!out.flush() && status == kExitOk) {
     ErrorMessage(err, command) << "cannot write to standard output\n";
     if (status == kExitOk) status = kExitFailure;
   }

@@ -12,6 +12,7 @@
 #include <limits>
 #include <ostream>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "app/form_json_values.h"
@@ -54,6 +55,18 @@ Json ValueJson(const ClassFacts* facts, const std::string& name, const Variant& 
   return p ? ReadableJson(*p, value) : form_json::ValueToJson(value);
 }
 
+// Appends the kept members that neither the object nor the bag has, in
+// their order: straight onto the object's list of members, since Json's
+// own insertion searches the list for every key it adds.
+void AppendKept(Json& properties, const std::vector<std::pair<std::string, std::string>>& kept,
+                const runtime::PropertyBag* bag) {
+  std::unordered_set<std::string> names;
+  for (const auto& [name, value] : properties.items()) names.insert(name);
+  auto& members = static_cast<Json::object_t::Container&>(properties.get_ref<Json::object_t&>());
+  for (const auto& [name, text] : kept)
+    if ((!bag || !bag->Contains(name)) && names.insert(name).second) members.emplace_back(name, Json::parse(text));
+}
+
 // The control's own properties, then those kept from its file that it did
 // not write anew.
 Json PropertiesToJson(const FormControl& control, std::string_view where, FormSpelling spelling) {
@@ -66,8 +79,7 @@ Json PropertiesToJson(const FormControl& control, std::string_view where, FormSp
       throw FormFileError(std::string(where) + ": property '" + entry.name + "': " + e.what());
     }
   }
-  for (const auto& [name, text] : control.keptProperties)
-    if (!control.properties.Contains(name) && !properties.contains(name)) properties[name] = Json::parse(text);
+  AppendKept(properties, control.keptProperties, &control.properties);
   return properties;
 }
 
@@ -97,6 +109,7 @@ Json FormPropertiesToJson(const FormFile& form, FormSpelling spelling) {
   properties["ScaleMode"] =
       form.scaleMode ? ValueJson(&facts, "ScaleMode", Variant(int32_t{*form.scaleMode}), spelling) : Json(nullptr);
   properties["BackColor"] = ValueJson(&facts, "BackColor", Variant(form.backColor), spelling);
+  AppendKept(properties, form.keptProperties, nullptr);
   return properties;
 }
 
@@ -144,7 +157,8 @@ void SaveForm(const std::string& path, const FormFile& form, const OutputOptions
   }
 }
 
-FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget, std::ostream* notes) {
+FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget,
+                  const std::filesystem::path& pictureRoot, std::ostream* notes) {
   std::string text;
   try {
     text = ReadInputFile(path, "form");
@@ -154,7 +168,8 @@ FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* b
   // Pictures that the form names by file lie beside it; beside standard
   // input is the current folder.
   const std::filesystem::path folder = path == kStandardStream ? "" : std::filesystem::path(path).parent_path();
-  return FormFromJson(text, path == kStandardStream ? "standard input" : path, warnings, budget, folder, notes);
+  return FormFromJson(text, path == kStandardStream ? "standard input" : path, warnings, budget, folder, pictureRoot,
+                      notes);
 }
 
 const FormControl* FindFirstControl(const FormFile& form, std::string_view className) {

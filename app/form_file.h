@@ -106,6 +106,9 @@ struct FormFile {
   std::vector<FormControl> controls;
   // The file's "$schema", kept for a save.
   std::string schema;
+  // Form properties the reader does not know, as name and JSON text, kept
+  // for a save, which writes them after the form's own.
+  std::vector<std::pair<std::string, std::string>> keptProperties;
 };
 
 // Beside the library's controls a form may hold the container's own simple
@@ -165,11 +168,12 @@ class FormBudget;
 // and notes, when given, one line per thing worth knowing of a form that
 // reads well (a gradient of one colour). What the form costs is charged to
 // budget (form_limits.h), or to a budget of its own. Pictures named by file
-// are found from pictureFolder (the current folder when empty). Throws
+// are found from pictureFolder (the current folder when empty), and must
+// lie inside pictureRoot when it is given (PictureSource). Throws
 // FormFileError, or FormLimitError for a form beyond a limit.
 FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::ostream& warnings,
                       FormBudget* budget = nullptr, const std::filesystem::path& pictureFolder = {},
-                      std::ostream* notes = nullptr);
+                      const std::filesystem::path& pictureRoot = {}, std::ostream* notes = nullptr);
 
 // Writes the form file by the rules of host_files.h: a temporary file in
 // the target's folder, which must exist, renamed into place,
@@ -178,9 +182,11 @@ FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::o
 void SaveForm(const std::string& path, const FormFile& form, const OutputOptions& options = {},
               std::ostream* standardOutput = nullptr, FormSpelling spelling = FormSpelling::Typed);
 
-// Reads the form file ("-": standard input) by the rules of host_files.h.
+// Reads the form file ("-": standard input) by the rules of host_files.h;
+// the pictures it names by file lie beside it (inside pictureRoot when it
+// is given); notes as FormFromJson's.
 FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget = nullptr,
-                  std::ostream* notes = nullptr);
+                  const std::filesystem::path& pictureRoot = {}, std::ostream* notes = nullptr);
 
 // The first control of the class at the top level of the form, or null.
 const FormControl* FindFirstControl(const FormFile& form, std::string_view className);

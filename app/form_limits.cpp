@@ -21,8 +21,8 @@ bool SurfaceFits(int64_t width, int64_t height) {
 
 int64_t Area(int64_t width, int64_t height) { return std::max<int64_t>(width, 1) * std::max<int64_t>(height, 1); }
 
-// A library control's surface and its draw area.
-constexpr int64_t kLibrarySurfaces = 2;
+// A label or a box is drawn straight onto the form, each pixel of it once.
+constexpr int64_t kDrawnOnTheForm = 1;
 
 }  // namespace
 
@@ -61,7 +61,9 @@ void FormBudget::Control(const std::string& path, int32_t left, int32_t top, int
   constexpr int64_t kLast = std::numeric_limits<int32_t>::max();
   if (int64_t{left} + width > kLast || int64_t{top} + height > kLast)
     Refuse(current_, "reaches beyond the largest position a form can hold");
-  if (library) Charge(current_, kLibrarySurfaces * currentArea_);
+  // Each control costs its drawing, stacked ones each their own: the form
+  // composes every one of them over what lies beneath.
+  Charge(current_, (library ? kLibrarySurfaces : kDrawnOnTheForm) * currentArea_);
 }
 
 void FormBudget::Picture(PictureExtent extent, bool isNew) {
@@ -116,11 +118,12 @@ void CheckControls(const std::vector<FormControl>& controls, const std::string& 
 
 }  // namespace
 
-void CheckFormLimits(const FormFile& form, std::string_view sourceName) {
+int64_t CheckFormLimits(const FormFile& form, std::string_view sourceName) {
   FormBudget budget{std::string(sourceName)};
   budget.Form(form.width, form.height);
   std::set<const sf::Picture*> seen;
   CheckControls(form.controls, "", budget, seen);
+  return budget.Used();
 }
 
 }  // namespace sf::app

@@ -10,9 +10,11 @@
 //                      kMaxSide, every surface at most kMaxSurfacePixels
 //   positions          left + width and top + height within 32 bits
 //   controls           at most kMaxFormControls in one form
-//   budget             the form's surface, each library control's surface
-//                      and draw area, and each distinct picture's pixels
-//                      together at most kMaxFormPixels
+//   budget             the form's surface, each library control's surface,
+//                      draw area and background picture, each label's and
+//                      box's area, and each distinct picture's pixels
+//                      together at most kMaxFormPixels, which bounds both
+//                      the memory and the drawing time of any form
 //   input files        form files and pictures at most kMaxInputFileBytes,
 //                      and regular files only (input_files.h)
 //
@@ -43,6 +45,11 @@ inline constexpr int64_t kMaxSurfacePixels = kMaxPicturePixels;
 // form comes near it, while one form cannot demand more than a few GiB of
 // memory (each pixel is held a few times over while it is drawn).
 inline constexpr int64_t kMaxFormPixels = int64_t{1} << 28;
+// What a library control's pixel costs: its surface, its draw area, and the
+// picture its background keeps (the gradient's, or the mask of its
+// transparency). Measured, the costliest form within the budget so draws
+// in well under 10 s and 2 GB.
+inline constexpr int64_t kLibrarySurfaces = 3;
 // Far more than any real form holds, and few enough that the GDI handle
 // table (kGdiHandleCapacity objects, about eight for each panel) holds them
 // all with their fonts and pictures.
@@ -69,8 +76,8 @@ class FormBudget {
   // window made for it gets).
   void Form(int32_t width, int32_t height);
   // A control, named by its path ("Toolbar.Save"). A library control has a
-  // surface and a draw area; the container's labels and boxes draw onto the
-  // form.
+  // surface, a draw area and a background picture; the container's labels
+  // and boxes are drawn onto the form, and cost their area once.
   void Control(const std::string& path, int32_t left, int32_t top, int32_t width, int32_t height, bool library);
   // A picture that the last control carries: charged by its pixels when it
   // is new (a picture that several controls carry is decoded once), and
@@ -115,8 +122,9 @@ class PictureStore {
 };
 
 // Checks a form made in memory (by a designer, the gallery, a test) against
-// every limit, as the reader checks a form file as it reads it. Throws
-// FormLimitError, naming the first control beyond a limit.
-void CheckFormLimits(const FormFile& form, std::string_view sourceName);
+// every limit, as the reader checks a form file as it reads it, and answers
+// the pixels it takes of its budget. Throws FormLimitError, naming the
+// first control beyond a limit.
+int64_t CheckFormLimits(const FormFile& form, std::string_view sourceName);
 
 }  // namespace sf::app

@@ -38,6 +38,8 @@ constexpr std::string_view kControlKeys[] = {"class", "name",   "left",       "t
                                              "width", "height", "properties", "controls"};
 
 constexpr std::string_view kKeptForSave = ": left out (a save keeps it as it is)";
+// How much of a control's path a warning shows.
+constexpr size_t kShownWho = 80;
 
 // A value as the file gives it, for messages.
 std::string Written(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
@@ -53,14 +55,15 @@ struct Place {
 class FormReader {
  public:
   FormReader(std::string_view source, std::ostream& warnings, std::ostream* notes, FormBudget& budget,
-             const JsonPositions& positions, std::filesystem::path pictureFolder)
+             const JsonPositions& positions, std::filesystem::path pictureFolder, std::filesystem::path pictureRoot)
       : source_(Printable(source)),
         warnings_(warnings),
         notes_(notes),
         budget_(budget),
         positions_(positions),
         pictures_(budget),
-        pictureFolder_(std::move(pictureFolder)) {}
+        pictureFolder_(std::move(pictureFolder)),
+        pictureRoot_(std::move(pictureRoot)) {}
 
   FormFile Read(const Json& root) {
     if (!root.is_object()) Fail("the file", "is not a JSON object");
@@ -71,6 +74,7 @@ class FormReader {
     if (version > kFormVersion)
       Fail("the file", "has version " + std::to_string(version) + ", newer than the version " +
                            std::to_string(kFormVersion) + " this program reads");
+    WarnDuplicates();
     WarnUnknownKeys(root, {"", "the file", "the file"}, kFileKeys);
     FormFile form;
     if (const auto schema = root.find("$schema"); schema != root.end() && schema->is_string())
@@ -100,14 +104,25 @@ class FormReader {
     const std::optional<TextPosition> at = atKey ? positions_.Key(pointer) : positions_.Value(pointer);
     to << source_;
     if (at) to << ':' << at->line << ':' << at->column;
-    to << ": " << kind << ": " << Printable(who) << ": " << Printable(what) << '\n';
+    to << ": " << kind << ": " << Shortened(who, kShownWho) << ": " << Printable(what) << '\n';
+  }
+
+  // Keys given twice, wherever they are: the last value is the one read.
+  void WarnDuplicates() const {
+    for (const DuplicateKey& d : positions_.Duplicates()) {
+      const TextPosition first = positions_.PositionOf(d.first);
+      const TextPosition second = positions_.PositionOf(d.second);
+      warnings_ << source_ << ':' << second.line << ':' << second.column << ": warning: the key " << QuotedName(d.key)
+                << " is given twice (first at " << first.line << ':' << first.column
+                << "): the last value is the one read\n";
+    }
   }
 
   void WarnUnknownKeys(const Json& object, const Place& at, std::span<const std::string_view> known) const {
     for (const auto& [key, value] : object.items()) {
       if (std::find(known.begin(), known.end(), key) != known.end()) continue;
       Warn(MemberPointer(at.pointer, key), true, at.who,
-           "unknown key '" + key + "'" + DidYouMean(key, known) + ": left out");
+           "unknown key " + QuotedName(key) + DidYouMean(key, known) + ": left out");
     }
   }
 
@@ -163,6 +178,7 @@ class FormReader {
   const JsonPositions& positions_;
   PictureStore pictures_;
   std::filesystem::path pictureFolder_;
+  std::filesystem::path pictureRoot_;
   // The face names already warned of, in lower case.
   std::set<std::string> facesNoted_;
 };
@@ -207,9 +223,12 @@ void FormReader::ReadForm(const Json& j, FormFile& form) {
   ForEachProperty(j, at, [&](const std::string& key, const Json& value, const std::string& here) {
     if (const PropertyFacts* p = FindProperty(FormClass(), key))
       ReadFormProperty(*p, value, here, form);
-    else
+    else {
       Warn(here, true, at.who,
-           "class Form has no property '" + key + "'" + DidYouMean(key, PersistedNames(FormClass())) + ": left out");
+           "class Form has no property " + QuotedName(key) + DidYouMean(key, PersistedNames(FormClass())) +
+               std::string(kKeptForSave));
+      form.keptProperties.emplace_back(key, value.dump());
+    }
   });
 }
 
@@ -285,7 +304,7 @@ FormControl FormReader::ReadControl(const Json& j, const Place& at, const std::s
   const ClassFacts* facts = ControlClass(control.className);
   if (!facts) {
     Warn(MemberPointer(at.pointer, "class"), false, path,
-         "unknown control class '" + control.className + "'" + DidYouMean(control.className, ControlClassNames()) +
+         "unknown control class " + QuotedName(control.className) + DidYouMean(control.className, ControlClassNames()) +
              ": left out, with any controls inside it (a save keeps it as it is)");
     control.kept = j.dump();
     return control;
@@ -308,7 +327,7 @@ void FormReader::ReadProperties(const Json& j, const ClassFacts& facts, const Pl
     const PropertyFacts* p = FindProperty(facts, key);
     if (!p || !p->persisted) {
       const std::string what = p ? std::string(p->name) + " is not kept in form files"
-                                 : "class " + std::string(facts.name) + " has no property '" + key + "'" +
+                                 : "class " + std::string(facts.name) + " has no property " + QuotedName(key) +
                                        DidYouMean(key, PersistedNames(facts));
       Warn(here, true, at.who, what + std::string(kKeptForSave));
       control.keptProperties.emplace_back(key, value.dump());
@@ -324,7 +343,7 @@ void FormReader::ReadProperties(const Json& j, const ClassFacts& facts, const Pl
       Warn(here, false, at.who, std::string(p->name) + ": " + e.what() + std::string(kKeptForSave));
       control.keptProperties.emplace_back(p->name, value.dump());
     } catch (const ValueProblem& e) {
-      Warn(here, false, at.who, "property '" + key + "': " + e.what() + std::string(kKeptForSave));
+      Warn(here, false, at.who, "property " + QuotedName(key) + ": " + e.what() + std::string(kKeptForSave));
       control.keptProperties.emplace_back(p->name, value.dump());
     }
   });
@@ -356,7 +375,7 @@ Variant InFileType(const PropertyFacts& p, const Variant& v, std::string_view wr
 // that a save writes it back as it was; or a plain whole number for an
 // Integer property.
 Variant FormReader::ReadValue(const PropertyFacts& p, const Json& value) {
-  const PictureSource source{pictureFolder_, &pictures_};
+  const PictureSource source{pictureFolder_, &pictures_, pictureRoot_};
   if (value.is_string() && p.spelling.vt != typelib::Vt::Str)
     return InFileType(p, ParseValue(p.spelling, value.get<std::string>(), source), value.dump());
   if (value.is_object() && value.contains("file") && p.spelling.vt == typelib::Vt::Picture) {
@@ -374,16 +393,18 @@ Variant FormReader::ReadValue(const PropertyFacts& p, const Json& value) {
 }  // namespace
 
 FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::ostream& warnings, FormBudget* budget,
-                      const std::filesystem::path& pictureFolder, std::ostream* notes) {
+                      const std::filesystem::path& pictureFolder, const std::filesystem::path& pictureRoot,
+                      std::ostream* notes) {
   Json root;
   JsonPositions positions;
   if (const std::optional<JsonParseError> error = ParseJsonWithPositions(text, root, positions)) {
-    const TextPosition at = PositionOf(text, error->offset);
+    const TextPosition at = positions.PositionOf(error->offset);
     throw FormFileError(Printable(sourceName) + ": line " + std::to_string(at.line) + ", column " +
                         std::to_string(at.column) + ": " + Printable(error->problem));
   }
   FormBudget own{std::string(sourceName)};
-  return FormReader(sourceName, warnings, notes, budget ? *budget : own, positions, pictureFolder).Read(root);
+  return FormReader(sourceName, warnings, notes, budget ? *budget : own, positions, pictureFolder, pictureRoot)
+      .Read(root);
 }
 
 }  // namespace sf::app

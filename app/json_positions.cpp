@@ -1,6 +1,7 @@
 #include "app/json_positions.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
@@ -42,61 +43,38 @@ class CursorIterator {
 
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The DOM parser's events, with the places of the values recorded on the
-// way and the place of an error kept (a number beyond double range reaches
-// the handler as an out-of-range error, which carries no place of its own).
+}  // namespace
+
+// The parser's events, building the tree as nlohmann's DOM parser does but
+// appending each member (a key seen before is found through the hash of
+// places, which also tells of it twice), with the places of the values
+// recorded on the way and the place of an error kept (a number beyond
+// double range reaches the handler as an out-of-range error, which carries
+// no place of its own).
 class PositionRecorder {
  public:
   PositionRecorder(Json& root, std::string_view text, const char* const* cursor, JsonPositions& positions)
-      : dom_(root, true), text_(text), cursor_(cursor), positions_(positions) {}
+      : root_(root), text_(text), cursor_(cursor), positions_(positions) {
+    positions_.SetText(text);
+  }
 
-  bool null() {
-    Scalar();
-    return dom_.null();
-  }
-  bool boolean(bool v) {
-    Scalar();
-    return dom_.boolean(v);
-  }
-  bool number_integer(Json::number_integer_t v) {
-    Scalar();
-    return dom_.number_integer(v);
-  }
-  bool number_unsigned(Json::number_unsigned_t v) {
-    Scalar();
-    return dom_.number_unsigned(v);
-  }
-  bool number_float(Json::number_float_t v, const std::string& s) {
-    Scalar();
-    return dom_.number_float(v, s);
-  }
-  bool string(std::string& v) {
-    Scalar();
-    return dom_.string(v);
-  }
-  bool binary(Json::binary_t& v) {
-    Scalar();
-    return dom_.binary(v);
-  }
-  bool start_object(size_t n) {
-    Open(false);
-    return dom_.start_object(n);
-  }
-  bool key(std::string& k) {
-    Key(k);
-    return dom_.key(k);
-  }
+  bool null() { return Scalar(nullptr); }
+  bool boolean(bool v) { return Scalar(v); }
+  bool number_integer(Json::number_integer_t v) { return Scalar(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Scalar(v); }
+  bool number_float(Json::number_float_t v, const std::string&) { return Scalar(v); }
+  bool string(std::string& v) { return Scalar(std::move(v)); }
+  bool binary(Json::binary_t& v) { return Scalar(Json::binary(std::move(v))); }
+  bool start_object(size_t) { return Open(false); }
+  bool key(std::string& k);
   bool end_object() {
     frames_.pop_back();
-    return dom_.end_object();
+    return true;
   }
-  bool start_array(size_t n) {
-    Open(true);
-    return dom_.start_array(n);
-  }
+  bool start_array(size_t) { return Open(true); }
   bool end_array() {
     frames_.pop_back();
-    return dom_.end_array();
+    return true;
   }
   bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& e) {
     error_ = JsonParseError{position == 0 ? 0 : position - 1, e.what()};
@@ -105,40 +83,40 @@ class PositionRecorder {
   const std::optional<JsonParseError>& Error() const { return error_; }
 
  private:
+  using Slot = JsonPositions::Slot;
   struct Frame {
-    bool array;
-    std::string pointer;
-    size_t next = 0;            // an array's next index
-    std::string memberPointer;  // an object's member whose key came last
+    Json* container;
+    uint32_t node;
+    size_t next = 0;         // an array's next index
+    Json* member = nullptr;  // an object's member whose key came last
+    Slot* memberSlot = nullptr;
   };
 
   size_t Offset() const { return static_cast<size_t>(*cursor_ - text_.data()); }
 
-  // The pointer of the value that begins now.
-  std::string NextPointer() {
-    if (frames_.empty()) return "";
+  // Puts the value where the next value goes; the place it took.
+  Json* Put(Json&& v) {
+    if (frames_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
     Frame& f = frames_.back();
-    return f.array ? ElementPointer(f.pointer, f.next++) : f.memberPointer;
+    if (f.container->is_array()) {
+      Json::array_t& elements = f.container->get_ref<Json::array_t&>();
+      elements.push_back(std::move(v));
+      ++f.next;
+      return &elements.back();
+    }
+    *f.member = std::move(v);
+    return f.member;
   }
 
-  void Scalar() { NextPointer(); }
-
-  void Open(bool array) {
-    const bool element = frames_.empty() || frames_.back().array;
-    std::string pointer = NextPointer();
-    // A member's place came with its key; an element's is its bracket,
-    // the character just read.
-    if (element) positions_.RecordValue(pointer, Offset() - 1);
-    frames_.push_back({array, std::move(pointer), 0, {}});
+  bool Scalar(Json v) {
+    Put(std::move(v));
+    return true;
   }
 
-  void Key(const std::string& key) {
-    Frame& f = frames_.back();
-    f.memberPointer = MemberPointer(f.pointer, key);
-    const size_t end = Offset();  // just after the key's closing quote
-    positions_.RecordKey(f.memberPointer, KeyStart(end));
-    positions_.RecordValue(f.memberPointer, ValueStart(end));
-  }
+  bool Open(bool array);
 
   // The opening quote of the key that ends before end: the first quote
   // before its closing one that no backslash escapes.
@@ -158,13 +136,61 @@ class PositionRecorder {
     return at;
   }
 
-  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  Json& root_;
   std::string_view text_;
   const char* const* cursor_;
   JsonPositions& positions_;
   std::vector<Frame> frames_;
   std::optional<JsonParseError> error_;
 };
+
+bool PositionRecorder::Open(bool array) {
+  // The bracket is the character just read.
+  const size_t offset = Offset() - 1;
+  if (frames_.size() >= kMaxJsonDepth) {
+    error_ = JsonParseError{offset, "the JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+    return false;
+  }
+  const auto node = static_cast<uint32_t>(positions_.arrays_.size());
+  positions_.arrays_.push_back(array);
+  if (frames_.empty()) {
+    positions_.root_ = node;
+    positions_.rootOffset_ = offset;
+  } else if (Frame& f = frames_.back(); f.container->is_array()) {
+    Slot& slot = positions_.slots_[JsonPositions::ElementKey(f.node, f.next)];
+    slot.valueOffset = offset;
+    slot.node = node;
+  } else {
+    f.memberSlot->node = node;
+  }
+  Json* placed = Put(array ? Json::array() : Json::object());
+  frames_.push_back({placed, node});
+  return true;
+}
+
+bool PositionRecorder::key(std::string& k) {
+  Frame& f = frames_.back();
+  const size_t end = Offset();  // just after the key's closing quote
+  const size_t keyStart = KeyStart(end);
+  const size_t valueStart = ValueStart(end);
+  auto& members = static_cast<Json::object_t::Container&>(f.container->get_ref<Json::object_t&>());
+  const auto [it, isNew] = positions_.slots_.try_emplace(JsonPositions::MemberKey(f.node, k));
+  Slot& slot = it->second;
+  if (isNew) {
+    slot.index = members.size();
+    members.emplace_back(k, nullptr);
+  } else {
+    positions_.duplicates_.push_back({k, slot.keyOffset, keyStart});
+  }
+  slot.keyOffset = keyStart;
+  slot.valueOffset = valueStart;
+  slot.node = JsonPositions::kNoNode;
+  f.member = &members[slot.index].second;
+  f.memberSlot = &slot;
+  return true;
+}
+
+namespace {
 
 // What went wrong, without the library's prefix and its own position.
 std::string ParseProblem(const std::string& what) {
@@ -185,15 +211,73 @@ TextPosition PositionOf(std::string_view text, size_t offset) {
   return {line, column};
 }
 
-std::optional<TextPosition> JsonPositions::At(const std::map<std::string, size_t, std::less<>>& offsets,
-                                              std::string_view pointer) const {
-  const auto it = offsets.find(pointer);
-  if (it == offsets.end()) return std::nullopt;
-  return PositionOf(text_, it->second);
+void JsonPositions::SetText(std::string_view text) {
+  text_ = text;
+  lineStarts_.assign(1, 0);
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') lineStarts_.push_back(i + 1);
 }
 
-std::optional<TextPosition> JsonPositions::Value(std::string_view pointer) const { return At(values_, pointer); }
-std::optional<TextPosition> JsonPositions::Key(std::string_view pointer) const { return At(keys_, pointer); }
+TextPosition JsonPositions::PositionOf(size_t offset) const {
+  offset = std::min(offset, text_.size());
+  const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+  const size_t line = static_cast<size_t>(after - lineStarts_.begin());
+  return {line, offset - lineStarts_[line - 1] + 1};
+}
+
+// A member's place is found by its object's node and its key, an
+// element's by its array's node and its index: four bytes of the node,
+// then the key, or 0xFF (which UTF-8 never has) and the index.
+std::string JsonPositions::MemberKey(uint32_t node, std::string_view key) {
+  std::string id(reinterpret_cast<const char*>(&node), sizeof node);
+  id += key;
+  return id;
+}
+
+std::string JsonPositions::ElementKey(uint32_t node, size_t index) {
+  std::string id(reinterpret_cast<const char*>(&node), sizeof node);
+  id += '\xFF';
+  id += std::to_string(index);
+  return id;
+}
+
+const JsonPositions::Slot* JsonPositions::Find(std::string_view pointer) const {
+  uint32_t node = root_;
+  const Slot* slot = nullptr;
+  while (!pointer.empty() && pointer.front() == '/') {
+    pointer.remove_prefix(1);
+    const size_t end = std::min(pointer.find('/'), pointer.size());
+    std::string token;
+    for (size_t i = 0; i < end; ++i) {
+      if (pointer[i] == '~' && i + 1 < end && (pointer[i + 1] == '0' || pointer[i + 1] == '1')) {
+        token += pointer[++i] == '0' ? '~' : '/';
+      } else {
+        token += pointer[i];
+      }
+    }
+    pointer.remove_prefix(end);
+    if (node == kNoNode) return nullptr;
+    const auto it = slots_.find(arrays_[node] ? ElementKey(node, std::strtoull(token.c_str(), nullptr, 10))
+                                              : MemberKey(node, token));
+    if (it == slots_.end()) return nullptr;
+    slot = &it->second;
+    node = slot->node;
+  }
+  return pointer.empty() ? slot : nullptr;
+}
+
+std::optional<TextPosition> JsonPositions::Value(std::string_view pointer) const {
+  if (pointer.empty()) return root_ == kNoNode ? std::nullopt : std::optional(PositionOf(rootOffset_));
+  const Slot* slot = Find(pointer);
+  if (!slot) return std::nullopt;
+  return PositionOf(slot->valueOffset);
+}
+
+std::optional<TextPosition> JsonPositions::Key(std::string_view pointer) const {
+  const Slot* slot = pointer.empty() ? nullptr : Find(pointer);
+  if (!slot || slot->keyOffset == SIZE_MAX) return std::nullopt;
+  return PositionOf(slot->keyOffset);
+}
 
 std::string MemberPointer(std::string_view object, std::string_view key) {
   std::string pointer(object);
@@ -214,7 +298,6 @@ std::string ElementPointer(std::string_view array, size_t index) {
 }
 
 std::optional<JsonParseError> ParseJsonWithPositions(std::string_view text, Json& root, JsonPositions& positions) {
-  positions.SetText(text);
   const char* cursor = text.data();
   PositionRecorder recorder(root, text, &cursor, positions);
   const bool parsed = Json::sax_parse(CursorIterator(text.data(), &cursor),

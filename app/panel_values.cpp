@@ -96,7 +96,7 @@ std::string FormatNumber(float value) { return ShortestDecimal(value); }
 
 Variant ParseMemberValue(const typelib::MemberInfo& member, std::string_view text, PictureStore* pictures) {
   try {
-    return ParseValue(SpellingOf(member.type), text, PictureSource{{}, pictures});
+    return ParseValue(SpellingOf(member.type), text, PictureSource{{}, pictures, {}});
   } catch (const ValueError& e) {
     throw UsageError(std::string(member.name) + ": " + e.what());
   }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 #include "app/form_limits.h"
@@ -62,7 +65,7 @@ constexpr std::string_view kFontExpected =
 constexpr std::string_view kPictureExpected = "a BMP or ICO file, empty or Nothing";
 
 [[noreturn]] void Refuse(std::string_view text, std::string_view expected, std::string_view suggestion = {}) {
-  throw ValueError(Quoted(text) + " is not " + std::string(expected) + std::string(suggestion));
+  throw ValueError(QuotedName(text) + " is not " + std::string(expected) + std::string(suggestion));
 }
 
 // "an sfStyle", "a GradType": the article as the name is read aloud.
@@ -125,19 +128,45 @@ T ParseFloating(std::string_view text) {
   return v;
 }
 
+// The file inside the root that the path names, every link followed;
+// nothing for one that leaves it or is not there, which are not told apart.
+std::optional<std::filesystem::path> InsideRoot(const std::filesystem::path& file, const std::filesystem::path& root) {
+  std::error_code error;
+  const std::filesystem::path canonicalRoot = std::filesystem::canonical(root, error);
+  if (error) return std::nullopt;
+  const std::filesystem::path canonical = std::filesystem::canonical(file, error);
+  if (error) return std::nullopt;
+  const auto [rootEnd, fileEnd] =
+      std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonical.begin(), canonical.end());
+  return rootEnd == canonicalRoot.end() ? std::optional(canonical) : std::nullopt;
+}
+
 Ref<Picture> ParsePicture(std::string_view text, const PictureSource& source) {
   if (SameNoCase(text, "Nothing")) return nullptr;
   if (SameNoCase(text, "empty")) return LoadPicture();
   if (text.empty()) Refuse(text, kPictureExpected);
-  const std::filesystem::path file = source.folder.empty() ? std::filesystem::path(text) : source.folder / text;
+  std::filesystem::path file = source.folder.empty() ? std::filesystem::path(text) : source.folder / text;
+  if (!source.root.empty()) {
+    const std::optional<std::filesystem::path> inside =
+        std::filesystem::path(text).is_absolute() ? std::nullopt : InsideRoot(file, source.root);
+    if (!inside)
+      throw ValueError("the picture " + QuotedName(std::string(text), kShownPathCharacters) +
+                       " is not a file of the designer's folder");
+    file = *inside;
+  }
   try {
     const std::string bytes = ReadInputFile(file.string(), "picture");
+    // An empty file is no picture (LoadPicture would make it the empty one).
+    if (bytes.empty())
+      throw ValueError("cannot load the picture " + QuotedName(file.string(), kShownPathCharacters) + ": " +
+                       AutomationError(kErrInvalidPicture).Description() + ": the file is empty");
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return source.pictures ? source.pictures->Load(data) : LoadPicture(data);
   } catch (const AutomationError& e) {
-    throw ValueError("cannot load the picture " + Quoted(file.string()) + ": " + e.Description());
+    throw ValueError("cannot load the picture " + QuotedName(file.string(), kShownPathCharacters) + ": " +
+                     e.Description());
   } catch (const HostFileError& e) {
-    throw ValueError("cannot load the picture " + Quoted(file.string()) + ": " + e.Reason());
+    throw ValueError("cannot load the picture " + QuotedName(file.string(), kShownPathCharacters) + ": " + e.Reason());
   }
 }
 

@@ -54,10 +54,13 @@ class PictureStore;
 // Where the pictures that values name come from: a relative file from
 // folder (a form file's own, or the current folder when empty), read by
 // the rules of host_files.h, and decoded through pictures (a form's store,
-// within its budget) when given.
+// within its budget) when given. With a root (the designer's folder), the
+// file must lie inside it once every link on the way is followed: any
+// other is refused with one message, whether or not it exists.
 struct PictureSource {
   std::filesystem::path folder;
   PictureStore* pictures = nullptr;
+  std::filesystem::path root;
 };
 
 // The value of the text, of the type the spelling names (an enumeration as a

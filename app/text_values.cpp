@@ -10,6 +10,8 @@ namespace sf::app {
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
+std::string QuotedName(std::string_view s, size_t characters) { return "'" + Shortened(s, characters) + "'"; }
+
 int CountLines(std::string_view text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 std::vector<std::string> NonEmptyLines(const std::string& text) {
@@ -46,6 +48,24 @@ std::string Wrapped(std::string_view text, size_t indent, size_t firstColumn) {
 
 namespace {
 
+// The code point of the UTF-8 sequence of that length at text[i].
+uint32_t CodePointAt(std::string_view text, size_t i, size_t length) {
+  uint32_t code = static_cast<unsigned char>(text[i]) & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  return code;
+}
+
+// Characters that are not seen but change what is seen: the marks,
+// embeddings, overrides and isolates that reorder text (U+202E shows what
+// follows backwards), and the spaces and joiners of no width.
+bool IsHiddenFormatting(uint32_t code) {
+  constexpr std::pair<uint32_t, uint32_t> kRanges[] = {{0x00AD, 0x00AD}, {0x061C, 0x061C}, {0x180E, 0x180E},
+                                                       {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x2069},
+                                                       {0xFEFF, 0xFEFF}};
+  return std::any_of(std::begin(kRanges), std::end(kRanges),
+                     [&](const auto& r) { return code >= r.first && code <= r.second; });
+}
+
 // The length of the UTF-8 sequence at text[i] that is a character outside
 // the C1 controls, or 0.
 size_t Utf8CharacterAt(std::string_view text, size_t i) {
@@ -72,6 +92,14 @@ std::string Printable(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     const size_t length = c < 0x80 ? (c >= 0x20 && c != 0x7F ? 1 : 0) : Utf8CharacterAt(text, i);
+    if (length > 1 && IsHiddenFormatting(CodePointAt(text, i, length))) {
+      static constexpr char kHexDigits[] = "0123456789ABCDEF";
+      const uint32_t code = CodePointAt(text, i, length);
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += kHexDigits[(code >> shift) & 15];
+      i += length;
+      continue;
+    }
     if (length == 0) {
       out += "\\x";
       out += kHex[c >> 4];
@@ -83,6 +111,17 @@ std::string Printable(std::string_view text) {
     i += length;
   }
   return out;
+}
+
+std::string Shortened(std::string_view text, size_t characters) {
+  size_t end = 0;
+  for (size_t n = 0; end < text.size() && n < characters; ++n) {
+    const auto c = static_cast<unsigned char>(text[end]);
+    end += c < 0x80 ? 1 : std::max<size_t>(Utf8CharacterAt(text, end), 1);
+  }
+  end = std::min(end, text.size());
+  if (end == text.size()) return Printable(text);
+  return Printable(text.substr(0, end)) + "\u2026 (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string PrintableLines(std::string_view text) {
@@ -102,7 +141,7 @@ std::string SafeFileName(std::string_view text) {
     const auto c = static_cast<unsigned char>(text[i]);
     const size_t length = c >= 0x80 ? Utf8CharacterAt(text, i) : 1;
     const bool plain = std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == ' ';
-    if (c < 0x80 ? plain : length > 0) {
+    if (c < 0x80 ? plain : length > 1 && !IsHiddenFormatting(CodePointAt(text, i, length))) {
       if (out.size() + std::max<size_t>(length, 1) > kMaxSafeNameBytes) break;
       out.append(text.substr(i, std::max<size_t>(length, 1)));
     } else {

@@ -18,6 +18,13 @@ namespace sf::app {
 
 // The text in single quotes, for messages.
 std::string Quoted(std::string_view s);
+// How much of a name or value from a file a message quotes.
+inline constexpr size_t kShownCharacters = 40;
+// A name or value from a file in single quotes, printable and shortened to
+// kShownCharacters (Shortened), so that no file can make a message long.
+std::string QuotedName(std::string_view s, size_t characters = kShownCharacters);
+// Paths are shown whole up to the longest a system takes.
+inline constexpr size_t kShownPathCharacters = 4096;
 
 // How many lines the text holds (each ending in a line break).
 int CountLines(std::string_view text);
@@ -37,18 +44,21 @@ std::string Wrapped(std::string_view text, size_t indent, size_t firstColumn);
 
 // The text as it may be printed to a terminal: control characters (C0, DEL
 // and the C1 range), which could move the cursor or start an escape
-// sequence, and bytes that are not UTF-8 are written as \xNN; a backslash
-// stays itself. Text from files (names, classes, paths) goes through it
+// sequence, and bytes that are not UTF-8 are written as \xNN; characters
+// that reorder text or have no width (U+202E, U+200B, ...) as \uXXXX; a
+// backslash stays itself. Text from files (names, classes, paths) goes through it
 // before it is printed.
 std::string Printable(std::string_view text);
+// At most characters characters of the text, printable, and when it is
+// longer "…" and its length in bytes ("abc… (33554432 bytes)").
+std::string Shortened(std::string_view text, size_t characters = kShownCharacters);
 // The same for a message of several lines: its line breaks stay.
 std::string PrintableLines(std::string_view text);
 
 // The text reduced to a name that is safe as a file name in the current
-// folder: letters, digits, '-', '_', '.', ' ' and UTF-8 beyond ASCII are
-// kept, anything else becomes '_'; a leading '.' or '-' (a hidden file, an
-// option) becomes '_' too, and the name is cut to 200 bytes. Empty when
-// nothing of it is left.
+// folder: letters, digits, '-', '_', '.', ' ' and UTF-8 beyond ASCII (but
+// for the characters that reorder text or have no width) are kept, anything else becomes '_'; a leading '.' or '-' (a
+// hidden file, an option) becomes '_' too, and the name is cut to 200 bytes. Empty when nothing of it is left.
 std::string SafeFileName(std::string_view text);
 
 // The whole text as a number; from_chars takes no '+', no blanks and, for

@@ -2,7 +2,8 @@
 // that loads is saved, loaded again and saved again, and the two saves must
 // be the same text; a small one is also rendered. Any exception other than
 // a form file's refusal, a crash, a sanitizer report or a GDI object left
-// alive is a finding.
+// alive is a finding. Inputs of any size are taken: the reader is linear in
+// its input, so a run under -rss_limit_mb=2048 finds what is not.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +21,6 @@ namespace {
 
 // Forms rendered: small ones, so that each run stays quick.
 constexpr int64_t kMaxRenderedPixels = int64_t{1} << 16;
-constexpr size_t kMaxInput = size_t{1} << 16;
 
 size_t CountControls(const std::vector<sf::app::FormControl>& controls) {
   size_t n = controls.size();
@@ -50,7 +50,6 @@ void RoundTrip(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > kMaxInput) return 0;
   const sf::GdiObjectCounts before = sf::GdiLiveObjectCounts();
   try {
     RoundTrip(std::string(reinterpret_cast<const char*>(data), size));

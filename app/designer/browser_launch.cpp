@@ -1,5 +1,6 @@
 #include "app/designer/browser_launch.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +9,9 @@
 #include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -57,9 +60,46 @@ std::vector<std::string> BrowserCommands() {
   return commands;
 }
 
-void OpenInBrowser(const std::string& url, std::ostream& err) {
+RedirectPage::RedirectPage(const std::string& url) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* temporary = std::getenv("TMPDIR");
+  const std::string base = runtime && *runtime ? runtime : temporary && *temporary ? temporary : "/tmp";
+  std::string pattern = base + "/sheenframe-design-XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder in " + base);
+  folder_ = pattern;
+  file_ = folder_ + "/designer.html";
+  const int fd = open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const std::string page =
+      "<!DOCTYPE html>\n<meta charset=\"utf-8\">\n<meta http-equiv=\"refresh\" content=\"0; url=" + url +
+      "\">\n<title>Sheenframe Designer</title>\n<a href=\"" + url + "\">Sheenframe Designer</a>\n";
+  const bool written = fd >= 0 && write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size());
+  if (fd >= 0) close(fd);
+  if (!written) {
+    unlink(file_.c_str());
+    rmdir(folder_.c_str());
+    throw std::runtime_error("cannot write " + file_);
+  }
+}
+
+RedirectPage::~RedirectPage() {
+  if (file_.empty()) return;
+  unlink(file_.c_str());
+  rmdir(folder_.c_str());
+}
+
+RedirectPage::RedirectPage(RedirectPage&& other) noexcept
+    : folder_(std::exchange(other.folder_, {})), file_(std::exchange(other.file_, {})) {}
+
+std::optional<RedirectPage> OpenInBrowser(const std::string& url, std::ostream& err) {
+  std::optional<RedirectPage> page;
+  try {
+    page.emplace(url);
+  } catch (const std::runtime_error& e) {
+    err << "sheenframe design: " << e.what() << ": open the address above in a browser\n";
+    return std::nullopt;
+  }
   for (const std::string& command : BrowserCommands()) {
-    std::vector<std::string> words = Words(command, url);
+    std::vector<std::string> words = Words(command, page->FileUrl());
     if (words.empty() || !OnPath(words[0])) continue;
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
@@ -69,10 +109,11 @@ void OpenInBrowser(const std::string& url, std::ostream& err) {
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) continue;
     // Reaped when it ends, so that it leaves nothing behind.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return;
+    return page;
   }
   err << "sheenframe design: no browser to open (set $BROWSER, or install xdg-utils): open the address above in "
          "one\n";
+  return std::nullopt;
 }
 
 }  // namespace sf::app::designer

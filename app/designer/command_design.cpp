@@ -6,11 +6,14 @@
 // file that does not exist yet is a new form that Save writes there). The
 // designer reaches only the form's folder (or the current one). It prints
 // "Designer at URL" on standard output, the page's address with its
-// token. Unsaved changes are never lost on the way out: when it is stopped
-// with changes that were not saved, it writes them beside the form as
-// NAME.recovered.json (Untitled.recovered.json for a new form) and says so.
+// token. Unsaved changes are never lost: a few seconds after each change
+// and when it is stopped, it writes them beside the form as a recovery copy
+// of the session's own (NAME.recovered.json, else NAME.recovered-2.json
+// and so on; Untitled for a new form) and says so at the stop.
 #include <signal.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -23,6 +26,7 @@
 #include "app/command_line.h"
 #include "app/designer/browser_launch.h"
 #include "app/designer/designer_server.h"
+#include "app/designer/recovery_copy.h"
 #include "app/text_values.h"
 #include "platform/gdi/gdi.h"
 
@@ -64,10 +68,11 @@ std::optional<DesignOptions> ParseDesignArguments(Arguments args, std::ostream& 
   line.Option("--host", "ADDRESS", "the address to listen on (default 127.0.0.1, this machine alone)", &host);
   line.Flag("--open", "open the page in the default browser ($BROWSER, or xdg-open)", &o.open);
   line.Epilog(
-      "Unsaved changes are never lost on the way out: stopped with changes that were\n"
-      "not saved, the designer writes them beside the form as NAME.recovered.json\n"
-      "(Untitled.recovered.json for a new form) and says so; the next start on the\n"
-      "form points at them.\n");
+      "Unsaved changes are never lost: a few seconds after each change, and when it\n"
+      "stops, the designer writes them beside the form as a recovery copy of its own\n"
+      "(NAME.recovered.json, or NAME.recovered-2.json and so on when that name is\n"
+      "taken; Untitled for a new form) and says so at the stop; the next start on\n"
+      "the form points at every copy.\n");
   if (!line.Parse(args, out)) return std::nullopt;
   o.form = form.value_or("");
   if (port) o.address.port = ParsePort(*port);
@@ -103,21 +108,43 @@ StartingForm LoadStartingForm(const std::string& path, std::ostream& err) {
     start.form.height = 300;
     return start;
   }
-  start.form = LoadForm(file.string(), err);
-  const fs::path recovered = designer::DesignerService::RecoveryPathFor(start.folder, start.file);
-  if (fs::exists(recovered, error) && fs::last_write_time(recovered, error) > fs::last_write_time(file, error))
-    err << "sheenframe design: note: " << recovered.string()
-        << " holds changes that were not saved when the designer last stopped; Open it to get them back\n";
+  start.form = LoadForm(file.string(), err, nullptr, start.folder);
   return start;
+}
+
+// What earlier sessions left in the folder: their recovery copies of the
+// form are offered, the temporary files of their cut-short saves removed.
+void TidyFolder(const designer::FormFolder& folder, const std::string& file, std::ostream& err) {
+  if (const int removed = designer::RecoveryCopy::RemoveInterruptedSaves(folder))
+    err << "sheenframe design: note: removed " << removed << " temporary file" << (removed == 1 ? "" : "s")
+        << " of saves that were cut short\n";
+  for (const fs::path& copy : designer::RecoveryCopy::Earlier(folder, file))
+    err << "sheenframe design: note: " << Printable(copy.string())
+        << " holds changes that were not saved when the designer last stopped; Open it to get them back\n";
+}
+
+// The last word on the unsaved changes.
+void ReportRecovery(const designer::DesignerService::StopOutcome& outcome, std::ostream& err) {
+  if (!outcome.problem.empty()) ErrorMessage(err, "design") << Printable(outcome.problem) << '\n';
+  if (!outcome.copy) return;
+  err << "sheenframe design: the changes that were not saved are in " << outcome.copy->string() << '\n';
+  if (!outcome.current)
+    err << "sheenframe design: note: it was busy with a request when told to stop, so the copy holds the changes "
+           "up to its last autosave\n";
 }
 
 // Waits for Ctrl-C, SIGTERM or a closed terminal. The signals were blocked
 // before any thread started, so this thread alone takes them.
 int AwaitStop(const sigset_t& signals) {
+  // An ignored signal (a shell's background job, nohup) would never be
+  // pending: each is set back to its default, which the block then holds.
   int signal = 0;
   sigwait(&signals, &signal);
   return signal;
 }
+
+// How long a stop waits for the request under way before it leaves it.
+constexpr auto kStopWait = std::chrono::milliseconds(700);
 
 int CountLiveGdiObjects() {
   int total = 0;
@@ -125,36 +152,49 @@ int CountLiveGdiObjects() {
   return total;
 }
 
+// Serves until a stop signal, then leaves the unsaved changes in their
+// recovery copy; the exit status.
+int Serve(const DesignOptions& o, StartingForm start, const sigset_t& signals, std::ostream& out, std::ostream& err) {
+  designer::FormFolder folder(start.folder);
+  TidyFolder(folder, start.file, err);
+  DesignerServer server(o.address, std::move(folder), start.file, std::move(start.form), start.saved);
+  if (o.address.host != designer::kLoopbackHost)
+    WarningMessage(err, "design") << "listening on " << o.address.host
+                                  << ": whoever reaches this address and has the token can edit and save the forms of "
+                                  << start.folder.string() << "\n";
+  server.Start();
+  out << "Designer at " << server.Url() << std::endl;
+  std::optional<designer::RedirectPage> page = o.open ? designer::OpenInBrowser(server.Url(), err) : std::nullopt;
+  AwaitStop(signals);
+  server.Stop();
+  const designer::DesignerService::StopOutcome outcome = server.Service().Finish(kStopWait);
+  ReportRecovery(outcome, err);
+  const int status = outcome.problem.empty() ? kExitOk : kExitFailure;
+  if (!outcome.current) {
+    // The session is still drawing what a request asked for; the stop
+    // does not wait for it, but the page with the token goes.
+    page.reset();
+    err.flush();
+    std::_Exit(status);
+  }
+  return status;
+}
+
 }  // namespace
 
 int RunDesign(Arguments args, std::ostream& out, std::ostream& err) {
   const std::optional<DesignOptions> parsed = ParseDesignArguments(args, out);
   if (!parsed) return kExitOk;
-  const DesignOptions& o = *parsed;
   sigset_t signals;
   sigemptyset(&signals);
-  for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, s);
+  for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaddset(&signals, s);
+    signal(s, SIG_DFL);
+  }
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   const int gdiBefore = CountLiveGdiObjects();
-  StartingForm start = LoadStartingForm(o.form, err);
-  int status = kExitOk;
-  {
-    DesignerServer server(o.address, designer::FormFolder(start.folder), start.file, std::move(start.form),
-                          start.saved);
-    if (o.address.host != designer::kLoopbackHost)
-      WarningMessage(err, "design")
-          << "listening on " << o.address.host
-          << ": whoever reaches this address and has the token can edit and save the forms of " << start.folder.string()
-          << "\n";
-    server.Start();
-    out << "Designer at " << server.Url() << std::endl;
-    if (o.open) designer::OpenInBrowser(server.Url(), err);
-    AwaitStop(signals);
-    server.Stop();
-    if (const std::optional<fs::path> recovery = server.Service().SaveRecoveryCopy())
-      err << "sheenframe design: the changes that were not saved are in " << recovery->string() << '\n';
-  }
+  int status = Serve(*parsed, LoadStartingForm(parsed->form, err), signals, out, err);
   // Every object the session made went with it.
   if (const int left = CountLiveGdiObjects() - gdiBefore; left != 0) {
     ErrorMessage(err, "design") << left << " GDI objects were left alive\n";

@@ -6,6 +6,7 @@
 
 #include "app/designer/design_error.h"
 #include "app/designer/design_rules.h"
+#include "app/form_limits.h"
 #include "app/form_render.h"
 #include "app/text_values.h"
 
@@ -68,6 +69,7 @@ void DesignSession::Rebuild(FormFile document) {
 // A form from outside: every control gets a name of its own, which the
 // designer finds it by, and the warnings of both steps are kept.
 void DesignSession::Load(FormFile form) {
+  pictures_.Share(form);
   std::ostringstream renamed;
   GiveEveryControlAName(form, sourceName_, renamed);
   Rebuild(std::move(form));
@@ -93,6 +95,7 @@ void DesignSession::Reset(FormFile form, std::string sourceName, bool saved) {
   }
   undo_.clear();
   redo_.clear();
+  pictures_.KeepOnly({&document_});
   Changed();
   if (saved) MarkSaved();
 }
@@ -229,6 +232,53 @@ void DesignSession::Remember(Step before) {
   if (!before.gesture.empty() && !undo_.empty() && undo_.back().gesture == before.gesture) return;
   undo_.push_back(std::move(before));
   if (undo_.size() > kHistoryDepth) undo_.erase(undo_.begin());
+  KeepHistoryWithinBudget();
+}
+
+namespace {
+
+size_t KeptText(const std::vector<FormControl>& controls) {
+  size_t bytes = 0;
+  for (const FormControl& c : controls) {
+    bytes += c.kept.size() + KeptText(c.controls);
+    for (const auto& [name, text] : c.keptProperties) bytes += name.size() + text.size();
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// The history's pictures that the form does not carry count against the
+// form's budget beside the form's own, and its kept text against
+// kMaxHistoryText: the oldest steps go until both fit.
+void DesignSession::KeepHistoryWithinBudget() {
+  PictureSet current;
+  CollectPictures(document_, current);
+  const int64_t used = CheckFormLimits(document_, sourceName_);
+  for (;;) {
+    PictureSet held;
+    size_t text = 0;
+    for (const std::vector<Step>* steps : {&undo_, &redo_})
+      for (const Step& step : *steps) {
+        CollectPictures(step.document, held);
+        text += KeptText(step.document.controls);
+      }
+    std::erase_if(held, [&](const Picture* p) { return current.contains(p); });
+    if ((used + PixelsOf(held) <= kMaxFormPixels && text <= kMaxHistoryText) || undo_.empty()) break;
+    undo_.erase(undo_.begin());
+    ++historyDropped_;
+  }
+  std::vector<const FormFile*> documents{&document_};
+  for (const std::vector<Step>* steps : {&undo_, &redo_})
+    for (const Step& step : *steps) documents.push_back(&step.document);
+  pictures_.KeepOnly(documents);
+}
+
+std::string DesignSession::HistoryNote() const {
+  if (historyDropped_ == 0) return {};
+  return "Undo goes back fewer steps: the history let go of its " + std::to_string(historyDropped_) + " oldest step" +
+         (historyDropped_ == 1 ? "" : "s") + " to keep the form and its history within the budget of " +
+         std::to_string(kMaxFormPixels) + " (2^28) pixels";
 }
 
 void DesignSession::Changed() {

@@ -30,6 +30,7 @@
 #include "app/designer/design_form.h"
 #include "app/designer/property_json.h"
 #include "app/designer/run_form.h"
+#include "app/designer/session_pictures.h"
 #include "app/form_file.h"
 #include "app/panel_input_actions.h"
 
@@ -140,6 +141,13 @@ class DesignSession {
 
   // How many steps the history keeps.
   static constexpr size_t kHistoryDepth = 200;
+  // The text the history's documents may hold beside the form's own (what
+  // the reader kept unread, such as a control of an unknown class).
+  static constexpr size_t kMaxHistoryText = size_t{256} << 20;
+  // How many of the oldest steps the history let go of to stay within the
+  // form's budget, and a sentence that says so (empty when none).
+  size_t HistoryDropped() const { return historyDropped_; }
+  std::string HistoryNote() const;
 
  private:
   struct Step {
@@ -158,6 +166,7 @@ class DesignSession {
   void Load(FormFile form);
   bool Walk(std::vector<Step>& from, std::vector<Step>& to);
   void Remember(Step before);
+  void KeepHistoryWithinBudget();
   void Changed();
   void Emit(const Json& event);
   RunForm& Running();
@@ -184,6 +193,10 @@ class DesignSession {
   std::vector<Step> undo_;
   std::vector<Step> redo_;
   EventListener listener_;
+  // One object per distinct picture file, for every document of the
+  // history; a patch's pictures come through it.
+  mutable SessionPictures pictures_;
+  size_t historyDropped_ = 0;
   std::vector<Json>* capture_ = nullptr;  // the events of the input being delivered
 };
 

@@ -1,7 +1,6 @@
 #include "app/designer/designer_server.h"
 
 #include <arpa/inet.h>
-#include <httplib.h>
 #include <sys/random.h>
 
 #include <array>
@@ -20,20 +19,7 @@ namespace sf::app::designer {
 
 namespace {
 
-using httplib::Request;
-using httplib::Response;
-
-// Enough threads for a page's parallel requests beside every event stream.
-constexpr size_t kServerThreads = 32;
-// How often an idle event stream says it is still there, which is also how
-// soon a closed page's stream is noticed.
-constexpr auto kKeepAlive = std::chrono::seconds(2);
 constexpr const char* kTokenHeader = "X-Sheenframe-Token";
-
-// The page runs only what it brought and talks only to the designer.
-constexpr const char* kPagePolicy =
-    "default-src 'self'; img-src 'self' blob: data:; style-src 'self'; script-src 'self'; connect-src 'self'; "
-    "frame-ancestors 'none'; base-uri 'none'; form-action 'none'";
 
 bool IsIpLiteral(const std::string& host) {
   std::array<unsigned char, 16> address{};
@@ -64,15 +50,15 @@ int StatusOf(Refusal kind) {
   return 500;
 }
 
-void SendError(Response& res, int status, const std::string& message) {
-  res.status = status;
-  res.set_content(Json{{"error", message}}.dump(), "application/json");
+HttpResponse Send(const Reply& reply) {
+  HttpResponse r;
+  r.type = reply.type;
+  r.body = reply.body;
+  return r;
 }
 
-void Send(Response& res, const Reply& reply) { res.set_content(reply.body, reply.type); }
-
 // The request's JSON body; an empty body is an empty object.
-Json Body(const Request& req) {
+Json Body(const HttpRequest& req) {
   if (req.body.find_first_not_of(" \t\r\n") == std::string::npos) return Json::object();
   Json body;
   JsonPositions positions;
@@ -86,16 +72,19 @@ Json Body(const Request& req) {
 
 // Runs a handler, turning what it throws into the answer.
 template <class Handler>
-void Answer(Response& res, Handler handler) {
+HttpResponse Answer(Handler handler) {
   try {
-    handler();
+    return handler();
   } catch (const DesignError& e) {
-    SendError(res, StatusOf(e.Kind()), e.what());
+    return ErrorResponse(StatusOf(e.Kind()), e.what());
   } catch (const AutomationError& e) {
-    res.status = 500;
-    res.set_content(Json{{"error", e.Number()}, {"description", e.Description()}}.dump(), "application/json");
+    HttpResponse r;
+    r.status = 500;
+    r.body = Json{{"error", e.Number()}, {"description", e.Description()}}.dump(-1, ' ', false,
+                                                                                Json::error_handler_t::replace);
+    return r;
   } catch (const std::exception& e) {
-    SendError(res, 500, e.what());
+    return ErrorResponse(500, e.what());
   }
 }
 
@@ -125,110 +114,146 @@ std::string ToolboxPng() {
   return {png.begin(), png.end()};
 }
 
-void AddPageRoutes(httplib::Server& http) {
-  http.Get("/toolbox.png", [png = ToolboxPng()](const Request&, Response& res) { res.set_content(png, "image/png"); });
-  http.Get(R"(/|/[A-Za-z0-9_.-]+)", [](const Request& req, Response& res) {
-    const PageFile* file = FindPageFile(req.path);
-    if (!file) return SendError(res, 404, "no such page: " + req.path);
-    res.set_content(file->body.data(), file->body.size(), std::string(file->type));
-    if (file->type.starts_with("text/html")) res.set_header("Content-Security-Policy", kPagePolicy);
-  });
+// The page runs only what it brought and talks only to the designer.
+constexpr const char* kPagePolicy =
+    "default-src 'self'; img-src 'self' blob: data:; style-src 'self'; script-src 'self'; connect-src 'self'; "
+    "frame-ancestors 'none'; base-uri 'none'; form-action 'none'";
+
+// The API, request by request: the method, the path (a "NAME" part is the
+// control's name) and what answers it.
+using ApiCall = Reply (*)(DesignerService& s, const HttpRequest& req, const std::string& name);
+struct ApiRoute {
+  std::string_view method;
+  std::string_view path;
+  ApiCall call;
+};
+
+template <Reply (DesignerService::*Method)(const Json&)>
+Reply WithBody(DesignerService& s, const HttpRequest& req, const std::string&) {
+  return (s.*Method)(Body(req));
 }
 
-void AddDocumentRoutes(httplib::Server& http, DesignerService& s) {
-  http.Get("/api/state", [&](const Request&, Response& res) { Answer(res, [&] { Send(res, s.State()); }); });
-  http.Get("/api/typelib", [&](const Request&, Response& res) { Answer(res, [&] { Send(res, s.TypeLibrary()); }); });
-  http.Get("/api/outline", [&](const Request&, Response& res) { Answer(res, [&] { Send(res, s.Outline()); }); });
-  http.Get("/api/files", [&](const Request&, Response& res) { Answer(res, [&] { Send(res, s.Files()); }); });
-  http.Get("/api/form", [&](const Request& req, Response& res) {
-    Answer(res, [&] {
-      Send(res, s.FormText());
-      if (req.has_param("download"))
-        res.set_header("Content-Disposition", "attachment; filename=\"" + s.SuggestedFileName() + "\"");
-    });
-  });
-  http.Put("/api/form",
-           [&](const Request& req, Response& res) { Answer(res, [&] { Send(res, s.PutForm(req.body)); }); });
-  http.Patch("/api/form",
-             [&](const Request& req, Response& res) { Answer(res, [&] { Send(res, s.PatchForm(Body(req))); }); });
-  const std::pair<const char*, Reply (DesignerService::*)(const Json&)> posts[] = {
-      {"/api/new", &DesignerService::NewForm}, {"/api/open", &DesignerService::Open},
-      {"/api/save", &DesignerService::Save},   {"/api/controls", &DesignerService::AddControl},
-      {"/api/input", &DesignerService::Input}, {"/api/about", &DesignerService::About},
-  };
-  for (const auto& [path, handler] : posts)
-    http.Post(path, [&s, handler = handler](const Request& req, Response& res) {
-      Answer(res, [&] { Send(res, (s.*handler)(Body(req))); });
-    });
-  http.Post("/api/undo", [&](const Request&, Response& res) { Answer(res, [&] { Send(res, s.Undo()); }); });
-  http.Post("/api/redo", [&](const Request&, Response& res) { Answer(res, [&] { Send(res, s.Redo()); }); });
+template <Reply (DesignerService::*Method)()>
+Reply Plain(DesignerService& s, const HttpRequest&, const std::string&) {
+  return (s.*Method)();
 }
 
-void AddControlRoutes(httplib::Server& http, DesignerService& s) {
-  constexpr const char* kControl = R"(/api/controls/([^/]+))";
-  http.Get(kControl, [&](const Request& req, Response& res) {
-    Answer(res, [&] { Send(res, s.DescribeControl(req.matches[1])); });
-  });
-  http.Patch(kControl, [&](const Request& req, Response& res) {
-    Answer(res, [&] { Send(res, s.PatchControl(req.matches[1], Body(req))); });
-  });
-  http.Delete(kControl, [&](const Request& req, Response& res) {
-    Answer(res, [&] { Send(res, s.DeleteControl(req.matches[1])); });
-  });
-  http.Get("/api/render.png", [&](const Request& req, Response& res) {
-    Answer(res, [&] { Send(res, s.Render(req.get_param_value("mode"))); });
-  });
+constexpr std::string_view kControlPath = "/api/controls/";
+
+const ApiRoute kApiRoutes[] = {
+    {"GET", "/api/state", Plain<&DesignerService::State>},
+    {"GET", "/api/typelib", Plain<&DesignerService::TypeLibrary>},
+    {"GET", "/api/outline", Plain<&DesignerService::Outline>},
+    {"GET", "/api/files", Plain<&DesignerService::Files>},
+    {"GET", "/api/form", Plain<&DesignerService::FormText>},
+    {"PUT", "/api/form",
+     [](DesignerService& s, const HttpRequest& req, const std::string&) { return s.PutForm(req.body); }},
+    {"PATCH", "/api/form", WithBody<&DesignerService::PatchForm>},
+    {"POST", "/api/new", WithBody<&DesignerService::NewForm>},
+    {"POST", "/api/open", WithBody<&DesignerService::Open>},
+    {"POST", "/api/save", WithBody<&DesignerService::Save>},
+    {"POST", "/api/controls", WithBody<&DesignerService::AddControl>},
+    {"POST", "/api/input", WithBody<&DesignerService::Input>},
+    {"POST", "/api/about", WithBody<&DesignerService::About>},
+    {"POST", "/api/undo", Plain<&DesignerService::Undo>},
+    {"POST", "/api/redo", Plain<&DesignerService::Redo>},
+    {"GET", "/api/controls/NAME",
+     [](DesignerService& s, const HttpRequest&, const std::string& name) { return s.DescribeControl(name); }},
+    {"PATCH", "/api/controls/NAME",
+     [](DesignerService& s, const HttpRequest& req, const std::string& name) {
+       return s.PatchControl(name, Body(req));
+     }},
+    {"DELETE", "/api/controls/NAME",
+     [](DesignerService& s, const HttpRequest&, const std::string& name) { return s.DeleteControl(name); }},
+    {"GET", "/api/render.png",
+     [](DesignerService& s, const HttpRequest& req, const std::string&) {
+       return s.Render(req.Param("mode").value_or(""));
+     }},
+};
+
+// The route of the request, and the control's name for a NAME route.
+const ApiRoute* FindRoute(const HttpRequest& req, std::string* name) {
+  std::string_view path = req.path;
+  if (path.starts_with(kControlPath) && path.size() > kControlPath.size() &&
+      path.find('/', kControlPath.size()) == std::string_view::npos) {
+    *name = std::string(path.substr(kControlPath.size()));
+    path = "/api/controls/NAME";
+  }
+  for (const ApiRoute& route : kApiRoutes)
+    if (route.path == path && route.method == req.method) return &route;
+  return nullptr;
 }
 
-// Server-sent events: each message one "data:" line of JSON; a comment
-// keeps an idle stream open and shows when its page has gone.
-void AddEventRoute(httplib::Server& http, EventStream& events) {
-  http.Get("/api/events", [&](const Request&, Response& res) {
-    std::shared_ptr<EventStream::Listener> listener = events.Listen();
-    if (!listener) return SendError(res, 503, "as many pages as the designer serves listen to its events already");
-    res.set_chunked_content_provider(
-        "text/event-stream", [listener, opened = false](size_t, httplib::DataSink& sink) mutable {
-          if (!std::exchange(opened, true)) {
-            static constexpr std::string_view kHello = ": the designer's events\n\n";
-            return sink.write(kHello.data(), kHello.size());
-          }
-          const std::optional<std::vector<std::string>> messages = listener->Wait(kKeepAlive);
-          if (!messages) return false;
-          std::string out = messages->empty() ? std::string(": still here\n\n") : std::string();
-          for (const std::string& m : *messages) out += "data: " + m + "\n\n";
-          return sink.write(out.data(), out.size());
-        });
+bool IsPagePath(std::string_view path) {
+  if (path == "/") return true;
+  if (path.size() < 2 || path[0] != '/') return false;
+  return std::all_of(path.begin() + 1, path.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-';
   });
 }
 
 }  // namespace
 
-void DesignerServer::AddRoutes() {
-  http_->set_pre_routing_handler([this](const Request& req, Response& res) {
-    const std::string token =
-        req.has_header(kTokenHeader) ? req.get_header_value(kTokenHeader) : req.get_param_value("token");
-    if (Admitted(req.path, req.get_header_value("Host"), token)) return httplib::Server::HandlerResponse::Unhandled;
-    SendError(res, 403, "refused: this designer answers only its own page, with its token");
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  http_->set_post_routing_handler([](const Request&, Response& res) {
-    res.set_header("Cache-Control", "no-store");
-    res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_header("X-Frame-Options", "DENY");
-    res.set_header("Referrer-Policy", "no-referrer");
-  });
-  http_->set_error_handler([](const Request& req, Response& res) {
-    if (!res.body.empty()) return;
-    if (res.status == 413) return SendError(res, 413, "the request is larger than the designer takes (32 MiB)");
-    SendError(res, res.status, res.status == 404 ? "no such thing: " + req.method + " " + req.path : "refused");
-  });
-  http_->set_exception_handler([](const Request&, Response& res, const std::exception_ptr&) {
-    SendError(res, 500, "the designer failed on this request");
-  });
-  AddPageRoutes(*http_);
-  AddDocumentRoutes(*http_, service_);
-  AddControlRoutes(*http_, service_);
-  AddEventRoute(*http_, events_);
+std::string AttachmentDisposition(std::string_view fileName) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string plain;
+  std::string encoded;
+  for (const char ch : fileName) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool printable = c >= 0x20 && c < 0x7F;
+    plain += printable && c != '"' && c != '\\' ? ch : '_';
+    // RFC 5987's attr-char: letters, digits and !#$&+-.^_`|~ go as they are.
+    if (std::isalnum(c) || std::string_view("!#$&+-.^_`|~").find(ch) != std::string_view::npos) {
+      encoded += ch;
+    } else {
+      encoded += '%';
+      encoded += kHex[c >> 4];
+      encoded += kHex[c & 15];
+    }
+  }
+  return "attachment; filename=\"" + plain + "\"; filename*=UTF-8''" + encoded;
+}
+
+// What needs no worker: the Host and token checks, the page and the event
+// stream. Everything else of the API goes to a worker.
+std::optional<HttpResponse> DesignerServer::Screen(const HttpRequest& req) const {
+  const std::string token = req.HasHeader(kTokenHeader) ? req.Header(kTokenHeader) : req.Param("token").value_or("");
+  if (!Admitted(req.path, req.Header("Host"), token))
+    return ErrorResponse(403, "refused: this designer answers only its own page, with its token");
+  if (req.path.starts_with("/api/")) {
+    if (req.path != "/api/events") return std::nullopt;
+    if (req.method != "GET") return ErrorResponse(405, "the events are read with GET");
+    HttpResponse r;
+    r.type = "text/event-stream";
+    r.body = ": the designer's events\n\n";
+    r.events = const_cast<EventStream*>(&events_);
+    r.admitted = true;
+    return r;
+  }
+  if (req.method != "GET") return ErrorResponse(405, "the page is read with GET, not " + req.method);
+  HttpResponse r;
+  if (req.path == "/toolbox.png") {
+    r.type = "image/png";
+    r.body = toolbox_;
+    return r;
+  }
+  const PageFile* file = IsPagePath(req.path) ? FindPageFile(req.path) : nullptr;
+  if (!file) return ErrorResponse(404, "no such page: " + req.path);
+  r.type = std::string(file->type);
+  r.body = std::string(file->body);
+  if (file->type.starts_with("text/html")) r.headers.emplace_back("Content-Security-Policy", kPagePolicy);
+  return r;
+}
+
+HttpResponse DesignerServer::Handle(const HttpRequest& req) {
+  std::string name;
+  const ApiRoute* route = FindRoute(req, &name);
+  if (!route) return ErrorResponse(404, "no such thing: " + req.method + " " + req.path);
+  HttpResponse r = Answer([&] { return Send(route->call(service_, req, name)); });
+  if (route->path == "/api/form" && req.method == "GET" && req.Param("download"))
+    r.headers.emplace_back("Content-Disposition", AttachmentDisposition(service_.SuggestedFileName()));
+  r.admitted = true;
+  return r;
 }
 
 std::string NewToken() {
@@ -253,19 +278,16 @@ DesignerServer::DesignerServer(const DesignerAddress& address, FormFolder folder
                                bool saved)
     : host_(address.host),
       token_(NewToken()),
-      service_(std::move(folder), std::move(file), std::move(form), saved, events_),
-      http_(std::make_unique<httplib::Server>()) {
-  http_->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
-  http_->set_payload_max_length(kMaxRequestBody);
-  // Answers go out at once: a header and a body written apart would
-  // otherwise wait for the client's delayed acknowledgement (some 40 ms).
-  http_->set_tcp_nodelay(true);
-  AddRoutes();
-  port_ = address.port == 0 ? http_->bind_to_any_port(host_)
-                            : (http_->bind_to_port(host_, address.port) ? address.port : -1);
-  if (port_ <= 0)
-    throw std::runtime_error("cannot listen on " + host_ + ":" + std::to_string(address.port) +
-                             (address.port ? " (is the port in use? --port 0 picks a free one)" : ""));
+      toolbox_(ToolboxPng()),
+      service_(std::move(folder), std::move(file), std::move(form), saved, events_) {
+  http_ = std::make_unique<HttpServer>(
+      host_, address.port, [this](const HttpRequest& req) { return Screen(req); },
+      [this](const HttpRequest& req) { return Handle(req); },
+      std::vector<std::pair<std::string, std::string>>{{"Cache-Control", "no-store"},
+                                                       {"X-Content-Type-Options", "nosniff"},
+                                                       {"X-Frame-Options", "DENY"},
+                                                       {"Referrer-Policy", "no-referrer"}});
+  port_ = http_->Port();
 }
 
 DesignerServer::~DesignerServer() { Stop(); }
@@ -275,16 +297,12 @@ std::string DesignerServer::Url() const {
   return "http://" + host + ":" + std::to_string(port_) + "/?token=" + token_;
 }
 
-void DesignerServer::Start() {
-  thread_ = std::thread([this] { http_->listen_after_bind(); });
-  // A stop that came before the server runs would find nothing to stop.
-  while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+void DesignerServer::Start() { http_->Start(); }
 
 void DesignerServer::Stop() {
   events_.Close();
-  http_->stop();
-  if (thread_.joinable()) thread_.join();
+  service_.Stopping();
+  http_->Stop();
 }
 
 bool DesignerServer::Admitted(const std::string& path, const std::string& hostHeader, const std::string& token) const {

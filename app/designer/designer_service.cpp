@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <type_traits>
 
 #include "app/designer/design_error.h"
 #include "app/designer/request_fields.h"
@@ -20,6 +21,11 @@ constexpr int32_t kNewFormWidth = 400;
 constexpr int32_t kNewFormHeight = 300;
 
 Reply JsonReply(const Json& j) { return Reply{j.dump()}; }
+
+std::vector<std::string> WithNote(std::vector<std::string> lines, const std::string& note) {
+  if (!note.empty()) lines.push_back(note);
+  return lines;
+}
 
 Json OutlineOf(const std::vector<FormControl>& controls) {
   Json list = Json::array();
@@ -111,9 +117,24 @@ Mode ModeOf(const std::string& mode) {
 
 }  // namespace
 
+template <class Work>
+auto DesignerService::OnUi(Work work) {
+  return ui_.Run([&] {
+    if constexpr (std::is_void_v<std::invoke_result_t<Work>>) {
+      work();
+      ScheduleAutosave();
+    } else {
+      auto result = work();
+      ScheduleAutosave();
+      return result;
+    }
+  });
+}
+
 DesignerService::DesignerService(FormFolder folder, std::string file, FormFile form, bool saved, EventStream& stream)
     : folder_(std::move(folder)), file_(std::move(file)), stream_(stream) {
-  ui_.Run([&] {
+  for (const fs::path& copy : RecoveryCopy::Earlier(folder_, file_)) earlierCopies_.push_back(folder_.Relative(copy));
+  OnUi([&] {
     session_ = std::make_unique<DesignSession>(std::move(form), file_.empty() ? "a new form" : file_);
     if (!saved) session_->Replace(session_->Document());
     session_->SetEventListener([this](const Json& event) { stream_.Publish(event.dump()); });
@@ -122,7 +143,62 @@ DesignerService::DesignerService(FormFolder folder, std::string file, FormFile f
 }
 
 DesignerService::~DesignerService() {
-  ui_.Run([&] { session_.reset(); });
+  ui_.Last([&] { session_.reset(); }, std::chrono::hours(1));
+}
+
+// ---------------------------------------------------------------------------
+// The recovery copy
+// ---------------------------------------------------------------------------
+
+void DesignerService::ScheduleAutosave() {
+  if (session_ && session_->Revision() != recoveredRevision_)
+    ui_.After(kAutosaveDelay, [this] { (void)WriteRecoveryCopy(); });
+}
+
+// On the user-interface thread: the unsaved document into this session's
+// copy, or the copy removed once nothing is unsaved.
+std::optional<fs::path> DesignerService::WriteRecoveryCopy() {
+  const uint64_t revision = session_->Revision();
+  if (!session_->Modified()) {
+    recovery_.Remove();
+  } else if (revision != recoveredRevision_ || !recovery_.Path()) {
+    try {
+      recovery_.Write(file_, FormToJson(session_->Document()));
+      recoveryProblem_.clear();
+    } catch (const std::exception& e) {
+      recoveryProblem_ = e.what();
+      return std::nullopt;
+    }
+  }
+  recoveredRevision_ = revision;
+  const std::lock_guard lock(lastCopyMutex_);
+  lastCopy_ = recovery_.Path();
+  return lastCopy_;
+}
+
+// Before another document takes the session's place: unsaved changes stay
+// in their copy, which the next document's copy leaves alone.
+void DesignerService::LeaveDocument() {
+  if (!session_->Modified()) return recovery_.Remove();
+  (void)WriteRecoveryCopy();
+  recovery_.Forget();
+}
+
+void DesignerService::Stopping() { ui_.Close(); }
+
+DesignerService::StopOutcome DesignerService::Finish(std::chrono::milliseconds wait) {
+  StopOutcome outcome;
+  if (!ui_.Last(
+          [&] {
+            outcome.copy = WriteRecoveryCopy();
+            outcome.problem = recoveryProblem_;
+          },
+          wait)) {
+    outcome.current = false;
+    const std::lock_guard lock(lastCopyMutex_);
+    outcome.copy = lastCopy_;
+  }
+  return outcome;
 }
 
 // ---------------------------------------------------------------------------
@@ -140,7 +216,9 @@ Json DesignerService::StateJson() const {
               {"canRedo", s.CanRedo()},
               {"undo", s.UndoLabel()},
               {"redo", s.RedoLabel()},
-              {"warnings", lastWarnings_},
+              {"warnings", WithNote(lastWarnings_, s.HistoryNote())},
+              {"recovery", recovery_.Path() ? Json(folder_.Relative(*recovery_.Path())) : Json()},
+              {"recovered", earlierCopies_},
               {"form",
                {{"name", d.name},
                 {"width", d.width},
@@ -155,22 +233,22 @@ Json DesignerService::WithState(Json reply) const {
 }
 
 Reply DesignerService::State() {
-  return ui_.Run([&] { return JsonReply(StateJson()); });
+  return OnUi([&] { return JsonReply(StateJson()); });
 }
 
 Reply DesignerService::TypeLibrary() {
-  return ui_.Run([&] {
+  return OnUi([&] {
     if (!typelib_) typelib_ = TypeLibraryJson().dump();
     return Reply{*typelib_};
   });
 }
 
 Reply DesignerService::FormText() {
-  return ui_.Run([&] { return Reply{FormToJson(session_->Document())}; });
+  return OnUi([&] { return Reply{FormToJson(session_->Document())}; });
 }
 
 Reply DesignerService::Outline() {
-  return ui_.Run([&] { return JsonReply(WithState(Json{{"controls", OutlineOf(session_->Document().controls)}})); });
+  return OnUi([&] { return JsonReply(WithState(Json{{"controls", OutlineOf(session_->Document().controls)}})); });
 }
 
 Reply DesignerService::Files() {
@@ -182,11 +260,11 @@ Reply DesignerService::Files() {
 // ---------------------------------------------------------------------------
 
 Reply DesignerService::PutForm(const std::string& text) {
-  return ui_.Run([&] {
+  return OnUi([&] {
     std::ostringstream warnings;
     FormFile form;
     try {
-      form = FormFromJson(text, "the request", warnings);
+      form = FormFromJson(text, "the request", warnings, nullptr, folder_.Root(), folder_.Root());
       CheckRenderExtents(form, "the request");
     } catch (const FormFileError& e) {
       Refuse(Refusal::BadRequest, e.what());
@@ -212,7 +290,7 @@ Reply DesignerService::PatchForm(const Json& request) {
   if (request.contains("backColor"))
     patch.backColor =
         ValueFromJson(SpellingOf({typelib::Vt::OleColor}), "backColor", request["backColor"]).ToOleColor();
-  return ui_.Run([&] {
+  return OnUi([&] {
     session_->PatchForm(patch);
     return JsonReply(WithState(Json::object()));
   });
@@ -228,7 +306,8 @@ Reply DesignerService::NewForm(const Json& request) {
   } catch (const FormFileError& e) {
     Refuse(Refusal::BadRequest, e.what());
   }
-  return ui_.Run([&] {
+  return OnUi([&] {
+    LeaveDocument();
     session_->Reset(std::move(form), "a new form", /*saved=*/true);
     file_.clear();
     lastWarnings_.clear();
@@ -247,13 +326,15 @@ Reply DesignerService::Open(const Json& request) {
   std::ostringstream warnings;
   FormFile form;
   try {
-    form =
-        path ? LoadForm(folder_.FileToOpen(*path).string(), warnings) : FormFromJson(uploaded->dump(), name, warnings);
+    // Pictures named by file are found inside the designer's folder alone.
+    form = path ? LoadForm(folder_.FileToOpen(*path).string(), warnings, nullptr, folder_.Root())
+                : FormFromJson(uploaded->dump(), name, warnings, nullptr, folder_.Root(), folder_.Root());
     CheckRenderExtents(form, name);
   } catch (const FormFileError& e) {
     Refuse(Refusal::BadRequest, e.what());
   }
-  return ui_.Run([&] {
+  return OnUi([&] {
+    LeaveDocument();
     session_->Reset(std::move(form), name, /*saved=*/path.has_value());
     file_ = path ? folder_.Relative(folder_.FileToOpen(*path)) : std::string();
     lastWarnings_ = NonEmptyLines(warnings.str());
@@ -265,7 +346,7 @@ Reply DesignerService::Open(const Json& request) {
 Reply DesignerService::Save(const Json& request) {
   RequestObject(request);
   const std::optional<std::string> path = TextField(request, "path");
-  return ui_.Run([&] {
+  return OnUi([&] {
     if (!path && file_.empty()) Refuse(Refusal::Conflict, "the form has no file yet: save it under a name");
     const fs::path target = folder_.FileToSave(path.value_or(file_));
     try {
@@ -280,24 +361,10 @@ Reply DesignerService::Save(const Json& request) {
 }
 
 std::string DesignerService::SuggestedFileName() {
-  return ui_.Run([&] {
+  return OnUi([&] {
     if (!file_.empty()) return fs::path(file_).filename().string();
-    const std::string& name = session_->Document().name;
+    const std::string name = SafeFileName(session_->Document().name);
     return (name.empty() ? std::string("Form1") : name) + ".json";
-  });
-}
-
-fs::path DesignerService::RecoveryPathFor(const fs::path& folder, const std::string& file) {
-  const fs::path original = file.empty() ? fs::path("Untitled.json") : fs::path(file);
-  return folder / original.parent_path() / (original.stem().string() + ".recovered.json");
-}
-
-std::optional<fs::path> DesignerService::SaveRecoveryCopy() {
-  return ui_.Run([&]() -> std::optional<fs::path> {
-    if (!session_->Modified()) return std::nullopt;
-    const fs::path path = RecoveryPathFor(folder_.Root(), file_);
-    SaveForm(path.string(), session_->Document());
-    return path;
   });
 }
 
@@ -318,19 +385,19 @@ Reply DesignerService::AddControl(const Json& request) {
   control.bounds = Rect{left, top, static_cast<int32_t>(std::min<int64_t>(left + width, INT32_MAX)),
                         static_cast<int32_t>(std::min<int64_t>(top + height, INT32_MAX))};
   control.name = TextField(request, "name").value_or("");
-  return ui_.Run([&] {
+  return OnUi([&] {
     const std::string name = session_->AddControl(control);
     return JsonReply(WithState(Json{{"name", name}}));
   });
 }
 
 Reply DesignerService::DescribeControl(const std::string& name) {
-  return ui_.Run([&] { return JsonReply(session_->DescribeControl(name)); });
+  return OnUi([&] { return JsonReply(session_->DescribeControl(name)); });
 }
 
 Reply DesignerService::PatchControl(const std::string& name, const Json& request) {
   const ControlPatch patch = PatchOf(RequestObject(request));
-  return ui_.Run([&] {
+  return OnUi([&] {
     const PatchResult r = session_->PatchControl(name, patch);
     Json properties = Json::object();
     for (const auto& [property, outcome] : r.properties) properties[property] = OutcomeJson(outcome);
@@ -344,7 +411,7 @@ Reply DesignerService::PatchControl(const std::string& name, const Json& request
 }
 
 Reply DesignerService::DeleteControl(const std::string& name) {
-  return ui_.Run([&] {
+  return OnUi([&] {
     session_->RemoveControl(name);
     return JsonReply(WithState(Json::object()));
   });
@@ -356,7 +423,7 @@ Reply DesignerService::DeleteControl(const std::string& name) {
 
 Reply DesignerService::Render(const std::string& mode) {
   const Mode m = ModeOf(mode);
-  return ui_.Run([&] {
+  return OnUi([&] {
     // A page asks again for a picture it has when it cannot tell; the
     // design mode's last one is kept by its revision.
     if (m == Mode::Design && pictureRevision_ == session_->Revision()) return PngReply(picture_);
@@ -371,7 +438,7 @@ Reply DesignerService::Render(const std::string& mode) {
 
 Reply DesignerService::Input(const Json& request) {
   const PanelInputAction action = InputActionOf(RequestObject(request));
-  return ui_.Run([&] {
+  return OnUi([&] {
     const InputResult r = session_->Input(action);
     Json reply{{"control", r.control.empty() ? Json() : Json(r.control)}, {"events", r.events}};
     if (r.error) reply["error"] = Json{{"error", r.error->Number()}, {"description", r.error->Description()}};
@@ -381,18 +448,18 @@ Reply DesignerService::Input(const Json& request) {
 
 Reply DesignerService::About(const Json& request) {
   const std::string control = NameOrNullField(RequestObject(request), "control").value_or("");
-  return ui_.Run([&] { return PngReply(session_->About(control)); });
+  return OnUi([&] { return PngReply(session_->About(control)); });
 }
 
 Reply DesignerService::Undo() {
-  return ui_.Run([&] {
+  return OnUi([&] {
     session_->Undo();
     return JsonReply(WithState(Json::object()));
   });
 }
 
 Reply DesignerService::Redo() {
-  return ui_.Run([&] {
+  return OnUi([&] {
     session_->Redo();
     return JsonReply(WithState(Json::object()));
   });

@@ -9,9 +9,11 @@
 // out throws AutomationError ({"error": number, "description": text}).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "app/designer/design_session.h"
 #include "app/designer/event_stream.h"
 #include "app/designer/form_folder.h"
+#include "app/designer/recovery_copy.h"
 #include "app/designer/ui_thread.h"
 
 namespace sf::app::designer {
@@ -64,17 +67,43 @@ class DesignerService {
 
   // The file name the form would be saved under (for Save As).
   std::string SuggestedFileName();
-  // Writes the unsaved document beside its file (or as Untitled in the
-  // folder) and answers where; nothing when there were no unsaved changes.
-  std::optional<std::filesystem::path> SaveRecoveryCopy();
-  static std::filesystem::path RecoveryPathFor(const std::filesystem::path& folder, const std::string& file);
+
+  // The server stops: requests not yet started are dropped, and no more
+  // are taken.
+  void Stopping();
+  // What the stop left: the recovery copy with the unsaved document
+  // (nothing when there were no unsaved changes), and whether it holds the
+  // document as it is now or only as the last autosave wrote it (when the
+  // session was busy beyond wait).
+  struct StopOutcome {
+    std::optional<std::filesystem::path> copy;
+    bool current = true;
+    std::string problem;  // why no copy could be written
+  };
+  StopOutcome Finish(std::chrono::milliseconds wait);
+
+  // How soon after a change the recovery copy is written.
+  static constexpr auto kAutosaveDelay = std::chrono::seconds(2);
 
  private:
   Json StateJson() const;
   Json WithState(Json reply) const;
+  // Runs work on the user-interface thread, then has the recovery copy
+  // follow what it changed.
+  template <class Work>
+  auto OnUi(Work work);
+  void ScheduleAutosave();
+  std::optional<std::filesystem::path> WriteRecoveryCopy();
+  void LeaveDocument();
 
   FormFolder folder_;
   std::string file_;
+  RecoveryCopy recovery_{folder_};
+  uint64_t recoveredRevision_ = 0;
+  std::vector<std::string> earlierCopies_;
+  std::mutex lastCopyMutex_;
+  std::optional<std::filesystem::path> lastCopy_;
+  std::string recoveryProblem_;
   EventStream& stream_;
   std::vector<std::string> lastWarnings_;
   std::optional<std::string> typelib_;

@@ -6,10 +6,10 @@ namespace sf::app::designer {
 
 EventStream::~EventStream() { Close(); }
 
-std::shared_ptr<EventStream::Listener> EventStream::Listen() {
+std::shared_ptr<EventStream::Listener> EventStream::Listen(std::function<void()> wake) {
   const std::lock_guard lock(mutex_);
   if (closed_ || listeners_.size() >= kMaxListeners) return nullptr;
-  Listener* listener = new Listener(*this);
+  Listener* listener = new Listener(*this, std::move(wake));
   listeners_.push_back(listener);
   // The listener leaves the stream when its page's connection lets it go.
   return std::shared_ptr<Listener>(listener, [this](Listener* l) {
@@ -32,6 +32,18 @@ void EventStream::Publish(const std::string& message) {
     }
   }
   arrived_.notify_all();
+  Wake();
+}
+
+// The wakes only post work elsewhere; none of them takes the stream's lock.
+void EventStream::Wake() {
+  std::vector<std::function<void()>> wakes;
+  {
+    const std::lock_guard lock(mutex_);
+    for (const Listener* l : listeners_)
+      if (l->wake_) wakes.push_back(l->wake_);
+  }
+  for (const std::function<void()>& wake : wakes) wake();
 }
 
 void EventStream::Close() {
@@ -40,6 +52,7 @@ void EventStream::Close() {
     closed_ = true;
   }
   arrived_.notify_all();
+  Wake();
 }
 
 size_t EventStream::ListenerCount() {

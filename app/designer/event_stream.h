@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,21 +35,26 @@ class EventStream {
 
    private:
     friend class EventStream;
-    explicit Listener(EventStream& stream) : stream_(stream) {}
+    Listener(EventStream& stream, std::function<void()> wake) : stream_(stream), wake_(std::move(wake)) {}
     EventStream& stream_;
+    std::function<void()> wake_;
     std::deque<std::string> queue_;
   };
 
   ~EventStream();
 
-  // Null when kMaxListeners already listen or the stream is closed.
-  std::shared_ptr<Listener> Listen();
+  // Null when kMaxListeners already listen or the stream is closed. wake,
+  // when given, is called after each message and when the stream closes,
+  // from the thread that publishes or closes, so that a listener that does
+  // not wait (a connection served by an event loop) knows to look.
+  std::shared_ptr<Listener> Listen(std::function<void()> wake = {});
   void Publish(const std::string& message);
   void Close();
   size_t ListenerCount();
 
  private:
   void Forget(Listener* listener);
+  void Wake();
 
   std::mutex mutex_;
   std::condition_variable arrived_;

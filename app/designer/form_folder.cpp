@@ -1,6 +1,7 @@
 #include "app/designer/form_folder.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -34,11 +35,40 @@ bool FormFolder::Inside(const fs::path& canonical) const {
   return rootEnd == root_.end();
 }
 
+namespace {
+
+// Where a chain of links ends, each link's text taken from the folder that
+// holds it; nothing for a loop or a folder on the way that does not exist.
+std::optional<fs::path> LinkEnd(fs::path at) {
+  constexpr int kMaxLinks = 40;
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    std::error_code error;
+    const fs::path folder = fs::canonical(at.parent_path(), error);
+    if (error) return std::nullopt;
+    at = folder / at.filename();
+    if (!fs::is_symlink(fs::symlink_status(at, error))) return at;
+    const fs::path text = fs::read_symlink(at, error);
+    if (error) return std::nullopt;
+    at = text.is_absolute() ? text : folder / text;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 fs::path FormFolder::FileToOpen(std::string_view relative) const {
   const fs::path lexical = Lexical(relative);
   std::error_code error;
   fs::path file = fs::canonical(lexical, error);
-  if (error) Refuse(Refusal::NotFound, "there is no file '" + std::string(relative) + "' in the designer's folder");
+  if (error) {
+    // Whether a file is there is told only of files inside: a path that
+    // leads out (through a link, a dangling one too) is refused as such.
+    const std::optional<fs::path> end = LinkEnd(lexical);
+    std::error_code ignored;
+    if (!Inside(end ? *end : fs::weakly_canonical(lexical.parent_path(), ignored)))
+      Refuse(Refusal::Forbidden, "'" + std::string(relative) + "' leads out of the designer's folder");
+    Refuse(Refusal::NotFound, "there is no file '" + std::string(relative) + "' in the designer's folder");
+  }
   if (!Inside(file)) Refuse(Refusal::Forbidden, "'" + std::string(relative) + "' leads out of the designer's folder");
   if (!fs::is_regular_file(file, error)) Refuse(Refusal::BadRequest, "'" + std::string(relative) + "' is not a file");
   return file;
@@ -50,17 +80,33 @@ fs::path FormFolder::FileToSave(std::string_view relative) const {
     Refuse(Refusal::BadRequest, "a form is saved as a .json file, not as '" + std::string(relative) + "'");
   std::error_code error;
   const fs::path folder = fs::canonical(lexical.parent_path(), error);
-  if (error) Refuse(Refusal::NotFound, "the folder of '" + std::string(relative) + "' does not exist");
+  if (error) {
+    std::error_code ignored;
+    if (!Inside(fs::weakly_canonical(lexical.parent_path(), ignored)))
+      Refuse(Refusal::Forbidden, "'" + std::string(relative) + "' leads out of the designer's folder");
+    Refuse(Refusal::NotFound, "the folder of '" + std::string(relative) + "' does not exist");
+  }
   if (!Inside(folder)) Refuse(Refusal::Forbidden, "'" + std::string(relative) + "' leads out of the designer's folder");
   fs::path target = folder / lexical.filename();
-  if (fs::is_symlink(target, error)) {
-    const fs::path linked = fs::weakly_canonical(target, error);
-    if (error || !Inside(linked))
-      Refuse(Refusal::Forbidden, "'" + std::string(relative) + "' links out of the designer's folder");
-  }
+  // A link is followed to its end, a dangling one too: a save writes where
+  // it ends.
+  if (fs::is_symlink(target, error) && !Holds(target))
+    Refuse(Refusal::Forbidden, "'" + std::string(relative) + "' links out of the designer's folder");
   if (fs::exists(target, error) && !fs::is_regular_file(target, error))
     Refuse(Refusal::BadRequest, "'" + std::string(relative) + "' is not a file");
   return target;
+}
+
+bool FormFolder::Holds(const fs::path& path) const {
+  const std::optional<fs::path> end = LinkEnd(path.is_absolute() ? path : root_ / path);
+  return end && Inside(*end);
+}
+
+fs::path FormFolder::FolderOf(std::string_view relative) const {
+  if (relative.empty()) return root_;
+  std::error_code error;
+  const fs::path folder = fs::canonical((root_ / fs::path(relative)).parent_path(), error);
+  return !error && Inside(folder) ? folder : root_;
 }
 
 std::string FormFolder::Relative(const fs::path& file) const { return file.lexically_relative(root_).string(); }

@@ -26,6 +26,14 @@ class FormFolder {
   // Where a save of the relative path writes: inside the folder, in a
   // folder that exists, a ".json" name that is no folder.
   std::filesystem::path FileToSave(std::string_view relative) const;
+  // The folder, inside this one, that holds the file the relative path
+  // names (which need not exist): the root itself for an empty path or one
+  // whose folder is not inside.
+  std::filesystem::path FolderOf(std::string_view relative) const;
+  // Whether the path, absolute or relative to the root, ends inside the
+  // folder once every link on the way and at its end is followed (a
+  // dangling link by its text): false for a loop or a path that leaves.
+  bool Holds(const std::filesystem::path& path) const;
   // The path relative to the folder, for showing.
   std::string Relative(const std::filesystem::path& file) const;
 

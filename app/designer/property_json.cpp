@@ -113,7 +113,7 @@ Variant FontValue(std::string_view property, const Json& j) {
 // The picture's file as it came, whatever it says its format is: the
 // picture object tells BMP from ICO by their contents, and a PNG becomes a
 // BMP first. LoadPicture raises 481 for anything else.
-Variant PictureValue(std::string_view property, const Json& j) {
+Variant PictureValue(std::string_view property, const Json& j, const PictureLoader& loader) {
   if (const auto empty = j.find("empty"); empty != j.end() && *empty == true) return Variant(LoadPicture());
   const auto data = j.find("data");
   const std::optional<std::vector<uint8_t>> bytes =
@@ -121,17 +121,29 @@ Variant PictureValue(std::string_view property, const Json& j) {
   if (!bytes) Malformed(property, "a picture needs its file as base64 in \"data\", or \"empty\": true");
   constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
   const bool png = bytes->size() >= 4 && std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes->begin());
-  return Variant(Ref<DispatchObject>(LoadPicture(png ? PngToBmp(*bytes) : *bytes)));
+  // A PNG's size is in its header (IHDR), which the budget sees before the
+  // PNG is turned into a BMP.
+  constexpr size_t kPngSizeEnd = 24;
+  if (png && loader.admit && bytes->size() >= kPngSizeEnd) {
+    const auto be32 = [&](size_t at) {
+      return int64_t{(*bytes)[at]} << 24 | int64_t{(*bytes)[at + 1]} << 16 | int64_t{(*bytes)[at + 2]} << 8 |
+             int64_t{(*bytes)[at + 3]};
+    };
+    loader.admit(be32(16), be32(20));
+  }
+  const std::vector<uint8_t> file = png ? PngToBmp(*bytes) : *bytes;
+  return Variant(Ref<DispatchObject>(loader.load ? loader.load(file) : LoadPicture(file)));
 }
 
-Variant ObjectValue(const ValueSpelling& spelling, std::string_view property, const Json& j) {
+Variant ObjectValue(const ValueSpelling& spelling, std::string_view property, const Json& j,
+                    const PictureLoader& loader) {
   if (j.is_null()) return Variant(nullptr);
   if (spelling.vt == Vt::Font && j.is_string()) return FromText(spelling, property, j.get<std::string>());
   if (!j.is_object())
     Malformed(property, spelling.vt == Vt::Font ? "a font is an object with \"name\" and \"size\", or null"
                                                 : "a picture is an object with its file as base64 in \"data\", "
                                                   "{\"empty\": true}, or null");
-  return spelling.vt == Vt::Font ? FontValue(property, j) : PictureValue(property, j);
+  return spelling.vt == Vt::Font ? FontValue(property, j) : PictureValue(property, j, loader);
 }
 
 }  // namespace
@@ -153,13 +165,14 @@ Json ValueToJson(const typelib::TypeRef& type, const Variant& value) {
   }
 }
 
-Variant ValueFromJson(const ValueSpelling& spelling, std::string_view property, const Json& json) {
+Variant ValueFromJson(const ValueSpelling& spelling, std::string_view property, const Json& json,
+                      const PictureLoader& loader) {
   switch (spelling.vt) {
     case Vt::Str:
       if (!json.is_string()) Malformed(property, "takes a string");
       return Variant(json.get<std::string>());
     case Vt::Font:
-    case Vt::Picture: return ObjectValue(spelling, property, json);
+    case Vt::Picture: return ObjectValue(spelling, property, json, loader);
     default: break;
   }
   if (json.is_string()) return FromText(spelling, property, json.get<std::string>());

@@ -25,9 +25,13 @@
 
 #include <string_view>
 
+#include <functional>
+#include <span>
+
 #include <nlohmann/json.hpp>
 
 #include "app/property_values.h"
+#include "platform/ole/picture.h"
 #include "platform/ole/variant.h"
 #include "typelib/type_library.h"
 
@@ -41,7 +45,14 @@ Json ValueToJson(const typelib::TypeRef& type, const Variant& value);
 // its catalog entry says. Throws DesignError (a bad request) for JSON that
 // no value of the type is spelled as, and AutomationError for a value the
 // platform cannot make (a picture that is no picture: 481; a font of size
-// 0: 380).
-Variant ValueFromJson(const ValueSpelling& spelling, std::string_view property, const Json& json);
+// 0: 380). Pictures come through the loader when it has one: admit refuses
+// a picture by its size before anything as large is made, load decodes
+// (or finds) the picture of a BMP or ICO file.
+struct PictureLoader {
+  std::function<void(int64_t width, int64_t height)> admit;
+  std::function<Ref<Picture>(std::span<const uint8_t> bytes)> load;
+};
+Variant ValueFromJson(const ValueSpelling& spelling, std::string_view property, const Json& json,
+                      const PictureLoader& loader = {});
 
 }  // namespace sf::app::designer

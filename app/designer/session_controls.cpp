@@ -8,6 +8,8 @@
 #include "app/designer/design_error.h"
 #include "app/designer/design_rules.h"
 #include "app/designer/design_session.h"
+
+#include "app/form_limits.h"
 #include "app/panel_values.h"
 #include "app/property_catalog.h"
 #include "app/property_values.h"
@@ -133,11 +135,25 @@ PutTarget TargetOf(std::string_view className, const std::string& name) {
 std::vector<DesignSession::PreparedPut> DesignSession::PreparePuts(const ControlSite& site,
                                                                    const ControlPatch& patch) const {
   std::vector<PreparedPut> puts;
+  // A picture is checked against what the form has left of its budget
+  // without the pictures the patch replaces, before it is decoded; one the
+  // session has already is shared.
+  FormFile without = document_;
+  {
+    const auto [list, index] = LocateEntry(without.controls, site.Name());
+    for (const auto& [name, json] : patch.properties) (*list)[index].properties.Store(name, Variant(nullptr));
+  }
+  const Rect bounds = site.Bounds();
+  const PictureAllowance allowance{kMaxFormPixels - CheckFormLimits(without, sourceName_),
+                                   std::max<int64_t>(bounds.Width(), 1) * std::max<int64_t>(bounds.Height(), 1),
+                                   site.Kind() == SiteKind::UserControl};
+  const PictureLoader load{[&](int64_t width, int64_t height) { SessionPictures::Admit(width, height, allowance); },
+                           [&](std::span<const uint8_t> bytes) { return pictures_.Load(bytes, allowance); }};
   for (const auto& [name, json] : patch.properties) {
     const PutTarget target = TargetOf(design_->ClassOf(site), name);
     PreparedPut put{std::string(target.facts->name), target.kind, Variant(), std::nullopt};
     try {
-      put.value = ValueFromJson(target.facts->spelling, put.name, json);
+      put.value = ValueFromJson(target.facts->spelling, put.name, json, load);
     } catch (const AutomationError& e) {
       put.error = e;
     }

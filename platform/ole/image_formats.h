@@ -7,15 +7,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "platform/base/automation_error.h"
 
 namespace sf::image {
 
+// Why a file is no picture the decoder can make. Every way ends in the same
+// error, 481, whose description names the cause after the standard text.
+enum class PictureFault : uint8_t { Malformed, Truncated, Size, Unsupported, NotAPicture };
+
+inline constexpr std::string_view kPictureFaults[] = {
+    "its headers are malformed",
+    "the file is cut short",
+    "its size is beyond what a picture may have (1 to 16384 pixels a side, 2^26 pixels in all)",
+    "it is in a form (header, bit count or compression) the decoder does not read",
+    "it is not a BMP or ICO file",
+};
+static_assert(std::size(kPictureFaults) == static_cast<size_t>(PictureFault::NotAPicture) + 1);
+
 // Every way a picture can be malformed ends here, so that no decoding step
 // can forget to raise the same error.
-[[noreturn]] inline void InvalidPicture() { throw AutomationError(kErrInvalidPicture); }
+[[noreturn]] inline void InvalidPicture(PictureFault fault = PictureFault::Malformed) {
+  throw AutomationError(kErrInvalidPicture, AutomationError(kErrInvalidPicture).Description() + ": " +
+                                                std::string(kPictureFaults[static_cast<size_t>(fault)]));
+}
 
 // A read-only view of the picture's bytes. Every access checks that all the
 // bytes it needs lie inside the view, so a hostile offset or length raises
@@ -41,12 +60,12 @@ class ByteReader {
 
   // The count bytes starting at at; all of them must be there.
   std::span<const uint8_t> Bytes(uint64_t at, uint64_t count) const {
-    if (!Has(at, count)) InvalidPicture();
+    if (!Has(at, count)) InvalidPicture(PictureFault::Truncated);
     return data_.subspan(static_cast<size_t>(at), static_cast<size_t>(count));
   }
   // Everything from at to the end (possibly nothing).
   std::span<const uint8_t> From(uint64_t at) const {
-    if (at > Size()) InvalidPicture();
+    if (at > Size()) InvalidPicture(PictureFault::Truncated);
     return Bytes(at, Size() - at);
   }
 

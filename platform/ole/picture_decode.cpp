@@ -70,8 +70,9 @@ struct DibHeader {
 DibHeader ReadDibHeader(const ByteReader& r, uint64_t at) {
   DibHeader h;
   h.size = r.U32(at);
-  if (std::ranges::find(image::kKnownHeaderSizes, h.size) == std::end(image::kKnownHeaderSizes)) InvalidPicture();
-  if (!r.Has(at, h.size)) InvalidPicture();
+  if (std::ranges::find(image::kKnownHeaderSizes, h.size) == std::end(image::kKnownHeaderSizes))
+    InvalidPicture(image::PictureFault::Unsupported);
+  if (!r.Has(at, h.size)) InvalidPicture(image::PictureFault::Truncated);
   if (h.size == image::kCoreHeaderSize) {
     h.width = r.U16(at + image::kCoreWidth);
     h.height = r.U16(at + image::kCoreHeight);
@@ -114,7 +115,7 @@ void CheckFormat(const DibHeader& h) {
   const bool known = std::ranges::any_of(image::kDibFormats, [&](const image::DibFormat& f) {
     return f.compression == h.compression && f.bitCount == h.bitCount;
   });
-  if (h.planes != 1 || !known) InvalidPicture();
+  if (h.planes != 1 || !known) InvalidPicture(image::PictureFault::Unsupported);
   // Core headers predate 16- and 32-bit pixels.
   if (h.size == image::kCoreHeaderSize && (h.bitCount == 16 || h.bitCount == 32)) InvalidPicture();
 }
@@ -129,7 +130,7 @@ void SetSize(const DibHeader& h, bool icon, DibLayout& dib) {
   }
   dib.topDown = height < 0;
   if (dib.topDown) height = -height;
-  if (!IsSizeInRange(h.width, height)) InvalidPicture();
+  if (!IsSizeInRange(h.width, height)) InvalidPicture(image::PictureFault::Size);
   if (dib.topDown && IsRle(h.compression)) InvalidPicture();
   dib.width = static_cast<int32_t>(h.width);
   dib.height = static_cast<int32_t>(height);
@@ -252,7 +253,7 @@ void DecodeMaskedRow(std::span<const uint8_t> row, const DibLayout& dib, std::sp
 
 // Uncompressed rows, bottom-up unless the layout says top-down.
 DecodedImage DecodeRows(const DibLayout& dib, const Palette& palette, std::span<const uint8_t> bits) {
-  if (bits.size() < PixelBytes(dib.width, dib.height, dib.bitCount)) InvalidPicture();
+  if (bits.size() < PixelBytes(dib.width, dib.height, dib.bitCount)) InvalidPicture(image::PictureFault::Truncated);
   DecodedImage img = AllocateImage(dib.width, dib.height);
   const uint64_t stride = RowStride(dib.width, dib.bitCount);
   for (int32_t i = 0; i < dib.height; ++i) {
@@ -315,7 +316,7 @@ class RleDecoder {
     }
     // Without its end-of-bitmap escape the stream is whole only if it
     // already ended the last row.
-    if (row_ < dib_.height) InvalidPicture();
+    if (row_ < dib_.height) InvalidPicture(image::PictureFault::Truncated);
     return std::move(img_);
   }
 
@@ -333,7 +334,7 @@ class RleDecoder {
   }
 
   size_t Delta(std::span<const uint8_t> stream, size_t pos) {
-    if (stream.size() - pos < 2) InvalidPicture();
+    if (stream.size() - pos < 2) InvalidPicture(image::PictureFault::Truncated);
     x_ = std::min(x_ + stream[pos], dib_.width);
     row_ = std::min(row_ + stream[pos + 1], dib_.height);
     return pos + 2;
@@ -343,7 +344,7 @@ class RleDecoder {
   size_t AbsoluteRun(std::span<const uint8_t> stream, size_t pos, uint8_t count) {
     const size_t bytes = rle4_ ? (count + 1u) / 2 : count;
     const size_t padded = bytes + (bytes & 1);
-    if (stream.size() - pos < padded) InvalidPicture();
+    if (stream.size() - pos < padded) InvalidPicture(image::PictureFault::Truncated);
     for (size_t i = 0; i < count; ++i) {
       const uint8_t b = stream[pos + (rle4_ ? i / 2 : i)];
       Put(rle4_ ? (i % 2 == 0 ? b >> 4 : b & 0xF) : b);
@@ -397,9 +398,10 @@ int PeekIconDepth(std::span<const uint8_t> bytes) {
 }
 
 std::vector<IconEntry> ReadIconDirectory(const ByteReader& r) {
-  if (r.U16(0) != 0 || r.U16(2) != image::kIconResourceType) InvalidPicture();
+  if (r.U16(0) != 0 || r.U16(2) != image::kIconResourceType) InvalidPicture(image::PictureFault::NotAPicture);
   const uint16_t count = r.U16(4);
-  if (count == 0 || !r.Has(image::kIconDirSize, image::kIconEntrySize * count)) InvalidPicture();
+  if (count == 0 || !r.Has(image::kIconDirSize, image::kIconEntrySize * count))
+    InvalidPicture(image::PictureFault::Truncated);
   std::vector<IconEntry> entries(count);
   for (uint16_t i = 0; i < count; ++i) {
     const uint64_t at = image::kIconDirSize + image::kIconEntrySize * i;
@@ -427,7 +429,7 @@ const IconEntry& ChooseIconEntry(const std::vector<IconEntry>& entries) {
 
 // The AND mask: 1 bit per pixel, bottom-up rows padded to 32 bits.
 std::vector<uint8_t> DecodeAndMask(int32_t width, int32_t height, std::span<const uint8_t> bits) {
-  if (bits.size() < PixelBytes(width, height, 1)) InvalidPicture();
+  if (bits.size() < PixelBytes(width, height, 1)) InvalidPicture(image::PictureFault::Truncated);
   std::vector<uint8_t> mask(static_cast<size_t>(width) * static_cast<size_t>(height));
   const uint64_t stride = RowStride(width, 1);
   for (int32_t i = 0; i < height; ++i) {
@@ -441,12 +443,13 @@ std::vector<uint8_t> DecodeAndMask(int32_t width, int32_t height, std::span<cons
 DecodedImage DecodeIconDib(std::span<const uint8_t> bytes) {
   const ByteReader r(bytes);
   const DibLayout dib = ReadDibLayout(r, 0, true);
-  if (dib.compression != image::BI_RGB && dib.compression != image::BI_BITFIELDS) InvalidPicture();
+  if (dib.compression != image::BI_RGB && dib.compression != image::BI_BITFIELDS)
+    InvalidPicture(image::PictureFault::Unsupported);
   const Palette palette = ReadPalette(r, dib);
   const uint64_t colorBytes = RowStride(dib.width, dib.bitCount) * uint64_t(dib.height);
   const auto colorBits = r.Bytes(dib.bitsAt, colorBytes);
   const auto maskBits = r.From(dib.bitsAt + colorBytes);
-  if (maskBits.size() < PixelBytes(dib.width, dib.height, 1)) InvalidPicture();
+  if (maskBits.size() < PixelBytes(dib.width, dib.height, 1)) InvalidPicture(image::PictureFault::Truncated);
   DecodedImage img = DecodeRows(dib, palette, colorBits);
   img.mask = DecodeAndMask(dib.width, dib.height, maskBits);
   SettleAlpha(img);
@@ -470,7 +473,7 @@ static_assert(std::endian::native == std::endian::little);
 DecodedImage DecodePngIcon(std::span<const uint8_t> bytes) {
   PngRead png;
   if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) InvalidPicture();
-  if (!IsSizeInRange(png.image.width, png.image.height)) InvalidPicture();
+  if (!IsSizeInRange(png.image.width, png.image.height)) InvalidPicture(image::PictureFault::Size);
   png.image.format = PNG_FORMAT_BGRA;
   DecodedImage img = AllocateImage(static_cast<int32_t>(png.image.width), static_cast<int32_t>(png.image.height));
   if (!png_image_finish_read(&png.image, nullptr, img.pixels.data(), 0, nullptr)) InvalidPicture();
@@ -486,7 +489,7 @@ DecodedImage DecodePngIcon(std::span<const uint8_t> bytes) {
 
 // A bitmap that lives only until the icon made from it has copied it.
 void RequireWellFormed(const DecodedImage& img) {
-  if (!IsSizeInRange(img.width, img.height)) InvalidPicture();
+  if (!IsSizeInRange(img.width, img.height)) InvalidPicture(image::PictureFault::Size);
   const size_t count = static_cast<size_t>(img.width) * static_cast<size_t>(img.height);
   if (img.pixels.size() != count || (!img.mask.empty() && img.mask.size() != count)) InvalidPicture();
 }
@@ -529,7 +532,7 @@ HBITMAP CreateMaskBitmap(const DecodedImage& img) {
 
 DecodedImage DecodeBmp(std::span<const uint8_t> data) {
   const ByteReader r(data);
-  if (r.U16(0) != image::kBmpSignature) InvalidPicture();
+  if (r.U16(0) != image::kBmpSignature) InvalidPicture(image::PictureFault::NotAPicture);
   const uint32_t offBits = r.U32(image::kFileOffBits);
   const DibLayout dib = ReadDibLayout(r, image::kFileHeaderSize, false);
   // Some writers leave the offset 0, meaning right after the palette; a
@@ -578,7 +581,7 @@ LoadedPicture LoadPictureData(std::span<const uint8_t> data) {
     const DecodedImage img = DecodeIco(data);
     return {LoadedPicture::kIcon, CreateIconFromImage(img).value, img.width, img.height};
   }
-  InvalidPicture();
+  InvalidPicture(image::PictureFault::NotAPicture);
 }
 
 PictureExtent PeekPictureExtent(std::span<const uint8_t> data) {
@@ -599,10 +602,10 @@ PictureExtent PeekPictureExtent(std::span<const uint8_t> data) {
     // libpng reads no further than the header here.
     PngRead png;
     if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) InvalidPicture();
-    if (!IsSizeInRange(png.image.width, png.image.height)) InvalidPicture();
+    if (!IsSizeInRange(png.image.width, png.image.height)) InvalidPicture(image::PictureFault::Size);
     return {static_cast<int32_t>(png.image.width), static_cast<int32_t>(png.image.height)};
   }
-  InvalidPicture();
+  InvalidPicture(image::PictureFault::NotAPicture);
 }
 
 void DeleteLoadedPicture(const LoadedPicture& picture) {

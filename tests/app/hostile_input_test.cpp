@@ -53,6 +53,14 @@ std::string Panels(int count, int64_t width, int64_t height, const std::string& 
   return list;
 }
 
+std::string OpaqueLabels(int count) {
+  std::string list;
+  for (int i = 0; i < count; ++i)
+    list += std::string(i ? ", " : "") + R"({"class": "Label", "name": "L)" + std::to_string(i) +
+            R"(", "left": 0, "top": 0, "width": 8192, "height": 8192, "properties": {"BackStyle": "vbOpaque"}})";
+  return list;
+}
+
 // An RLE8 bitmap of 60-odd bytes that declares width x height and ends at
 // once: every pixel black, a thousandfold expansion.
 std::vector<uint8_t> RleBomb(int32_t width, int32_t height) {
@@ -87,11 +95,16 @@ struct HostileCase {
 std::vector<HostileCase> HostileCases() {
   const std::string bomb = PictureValue(RleBomb(8192, 8192));
   return {
-      {"four 8192-pixel panels go beyond the budget",
-       Form(Panels(4, 8192, 8192)),
+      {"two 8192-pixel panels go beyond the budget",
+       Form(Panels(2, 8192, 8192)),
        {"render", "FORM"},
        kExitFailure,
        "control 'P1' takes the form beyond its budget of 268435456 (2^28) pixels"},
+      {"4,096 opaque labels over an 8192 x 8192 form go beyond the budget, which bounds drawing too",
+       Form(OpaqueLabels(4096), 8192, 8192),
+       {"render", "FORM"},
+       kExitFailure,
+       "control 'L3' takes the form beyond its budget of 268435456 (2^28) pixels"},
       {"a panel of 16384 x 16384",
        Form(Panels(1, 16384, 16384)),
        {"render", "FORM"},
@@ -116,7 +129,7 @@ std::vector<HostileCase> HostileCases() {
        Form(Panels(16, 1, 1, bomb + R"(, "Style": 2, "AutoSize": 1)")),
        {"render", "FORM"},
        kExitFailure,
-       "control 'P1', sized to its picture, takes the form beyond its budget"},
+       "control 'P0', sized to its picture, takes the form beyond its budget"},
       {"more controls than a form holds",
        Form(Panels(kMaxFormControls + 1, 1, 1)),
        {"render", "FORM"},
@@ -187,6 +200,50 @@ TEST(HostileInput, EachCaseGivesItsMessageAndStatusAndWritesNothing) {
       EXPECT_FALSE(fs::exists(folder / "out.png"));
     }
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+  }
+}
+
+// A BMP file's headers (BITMAPINFOHEADER) declaring what is given, with
+// pixels bytes after them.
+std::string BmpHeaders(int32_t width, int32_t height, uint16_t bitCount, uint32_t compression, size_t pixels) {
+  std::vector<uint8_t> b = {'B', 'M'};
+  const auto le = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  le(static_cast<uint32_t>(54 + pixels), 4);
+  le(0, 4);
+  le(54, 4);
+  for (const uint32_t v : {40u, static_cast<uint32_t>(width), static_cast<uint32_t>(height)}) le(v, 4);
+  le(1, 2);
+  le(bitCount, 2);
+  le(compression, 4);
+  for (int i = 0; i < 5; ++i) le(0, 4);
+  b.resize(b.size() + pixels, 0);
+  return {b.begin(), b.end()};
+}
+
+TEST(HostileInput, PictureRefusalsNameTheirCauseAndShareTheirStatus) {
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* cause;
+  } cases[] = {
+      {"empty.bmp", "", "Invalid picture: the file is empty"},
+      {"wide.bmp", BmpHeaders(2147483647, 1, 24, 0, 16), "Invalid picture: its size is beyond what a picture may have"},
+      {"cut.bmp", BmpHeaders(64, 64, 24, 0, 100), "Invalid picture: the file is cut short"},
+      {"jpeg.bmp", BmpHeaders(4, 4, 24, 4, 64), "Invalid picture: it is in a form"},
+      {"text.bmp", "not a picture at all", "Invalid picture: it is not a BMP or ICO file"},
+  };
+  const fs::path folder = Folder("picture-causes");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteText(folder / c.file, c.bytes);
+    fs::remove(folder / "out.png");
+    const HostResult r = RunHostCommand({"panel", "--set", "Style=sfsPicture", "--set",
+                                         "Picture=" + (folder / c.file).string(), "-o", (folder / "out.png").string()});
+    EXPECT_EQ(r.status, kExitUsage) << r.err;
+    EXPECT_NE(r.err.find(c.cause), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(folder / "out.png"));
   }
 }
 
@@ -353,7 +410,7 @@ TEST(HostileForms, APictureCarriedBySeveralControlsIsDecodedOnce) {
   EXPECT_EQ(object(0), object(1));
   EXPECT_EQ(object(1), object(2));
   // The form, three panels sized to the picture, and the picture once.
-  EXPECT_EQ(budget.Used(), 100 + 3 * 2 * 64 * 32 + 64 * 32);
+  EXPECT_EQ(budget.Used(), 100 + 3 * kLibrarySurfaces * 64 * 32 + 64 * 32);
 }
 
 TEST(HostileForms, AFullHandleTableIsAnErrorThatNamesIt) {

@@ -62,6 +62,11 @@ TEST(Program, AFailedWriteOfStandardOutputExitsWithOne) {
   const ProgramRun r = RunProgram(SHEEN_PROGRAM_PATH, "typelib", folder, "/dev/full");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "sheenframe typelib: error: cannot write to standard output\n");
+  // A command that writes its picture there says so once.
+  const ProgramRun render = RunProgram(
+      SHEEN_PROGRAM_PATH, "render " + std::string(SHEEN_EXAMPLES_DIR) + "/toolbar.json -o -", folder, "/dev/full");
+  EXPECT_EQ(render.status, 1);
+  EXPECT_EQ(render.err, "sheenframe render: error: cannot write to standard output\n");
 }
 
 TEST(Program, FindsTheServerBesideItselfFromAnyFolder) {

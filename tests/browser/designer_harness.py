@@ -42,9 +42,10 @@ def test_folder(name):
 class Designer:
     """`sheenframe design [FORM] --port 0`, started in folder."""
 
-    def __init__(self, folder, form=None, extra=()):
+    def __init__(self, folder, form=None, extra=(), env=None):
         args = [EXE, "design"] + ([form] if form else []) + ["--port", "0"] + list(extra)
-        self.process = subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                        env=env)
         line = self._first_line(timeout=60)
         prefix = "Designer at "
         if not line.startswith(prefix):

@@ -57,6 +57,30 @@ class DesignCommand(unittest.TestCase):
             self.assertEqual(status, 0)
             self.assertIn("toolbar.recovered.json holds changes that were not saved", errors)
 
+    def test_an_earlier_or_read_only_copy_is_kept_and_the_changes_go_to_another(self):
+        folder = test_folder("recovery-kept")
+        copy_example(folder, "toolbar.json")
+        earlier = os.path.join(folder, "toolbar.recovered.json")
+        with open(earlier, "w") as f:
+            f.write("an earlier session's changes")
+        os.chmod(earlier, 0o444)
+        designer = Designer(folder, "toolbar.json")
+        status, _ = designer.request("PATCH", "/api/controls/StatusBar", {"properties": {"Caption": "Mine"}})
+        self.assertEqual(status, 200)
+        status, errors = designer.stop()
+        self.assertEqual(status, 0, errors)
+        mine = os.path.join(folder, "toolbar.recovered-2.json")
+        self.assertIn("the changes that were not saved are in " + mine, errors)
+        with open(earlier) as f:
+            self.assertEqual(f.read(), "an earlier session's changes")
+        with open(mine) as f:
+            self.assertIn("Mine", f.read())
+        # The next start offers both.
+        again = Designer(folder, "toolbar.json")
+        status, errors = again.stop()
+        self.assertIn("toolbar.recovered-2.json holds changes", errors)
+        self.assertIn("toolbar.recovered.json holds changes", errors)
+
     def test_a_saved_form_leaves_no_recovery_copy(self):
         folder = test_folder("saved")
         designer = Designer(folder, "new.json")
