@@ -53,10 +53,12 @@ namespace sf::win32 {
 // the sf:: API gives its own types too; code implementing an sf::
 // interface names sf::HRESULT and sf::DISPID.
 using ::BOOL;
+using ::COLORREF;
 using ::DISPID;
 using ::DWORD;
 using ::HDC;
 using ::HRESULT;
+using ::HRGN;
 using ::HWND;
 using ::LONG;
 using ::OLE_COLOR;

@@ -76,6 +76,9 @@ PANELS = [
               "GradientColor1": 0x00FF00FF, "GradientColor2": 0x0000FF00, "Appearance": 7}),
     (150, 45, {"Caption": "", "Style": 1, "GradientAngle": 45, "GradientColor1": 0x00FFFFFF,
                "GradientColor2": 0x00000000, "Appearance": 3}),
+    # See-through where the finished picture has BackColor.
+    (120, 60, {"Caption": "", "Style": 3, "BackColor": 0x00FF0000}),
+    (100, 60, {"Caption": "", "Style": 3, "BackColor": 0x00FFFFFF, "Appearance": 0}),
 ] + [(64, 32, {"Caption": "", "Appearance": a, "UseClassicBorders": classic, "BackColor": 0x00C08040})
      for a in range(8) for classic in (False, True)]
 
@@ -87,8 +90,9 @@ def native(probe, *args):
     return subprocess.run([WINE_PROGRAM, ARCH, probe, *args], check=True, capture_output=True, text=True).stdout
 
 
-def read_png(path):
-    """The pixels of an 8-bit RGB or RGBA PNG as rows of (r, g, b)."""
+def read_png(path, alpha=False):
+    """The pixels of an 8-bit RGB or RGBA PNG as rows of (r, g, b), or of
+    (r, g, b, a) with alpha."""
     data = open(path, "rb").read()
     pos, chunks = 8, {}
     while pos < len(data):
@@ -118,7 +122,9 @@ def read_png(path):
                 p = left + up - upper_left
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - upper_left)
                 line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else upper_left)) & 0xFF
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        take = 4 if alpha and channels == 4 else 3
+        rows.append([tuple(line[x * channels:x * channels + take]) + ((255,) if alpha and channels == 3 else ())
+                     for x in range(width)])
         previous = line
     return rows
 
@@ -241,16 +247,21 @@ def compare_panels(probe, linux, work):
         for name, value in case.items():
             args += ["--set", f"{name}={linux_value(name, value)}"]
         subprocess.run(args + ["-o", png], check=True, capture_output=True)
-        ours = read_png(png)
+        ours = read_png(png, alpha=True)
+        frame = read_ppm(os.path.join(work, f"atl{index}.frame.ppm"))
         alike = True
-        for view in ("view", "screen"):
+        for view, behind in (("view", lambda x, y: (255, 0, 255)), ("screen", lambda x, y: frame[y][x])):
             theirs = read_ppm(os.path.join(work, f"atl{index}.{view}.ppm"))
-            differing = [(x, y) for y in range(height) for x in range(width) if ours[y][x] != theirs[y][x]]
+            # Where our picture is see-through, what is behind the control
+            # shows: the DIB's magenta, or the container's window.
+            expected = [[ours[y][x][:3] if ours[y][x][3] else behind(x, y) for x in range(width)]
+                        for y in range(height)]
+            differing = [(x, y) for y in range(height) for x in range(width) if expected[y][x] != theirs[y][x]]
             if differing:
                 alike = False
                 x, y = differing[0]
                 print(f"panel case {index} {case} ({view}): {len(differing)} pixels differ, the first at ({x}, {y}): "
-                      f"ours {ours[y][x]}, the platform's {theirs[y][x]}")
+                      f"ours {expected[y][x]}, the platform's {theirs[y][x]}")
         failures += 0 if alike else 1
         if alike:
             print(f"panel case {index}: identical on the screen and drawn")

@@ -1,9 +1,12 @@
 #include "platform/win32/com/control_host.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
+#include "platform/runtime/back_style.h"
 #include "platform/win32/com/connection_points.h"
 #include "platform/win32/com/property_stream.h"
 #include "platform/win32/com/variant_bridge.h"
@@ -12,6 +15,31 @@
 namespace sf::win32 {
 
 namespace {
+
+// The runs of each row whose pixels differ from colour, as one region.
+HRGN RegionOfPixelsOtherThan(const std::vector<DWORD>& pixels, int width, int height, DWORD colour) {
+  std::vector<RECT> runs;
+  for (int y = 0; y < height; ++y) {
+    const DWORD* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    for (int x = 0; x < width;) {
+      if ((row[x] & 0x00FFFFFF) == colour) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < width && (row[x] & 0x00FFFFFF) != colour) ++x;
+      runs.push_back(RECT{start, y, x, y + 1});
+    }
+  }
+  std::vector<BYTE> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+  auto* region = reinterpret_cast<RGNDATA*>(data.data());
+  region->rdh.dwSize = sizeof(RGNDATAHEADER);
+  region->rdh.iType = RDH_RECTANGLES;
+  region->rdh.nCount = static_cast<DWORD>(runs.size());
+  region->rdh.rcBound = RECT{0, 0, width, height};
+  std::copy(runs.begin(), runs.end(), reinterpret_cast<RECT*>(region->Buffer));
+  return ::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region);
+}
 
 // The value of a bag's entry as the platform's property bags take it:
 // fonts as the system's own font objects, so that a bag that persists its
@@ -149,11 +177,47 @@ void ControlHost::OnPropertyChanged(std::string_view name) {
   if (object_.GetIDsOfNames(name, &id) == 0) propertyNotify_->Changed(id);
 }
 
-// The persistent image goes on screen when the system next paints, and
-// the container's view of the control is out of date.
+// The persistent image goes on screen when the system next paints, through
+// the window's region where the control is see-through, and the
+// container's view of the control is out of date.
 void ControlHost::OnRefresh() {
+  UpdateSeeThrough();
   ::InvalidateRect(SurfaceWindow(), nullptr, FALSE);
   if (viewSink_) viewSink_->OnViewChange(DVASPECT_CONTENT, -1);
+}
+
+void ControlHost::UpdateSeeThrough() {
+  HRGN shown = ShownRegion();
+  // The window owns the region it is given; its last one goes with it.
+  ::SetWindowRgn(SurfaceWindow(), shown, TRUE);
+}
+
+// Where the control shows: everywhere when it is opaque; where its mask is
+// not the mask colour when it is see-through, and nowhere when it has no
+// bitmap to mask with. Null stands for everywhere.
+HRGN ControlHost::ShownRegion() const {
+  if (control_.get_BackStyle() != runtime::vbTransparent) return nullptr;
+  const Ref<Picture> mask = control_.get_MaskPicture();
+  if (!mask || !mask->Bitmap()) return ::CreateRectRgn(0, 0, 0, 0);
+  COLORREF see = 0;
+  if (FAILED(::OleTranslateColor(control_.get_MaskColor().value, nullptr, &see))) return nullptr;
+  const int width = mask->PixelWidth();
+  const int height = mask->PixelHeight();
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  std::vector<DWORD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  ::HDC screen = ::GetDC(nullptr);
+  const int rows = ::GetDIBits(screen, static_cast<::HBITMAP>(Widen(mask->Bitmap().value)), 0,
+                               static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, screen);
+  if (rows != height) return nullptr;
+  // A DIB's pixels are blue, green, red; the colour's are red, green, blue.
+  const DWORD seeThrough = (GetRValue(see) << 16) | (GetGValue(see) << 8) | GetBValue(see);
+  return RegionOfPixelsOtherThan(pixels, width, height, seeThrough);
 }
 
 // The platform's drag and drop does not reach the control yet: a drag ends

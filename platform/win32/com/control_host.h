@@ -156,6 +156,10 @@ class ControlHost final : public runtime::UserControlSite,
   static LRESULT CALLBACK InputWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   bool TakeInput(UINT message, WPARAM wParam, LPARAM lParam);
   HCURSOR PointerCursor() const;
+  // The window's region for the see-through parts (BackStyle, MaskPicture,
+  // MaskColor), as the container should show the control.
+  void UpdateSeeThrough();
+  HRGN ShownRegion() const;
   ::HWND SurfaceWindow() const;
 
   runtime::UserControl& control_;

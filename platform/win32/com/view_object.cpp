@@ -48,10 +48,23 @@ STDMETHODIMP ControlHost::Draw(DWORD aspect, LONG /*index*/, void* /*aspectInfo*
   if (!bounds) bounds = &whole;
   if (width <= 0 || height <= 0) return S_OK;
   const ::HDC image = static_cast<::HDC>(Widen(control_.hDC().value));
-  const int mode = ::SetStretchBltMode(dc, COLORONCOLOR);
+  const int saved = ::SaveDC(dc);
+  // A see-through control leaves what the DC holds where it is see-through
+  // (drawn at its own size; stretched, it covers its bounds).
+  const bool ownSize = bounds->right - bounds->left == width && bounds->bottom - bounds->top == height;
+  if (HRGN shown = ShownRegion(); shown && ownSize) {
+    POINT origin{bounds->left, bounds->top};
+    ::LPtoDP(dc, &origin, 1);
+    ::OffsetRgn(shown, origin.x, origin.y);
+    ::ExtSelectClipRgn(dc, shown, RGN_AND);
+    ::DeleteObject(shown);
+  } else if (shown) {
+    ::DeleteObject(shown);
+  }
+  ::SetStretchBltMode(dc, COLORONCOLOR);
   const BOOL drawn = ::StretchBlt(dc, bounds->left, bounds->top, bounds->right - bounds->left,
                                   bounds->bottom - bounds->top, image, 0, 0, width, height, SRCCOPY);
-  if (mode) ::SetStretchBltMode(dc, mode);
+  ::RestoreDC(dc, saved);
   return drawn ? S_OK : E_FAIL;
 }
 

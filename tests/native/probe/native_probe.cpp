@@ -21,7 +21,9 @@
 //       a panel placed by the platform's own container, atl.dll's AtlAxWin
 //       window class, in a shown window of that size, gets the properties
 //       by dispatch; OUT.view.ppm is what its IViewObject::Draw draws into a
-//       DIB, OUT.screen.ppm what the window shows on the screen
+//       DIB filled with magenta first, OUT.screen.ppm what the window shows
+//       on the screen, and OUT.frame.ppm what the window showed before the
+//       panel was placed
 //
 // Values are written as a script writes them: a whole number (decimal, or
 // 0x... hexadecimal) is a Long, any other number a Double, True and False
@@ -296,9 +298,21 @@ struct Dib {
 
 using GetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
 
+// What the screen shows at its top-left corner.
+std::vector<uint32_t> ScreenPixels(int width, int height) {
+  Dib screen(width, height);
+  HDC desktop = GetDC(nullptr);
+  BitBlt(screen.dc, 0, 0, width, height, desktop, 0, 0, SRCCOPY);
+  ReleaseDC(nullptr, desktop);
+  return screen.Pixels();
+}
+
 int AtlCase(GetControlFn getControl, HWND frame, const wchar_t* out, int width, int height, int count,
             wchar_t** settings) {
   SetWindowPos(frame, HWND_TOPMOST, 0, 0, width, height, SWP_NOACTIVATE);
+  InvalidateRect(frame, nullptr, TRUE);
+  PumpMessages();
+  WritePpm(std::wstring(out) + L".frame.ppm", width, height, ScreenPixels(width, height));
   HWND host = CreateWindowExW(0, L"AtlAxWin", L"Sheenframe.Sheenframe", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
                               frame, nullptr, GetModuleHandleW(nullptr), nullptr);
   Com<IUnknown> control;
@@ -313,16 +327,16 @@ int AtlCase(GetControlFn getControl, HWND frame, const wchar_t* out, int width, 
   PumpMessages();
   Com<IViewObject> view = control.As<IViewObject>(IID_IViewObject);
   Dib drawn(width, height);
+  RECT all{0, 0, width, height};
+  HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+  FillRect(drawn.dc, &all, magenta);
+  DeleteObject(magenta);
   RECTL bounds{0, 0, width, height};
   if (!view ||
       FAILED(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, drawn.dc, &bounds, nullptr, nullptr, 0)))
     return 1;
   WritePpm(std::wstring(out) + L".view.ppm", width, height, drawn.Pixels());
-  Dib screen(width, height);
-  HDC desktop = GetDC(nullptr);
-  BitBlt(screen.dc, 0, 0, width, height, desktop, 0, 0, SRCCOPY);
-  ReleaseDC(nullptr, desktop);
-  WritePpm(std::wstring(out) + L".screen.ppm", width, height, screen.Pixels());
+  WritePpm(std::wstring(out) + L".screen.ppm", width, height, ScreenPixels(width, height));
   view.Reset();
   dispatch.Reset();
   control.Reset();
