@@ -82,6 +82,17 @@ PANELS = [
 ] + [(64, 32, {"Caption": "", "Appearance": a, "UseClassicBorders": classic, "BackColor": 0x00C08040})
      for a in range(8) for classic in (False, True)]
 
+# Captions: the platform's font renderer draws glyphs its own way, so a
+# caption is compared by where its text lies and in what colour, and every
+# pixel away from the text exactly. Each case is drawn with its caption and
+# without it; the text is what changes.
+CAPTIONS = [(140, 60, {"Caption": "Sheenframe", "Alignment": alignment, "CaptionStyle": style,
+                       "ForeColor": 0x000000FF, "BackColor": 0x00C0C0C0, "AlignmentCushion": 4})
+            for alignment in range(9) for style in (0, 5)]
+# How far the text's edge may lie from ours: the faces differ in their
+# widths and in the height of their cells.
+TEXT_EDGE_SLACK = 6
+
 WINE_PROGRAM = os.environ.get("SHEEN_WINE_PROGRAM", os.path.join(os.path.dirname(__file__), "wine-program"))
 ARCH = os.environ.get("SHEEN_NATIVE_ARCH", "win32")
 
@@ -268,6 +279,77 @@ def compare_panels(probe, linux, work):
     return failures
 
 
+def text_box(with_text, without):
+    """The box (left, top, right, bottom) of the pixels the caption
+    changed, and their colours; None when it changed none."""
+    changed = [(x, y) for y, row in enumerate(with_text) for x, px in enumerate(row) if px != without[y][x]]
+    if not changed:
+        return None, set()
+    xs = [x for x, _ in changed]
+    ys = [y for _, y in changed]
+    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1), {with_text[y][x] for x, y in changed}
+
+
+def anchors(box, alignment):
+    """The edges of the box that the alignment fixes: left, right or centre
+    across; top, bottom or middle down (the members are left, right, centre
+    by threes, top, middle, bottom within each three)."""
+    left, top, right, bottom = box
+    across = (left, right, (left + right) / 2)[alignment // 3]
+    down = (top, (top + bottom) / 2, bottom)[alignment % 3]
+    return across, down
+
+
+def compare_captions(probe, linux, work):
+    cases = os.path.join(work, "captions.txt")
+    with open(cases, "w", encoding="utf-8") as listing:
+        for index, (width, height, case) in enumerate(CAPTIONS):
+            for variant, caption in (("text", case["Caption"]), ("bare", "")):
+                settings = " ".join(f"{n}={script_value(caption if n == 'Caption' else v)}" for n, v in case.items())
+                out = windows_path(os.path.join(work, f"caption{index}.{variant}"))
+                listing.write(f"{out} {width} {height} {settings}\n")
+    native(probe, "atl", cases)
+    failures = 0
+    for index, (width, height, case) in enumerate(CAPTIONS):
+        ours = {}
+        for variant, caption in (("text", case["Caption"]), ("bare", "")):
+            png = os.path.join(work, f"caption{index}.{variant}.png")
+            args = [linux, "panel", "--size", f"{width}x{height}"]
+            for name, value in case.items():
+                args += ["--set", f"{name}={linux_value(name, caption if name == 'Caption' else value)}"]
+            subprocess.run(args + ["-o", png], check=True, capture_output=True)
+            ours[variant] = read_png(png)
+        theirs = {v: read_ppm(os.path.join(work, f"caption{index}.{v}.screen.ppm")) for v in ("text", "bare")}
+        problems = []
+        if theirs["bare"] != ours["bare"]:
+            problems.append("the panel without its caption differs")
+        our_box, our_colours = text_box(ours["text"], ours["bare"])
+        their_box, their_colours = text_box(theirs["text"], theirs["bare"])
+        if not our_box or not their_box:
+            problems.append(f"no text: ours {our_box}, the platform's {their_box}")
+        else:
+            ax, ay = anchors(our_box, case["Alignment"])
+            bx, by = anchors(their_box, case["Alignment"])
+            if abs(ax - bx) > TEXT_EDGE_SLACK or abs(ay - by) > TEXT_EDGE_SLACK:
+                problems.append(f"the text lies elsewhere: ours {our_box}, the platform's {their_box}")
+            fore = (0xFF, 0x00, 0x00)
+            if fore not in our_colours or fore not in their_colours:
+                problems.append("the text is not in its ForeColor")
+            union = (min(our_box[0], their_box[0]), min(our_box[1], their_box[1]),
+                     max(our_box[2], their_box[2]), max(our_box[3], their_box[3]))
+            away = [(x, y) for y in range(height) for x in range(width)
+                    if not (union[0] <= x < union[2] and union[1] <= y < union[3])
+                    and ours["text"][y][x] != theirs["text"][y][x]]
+            if away:
+                problems.append(f"{len(away)} pixels away from the text differ, the first at {away[0]}")
+        if problems:
+            failures += 1
+            print(f"caption case {index} {case}: " + "; ".join(problems))
+        else:
+            print(f"caption case {index}: the text at {their_box} (ours {our_box}), the rest identical")
+    return failures
+
+
 # The events of a press and a release, by their dispatch ids.
 EVENT_IDS = {"MouseDown": -605, "MouseUp": 2, "Click": -600, "MouseMove": 1, "DblClick": -601}
 
@@ -306,7 +388,7 @@ def compare_events(probe, linux, work):
 
 
 COMPARISONS = {"gradients": compare_gradients, "bags": compare_bags, "panels": compare_panels,
-               "events": compare_events}
+               "captions": compare_captions, "events": compare_events}
 
 
 def main():
