@@ -307,12 +307,26 @@ std::vector<uint32_t> ScreenPixels(int width, int height) {
   return screen.Pixels();
 }
 
+// The screen once the windows have painted: the display shows what they
+// drew some time after they drew it, so it is read until it stops changing.
+std::vector<uint32_t> SettledScreen(int width, int height) {
+  std::vector<uint32_t> last = ScreenPixels(width, height);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    PumpMessages();
+    Sleep(20);
+    std::vector<uint32_t> now = ScreenPixels(width, height);
+    if (now == last && attempt >= 2) return now;
+    last = std::move(now);
+  }
+  return last;
+}
+
 int AtlCase(GetControlFn getControl, HWND frame, const wchar_t* out, int width, int height, int count,
             wchar_t** settings) {
   SetWindowPos(frame, HWND_TOPMOST, 0, 0, width, height, SWP_NOACTIVATE);
   InvalidateRect(frame, nullptr, TRUE);
   PumpMessages();
-  WritePpm(std::wstring(out) + L".frame.ppm", width, height, ScreenPixels(width, height));
+  WritePpm(std::wstring(out) + L".frame.ppm", width, height, SettledScreen(width, height));
   HWND host = CreateWindowExW(0, L"AtlAxWin", L"Sheenframe.Sheenframe", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
                               frame, nullptr, GetModuleHandleW(nullptr), nullptr);
   Com<IUnknown> control;
@@ -336,7 +350,7 @@ int AtlCase(GetControlFn getControl, HWND frame, const wchar_t* out, int width, 
       FAILED(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, drawn.dc, &bounds, nullptr, nullptr, 0)))
     return 1;
   WritePpm(std::wstring(out) + L".view.ppm", width, height, drawn.Pixels());
-  WritePpm(std::wstring(out) + L".screen.ppm", width, height, ScreenPixels(width, height));
+  WritePpm(std::wstring(out) + L".screen.ppm", width, height, SettledScreen(width, height));
   view.Reset();
   dispatch.Reset();
   control.Reset();
