@@ -91,7 +91,11 @@ class Library:
 
 
 def load_library():
-    done = subprocess.run([wine.SHEENFRAME_EXE, "typelib"], capture_output=True, text=True, check=True)
+    try:
+        done = subprocess.run([wine.SHEENFRAME_EXE, "typelib"], capture_output=True, text=True, check=True)
+    except (OSError, subprocess.CalledProcessError) as e:
+        raise AssertionError("our own platform's `sheenframe typelib` (%s) did not run (make build builds it): %s"
+                             % (wine.SHEENFRAME_EXE, e))
     return Library(done.stdout)
 
 
@@ -169,30 +173,35 @@ def class_key_problems(library, root):
     return problems
 
 
+def value_problem(hive, key, name, expected):
+    """What is wrong with one value of an export, or None."""
+    values = hive.values(key)
+    if values is None:
+        return "%s is missing" % key
+    if values.get(name) != expected:
+        return "%s holds %r, expected %s = %r" % (key, values, name, expected)
+    return None
+
+
 def type_library_problems(library, root):
     """The type library's registration, which the system writes from the
     library in the server: its version, its file for this architecture,
     and every interface's key naming the library."""
-    problems = []
     version_key = "%s\\TypeLib\\%s\\%s" % (root, library.libid, library.version)
     hive = wine.export(version_key)
-    if (hive.values(version_key) or {}).get("@") != library.help:
-        problems.append("%s names %r, expected %r" % (version_key, hive.values(version_key), library.help))
-    file_key = version_key + "\\0\\" + wine.ARCH
-    if (hive.values(file_key) or {}).get("@") != wine.windows_path(wine.SERVER):
-        problems.append("%s is %r, expected the server's path" % (file_key, hive.values(file_key)))
+    problems = [value_problem(hive, version_key, "@", library.help),
+                value_problem(hive, version_key + "\\0\\" + wine.ARCH, "@", wine.windows_path(wine.SERVER))]
     for name, iid in library.interfaces:
         key = "%s\\Interface\\%s" % (root, iid)
         itf = wine.export(key)
-        link = itf.values(key + "\\TypeLib") or {}
-        if (itf.values(key) or {}).get("@") != name:
-            problems.append("%s names %r, expected %s" % (key, itf.values(key), name))
-        if link.get("@") != library.libid or link.get("Version") != library.version:
-            problems.append("%s\\TypeLib is %r, expected %s version %s" % (key, link, library.libid,
-                                                                          library.version))
-        if not itf.has(key + "\\ProxyStubClsid32"):
-            problems.append("%s has no ProxyStubClsid32" % key)
-    return problems
+        if not itf.has(key):
+            problems.append("%s is missing" % key)
+            continue
+        problems += [value_problem(itf, key, "@", name),
+                     value_problem(itf, key + "\\TypeLib", "@", library.libid),
+                     value_problem(itf, key + "\\TypeLib", "Version", library.version),
+                     None if itf.has(key + "\\ProxyStubClsid32") else "%s\\ProxyStubClsid32 is missing" % key]
+    return list(dict.fromkeys(p for p in problems if p))
 
 
 def difference(before, after, ignore=lambda kind, path, values: False):
