@@ -73,6 +73,12 @@ class FontObject final : public Dispatchable<FontObject> {
 
   // A new font object with the same attributes and no observers.
   Ref<FontObject> Clone() const;
+
+  // Where the platform has font objects of its own (the native build: the
+  // system's), what keeps this font and the one it stands for alike, kept
+  // alive with it. Null on our own platform; a clone has none.
+  const Ref<DispatchObject>& PlatformObject() const { return platformObject_; }
+  void SetPlatformObject(Ref<DispatchObject> object) { platformObject_ = std::move(object); }
   // Whether the two describe the same font.
   bool SameAttributes(const FontObject& other) const;
 
@@ -111,6 +117,7 @@ class FontObject final : public Dispatchable<FontObject> {
   OwnedFont realized_;
   std::vector<OwnedFont> retired_;
   NameObservers observers_;
+  Ref<DispatchObject> platformObject_;
 };
 
 }  // namespace sf

@@ -1,10 +1,9 @@
-// The registration of a server's type library, as the platform keeps it:
-// TypeLib\{libid}\major.minor (its help string, its path for locale 0 and
-// the platform, its flags and help folder) and, for each of its automation
-// interfaces, Interface\{iid} (its name, automation's marshaler, the
-// library). On our own platform these are written into the registry store;
-// the native build registers the type library it carries with the system's
-// RegisterTypeLib, which writes the same entries from the library itself.
+// The registration of a server's type library, as the platform keeps it
+// (type_library_keys.h lists the entries). On our own platform these are
+// written into the registry store; the native build registers the type
+// library it carries with the system's RegisterTypeLib, which writes the
+// same entries from the library itself, and writes them by hand for a
+// registration for the user alone.
 #pragma once
 
 #include <cstdint>

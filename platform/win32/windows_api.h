@@ -35,6 +35,7 @@
 #endif
 #include <windows.h>
 // The OLE headers need <windows.h> first.
+#include <dispex.h>
 #include <ole2.h>
 #include <olectl.h>
 

@@ -40,12 +40,31 @@ HRESULT CheckNamedArguments(InvokeKind kind, const DISPPARAMS& params) {
   return DISP_E_NONAMEDARGS;
 }
 
+bool IsNumber(VarType type) {
+  return type == VarType::Integer || type == VarType::Long || type == VarType::Single || type == VarType::Double ||
+         type == VarType::Currency || type == VarType::Boolean;
+}
+
+// Whether the call left a value as it came: the same value, or the number
+// it was read as (a number of another type, a string of digits) unchanged.
+bool SameValue(const Variant& given, const Variant& now) {
+  if (given == now) return true;
+  if (!IsNumber(now.ValueType())) return false;
+  if (!IsNumber(given.ValueType()) && given.ValueType() != VarType::String) return false;
+  try {
+    return given.ToDouble() == now.ToDouble();
+  } catch (const AutomationError&) {
+    return false;
+  }
+}
+
 // A caller's arguments in the system's order (the platform passes them
 // last first): by-reference ones as references to copies of the caller's
 // variables, which are written back after the call.
 class CallerArguments {
  public:
-  explicit CallerArguments(const DISPPARAMS& params) : params_(params), values_(params.cArgs), args_(params.cArgs) {
+  explicit CallerArguments(const DISPPARAMS& params)
+      : params_(params), values_(params.cArgs), given_(params.cArgs), args_(params.cArgs) {
     for (size_t i = 0; i < values_.size(); ++i) {
       const VARIANT& arg = Platform(i);
       try {
@@ -53,6 +72,7 @@ class CallerArguments {
       } catch (const AutomationError&) {
         if (!unconverted_) unconverted_ = i;
       }
+      given_[i] = values_[i];
       args_[i] = (arg.vt & VT_BYREF) ? Variant::ByRef(values_[i]) : values_[i];
     }
   }
@@ -63,9 +83,12 @@ class CallerArguments {
   std::optional<size_t> Unconverted() const { return unconverted_; }
   // Where the platform keeps argument i, as puArgErr counts.
   UINT PlatformIndex(size_t i) const { return static_cast<UINT>(args_.size() - 1 - i); }
+  // A variable whose value the call left as it was keeps its own type too
+  // (a member that takes a Double by reference does not make an Integer
+  // variable a Double).
   void WriteBack() const {
     for (size_t i = 0; i < values_.size(); ++i)
-      if (Platform(i).vt & VT_BYREF) WriteThrough(values_[i], Platform(i));
+      if ((Platform(i).vt & VT_BYREF) && !SameValue(given_[i], values_[i])) WriteThrough(values_[i], Platform(i));
   }
 
  private:
@@ -73,6 +96,7 @@ class CallerArguments {
 
   const DISPPARAMS& params_;
   std::vector<Variant> values_;
+  std::vector<Variant> given_;  // the values as they came
   std::vector<Variant> args_;
   std::optional<size_t> unconverted_;
 };

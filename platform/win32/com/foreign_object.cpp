@@ -67,6 +67,16 @@ class PlatformArguments {
 
 }  // namespace
 
+// Some script hosts' objects are called through IDispatchEx alone.
+HRESULT ForeignObject::InvokeExtended(DISPID id, WORD flags, DISPPARAMS& params, VARIANT* value,
+                                      EXCEPINFO* info) const {
+  IDispatchEx* extended = nullptr;
+  if (FAILED(dispatch_->QueryInterface(__uuidof(IDispatchEx), reinterpret_cast<void**>(&extended)))) return E_NOTIMPL;
+  const HRESULT hr = extended->InvokeEx(id, LOCALE_USER_DEFAULT, flags, &params, value, info, nullptr);
+  extended->Release();
+  return hr;
+}
+
 ForeignObject::ForeignObject(IDispatch* dispatch) : dispatch_(dispatch) {
   if (dispatch_) dispatch_->AddRef();
 }
@@ -80,7 +90,17 @@ sf::HRESULT ForeignObject::GetIDsOfNames(std::string_view name, sf::DISPID* id) 
   std::wstring wide = Widened(name);
   LPOLESTR names[] = {wide.data()};
   DISPID found = DISPID_UNKNOWN;
-  const HRESULT hr = dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &found);
+  HRESULT hr = dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &found);
+  // Some script hosts' objects answer names through IDispatchEx alone.
+  if (FAILED(hr) && hr != DISP_E_UNKNOWNNAME) {
+    IDispatchEx* extended = nullptr;
+    if (SUCCEEDED(dispatch_->QueryInterface(__uuidof(IDispatchEx), reinterpret_cast<void**>(&extended)))) {
+      BSTR text = ::SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+      hr = extended->GetDispID(text, fdexNameCaseInsensitive, &found);
+      ::SysFreeString(text);
+      extended->Release();
+    }
+  }
   if (id) *id = found;
   return hr;
 }
@@ -97,8 +117,9 @@ sf::HRESULT ForeignObject::Invoke(sf::DISPID id, InvokeKind kind, std::span<Vari
     ::VariantInit(&value);
     EXCEPINFO info{};
     UINT argErr = 0;
-    const HRESULT hr =
+    HRESULT hr =
         dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DispatchFlags(kind), &params, &value, &info, &argErr);
+    if (hr == E_NOTIMPL) hr = InvokeExtended(id, DispatchFlags(kind), params, &value, &info);
     if (hr == DISP_E_EXCEPTION) {
       if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
       if (error) *error = ExcepInfo{ErrorNumber(info), FromBstr(info.bstrDescription), FromBstr(info.bstrSource)};

@@ -8,8 +8,7 @@
 
 #include "platform/ole/dispatch_object.h"
 #include "platform/ole/variant.h"
-
-struct IDispatch;
+#include "platform/win32/windows_api.h"
 
 namespace sf::win32 {
 
@@ -29,6 +28,8 @@ class ForeignObject final : public DispatchObject {
                      ExcepInfo* error) override;
 
  private:
+  HRESULT InvokeExtended(DISPID id, WORD flags, DISPPARAMS& params, VARIANT* value, EXCEPINFO* info) const;
+
   IDispatch* dispatch_;
 };
 

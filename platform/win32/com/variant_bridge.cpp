@@ -5,6 +5,7 @@
 
 #include "platform/ole/picture.h"
 #include "platform/win32/com/com_object.h"
+#include "platform/win32/com/font_link.h"
 #include "platform/win32/com/foreign_object.h"
 #include "platform/win32/com/wide_text.h"
 #include "platform/win32/ole/platform_picture.h"
@@ -32,27 +33,6 @@ Variant ChangedTo(const VARIANT& value, VARTYPE type) {
   Variant result = FromVariant(changed);
   ::VariantClear(&changed);
   return result;
-}
-
-Ref<FontObject> FontOfPlatform(IFont* font) {
-  Ref<FontObject> copy = MakeRef<FontObject>();
-  BSTR name = nullptr;
-  CY size{};
-  BOOL italic = FALSE;
-  BOOL underline = FALSE;
-  BOOL strikethrough = FALSE;
-  SHORT weight = 400;
-  SHORT charset = 0;
-  if (SUCCEEDED(font->get_Name(&name)) && name && ::SysStringLen(name) > 0) copy->put_Name(FromBstr(name));
-  ::SysFreeString(name);
-  if (SUCCEEDED(font->get_Size(&size)) && size.int64 > 0) copy->put_Size(Currency{size.int64});
-  if (SUCCEEDED(font->get_Weight(&weight))) copy->put_Weight(weight);
-  if (SUCCEEDED(font->get_Charset(&charset))) copy->put_Charset(charset);
-  if (SUCCEEDED(font->get_Italic(&italic))) copy->put_Italic(ToVariantBool(italic != FALSE));
-  if (SUCCEEDED(font->get_Underline(&underline))) copy->put_Underline(ToVariantBool(underline != FALSE));
-  if (SUCCEEDED(font->get_Strikethrough(&strikethrough)))
-    copy->put_Strikethrough(ToVariantBool(strikethrough != FALSE));
-  return copy;
 }
 
 Variant FromObject(IUnknown* unknown) {
@@ -203,6 +183,8 @@ IDispatch* ToDispatch(const Ref<DispatchObject>& object) {
   }
   if (auto* picture = dynamic_cast<Picture*>(object.get()); picture && picture->PlatformObject())
     return ToDispatch(picture->PlatformObject());
+  if (auto* font = dynamic_cast<FontObject*>(object.get()))
+    if (IDispatch* platform = PlatformFontOf(*font)) return platform;
   return ComObject::DispatchOf(object);
 }
 
@@ -223,7 +205,7 @@ Ref<DispatchObject> FromDispatch(IDispatch* dispatch) {
   }
   IFont* font = nullptr;
   if (SUCCEEDED(dispatch->QueryInterface(IID_IFont, reinterpret_cast<void**>(&font)))) {
-    Ref<DispatchObject> result = FontOfPlatform(font);
+    Ref<DispatchObject> result = LinkedFont(font);
     font->Release();
     return result;
   }

@@ -77,10 +77,18 @@ Ref<Picture> PictureOfPlatform(IPicture* picture, std::vector<uint8_t> fileData)
   Picture::Contents c;
   c.type = type;
   c.handle = handle;
-  if (type != PICTYPE_NONE && (type != PICTYPE_BITMAP && type != PICTYPE_ICON))
+  // A picture of another kind (a metafile, one not made yet) is kept as it
+  // is, with its size as it gives it; whoever draws it refuses it then.
+  if ((type == PICTYPE_BITMAP || type == PICTYPE_ICON) && !PixelSize(type, handle, &c.pixelWidth, &c.pixelHeight))
     throw AutomationError(kErrInvalidPicture);
-  if (type != PICTYPE_NONE && !PixelSize(type, handle, &c.pixelWidth, &c.pixelHeight))
-    throw AutomationError(kErrInvalidPicture);
+  if (type != PICTYPE_NONE && type != PICTYPE_BITMAP && type != PICTYPE_ICON) {
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    picture->get_Width(&width);
+    picture->get_Height(&height);
+    c.pixelWidth = ::MulDiv(width, 96, 2540);
+    c.pixelHeight = ::MulDiv(height, 96, 2540);
+  }
   Held<IDispatch> dispatch;
   if (FAILED(picture->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.out()))))
     throw AutomationError(kErrInvalidPicture);

@@ -24,10 +24,15 @@
 //       DIB filled with magenta first, OUT.screen.ppm what the window shows
 //       on the screen, and OUT.frame.ppm what the window showed before the
 //       panel was placed
+//   native_probe scheme
+//       gives the session our own platform's system colours (the classic
+//       scheme), in the desktop's scheme too; the run does it once, before
+//       the tests
 //
 // Values are written as a script writes them: a whole number (decimal, or
 // 0x... hexadecimal) is a Long, any other number a Double, True and False
 // are Booleans, anything else a string.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -310,6 +315,8 @@ std::vector<uint32_t> ScreenPixels(int width, int height) {
 // The screen once the windows have painted: the display shows what they
 // drew some time after they drew it, so it is read until it stops changing.
 std::vector<uint32_t> SettledScreen(int width, int height) {
+  for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   std::vector<uint32_t> last = ScreenPixels(width, height);
   for (int attempt = 0; attempt < 100; ++attempt) {
     PumpMessages();
@@ -435,17 +442,64 @@ int Bag(int count, wchar_t** settings) {
   return 0;
 }
 
-// The system colours of our own platform, for this process: both then
-// resolve system colours alike.
-void UseClassicScheme() {
+// The registry names of the system colours, by index, as the desktop's
+// colour scheme keeps them.
+constexpr std::array<const wchar_t*, sf::kClassicSchemeSize> kSchemeNames = {L"Scrollbar",
+                                                                             L"Background",
+                                                                             L"ActiveTitle",
+                                                                             L"InactiveTitle",
+                                                                             L"Menu",
+                                                                             L"Window",
+                                                                             L"WindowFrame",
+                                                                             L"MenuText",
+                                                                             L"WindowText",
+                                                                             L"TitleText",
+                                                                             L"ActiveBorder",
+                                                                             L"InactiveBorder",
+                                                                             L"AppWorkspace",
+                                                                             L"Hilight",
+                                                                             L"HilightText",
+                                                                             L"ButtonFace",
+                                                                             L"ButtonShadow",
+                                                                             L"GrayText",
+                                                                             L"ButtonText",
+                                                                             L"InactiveTitleText",
+                                                                             L"ButtonHilight",
+                                                                             L"ButtonDkShadow",
+                                                                             L"ButtonLight",
+                                                                             L"InfoText",
+                                                                             L"InfoWindow",
+                                                                             L"ButtonAlternateFace",
+                                                                             L"HotTrackingColor",
+                                                                             L"GradientActiveTitle",
+                                                                             L"GradientInactiveTitle",
+                                                                             L"MenuHilight",
+                                                                             L"MenuBar"};
+
+// Gives the session our own platform's system colours, so that both builds
+// resolve system colours alike: at once for every program running, and in
+// the desktop's scheme, which programs read and which the session takes
+// again when it starts anew.
+int ClassicScheme() {
   std::vector<int> indices;
   std::vector<COLORREF> colors;
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Colors", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return 1;
   for (int i = 0; i < sf::kClassicSchemeSize; ++i) {
     if (i == sf::kNoSystemColorIndex) continue;
+    const uint32_t rgb = sf::kClassicScheme[static_cast<size_t>(i)].value;
     indices.push_back(i);
-    colors.push_back(sf::kClassicScheme[static_cast<size_t>(i)].value);
+    colors.push_back(rgb);
+    const std::wstring channels = std::to_wstring(rgb & 0xFF) + L" " + std::to_wstring((rgb >> 8) & 0xFF) + L" " +
+                                  std::to_wstring((rgb >> 16) & 0xFF);
+    RegSetValueExW(key, kSchemeNames[static_cast<size_t>(i)], 0, REG_SZ,
+                   reinterpret_cast<const BYTE*>(channels.c_str()),
+                   static_cast<DWORD>((channels.size() + 1) * sizeof(wchar_t)));
   }
-  SetSysColors(static_cast<int>(indices.size()), indices.data(), colors.data());
+  RegCloseKey(key);
+  return SetSysColors(static_cast<int>(indices.size()), indices.data(), colors.data()) ? 0 : 1;
 }
 
 }  // namespace
@@ -458,9 +512,10 @@ const std::wstring& ServerPath() { return g_server; }
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2 || FAILED(OleInitialize(nullptr))) return 2;
-  native::UseClassicScheme();
   int status = 2;
-  if (wcscmp(argv[1], L"gradient") == 0 && argc >= 5) {
+  if (wcscmp(argv[1], L"scheme") == 0 && argc == 2) {
+    status = native::ClassicScheme();
+  } else if (wcscmp(argv[1], L"gradient") == 0 && argc >= 5) {
     status = native::Gradient(argv[2], _wtoi(argv[3]), _wtoi(argv[4]), argc - 5, argv + 5);
   } else if (wcscmp(argv[1], L"bag") == 0) {
     status = native::Bag(argc - 2, argv + 2);
