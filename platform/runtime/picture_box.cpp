@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/automation_error.h"
+#include "platform/gdi/objects.h"
 #include "platform/runtime/client_area.h"
 #include "platform/runtime/resolve_color.h"
 #include "platform/user/user.h"
@@ -99,14 +100,12 @@ void PictureBox::putref_Picture(Ref<Picture> picture) {
   Cls();
 }
 
+// A snapshot of the image: one copy of its pixels straight into the new
+// bitmap.
 Ref<Picture> PictureBox::get_Image() const {
   const HBITMAP image = GetWindowImage(window_.get());
-  BITMAP info;
-  if (!image || GetObject(image, sizeof info, &info) == 0) return LoadPicture();
-  std::vector<uint32_t> pixels(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight));
-  const auto bytes = static_cast<LONG>(pixels.size() * sizeof(uint32_t));
-  if (GetBitmapBits(image, bytes, pixels.data()) != bytes) throw AutomationError(kErrOutOfMemory);
-  OwnedBitmap copy(CreateBitmap(info.bmWidth, info.bmHeight, 1, 32, pixels.data()));
+  if (!image) return LoadPicture();
+  OwnedBitmap copy(gdi::CreateBitmapCopy(image));
   if (!copy) throw AutomationError(kErrOutOfMemory);
   Ref<Picture> snapshot = CreatePictureFromBitmap(copy.get(), true);
   copy.release();
