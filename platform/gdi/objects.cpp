@@ -368,8 +368,8 @@ HBITMAP CreateCompatibleBitmap(HDC h, int cx, int cy) {
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {
   if (planes != 1 || (bitCount != 1 && bitCount != 32)) return {};
   // Given bits set every pixel, so the memory need not be cleared first.
-  HBITMAP h = NewBitmap(width, height, static_cast<int>(bitCount),
-                        bits ? PixelBlock::Start::Unset : PixelBlock::Start::Zero);
+  HBITMAP h =
+      NewBitmap(width, height, static_cast<int>(bitCount), bits ? PixelBlock::Start::Unset : PixelBlock::Start::Zero);
   if (h && bits) {
     SetBitmapBits(h, static_cast<DWORD>(FindBitmap(h)->StorageBytes()), bits);
   }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "platform/gdi/png_encode.h"
 
@@ -30,18 +31,38 @@ constexpr uint8_t kColourTypeRgb = 2;
 constexpr uint8_t kColourTypeRgba = 6;
 constexpr size_t kMostChunkBytes = size_t{1} << 30;
 
-void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
+// The file being put together, written at a cursor into memory sized for
+// it beforehand.
+class FileBytes {
+ public:
+  explicit FileBytes(size_t size) : bytes_(size) {}
 
-// A chunk: its length, its type, its data and the CRC of type and data.
-void PutChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, size_t size) {
-  PutBigEndian(out, static_cast<uint32_t>(size));
-  const size_t typeAt = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data, data + size);
-  PutBigEndian(out, libdeflate_crc32(0, out.data() + typeAt, size + 4));
-}
+  void Put(const uint8_t* data, size_t size) {
+    if (size > 0) std::memcpy(bytes_.data() + at_, data, size);
+    at_ += size;
+  }
+  void PutBigEndian(uint32_t value) {
+    const uint8_t big[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                            static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    Put(big, sizeof big);
+  }
+  // A chunk: its length, its type, its data and the CRC of type and data.
+  void PutChunk(const char (&type)[5], const uint8_t* data, size_t size) {
+    PutBigEndian(static_cast<uint32_t>(size));
+    const size_t typeAt = at_;
+    Put(reinterpret_cast<const uint8_t*>(type), 4);
+    Put(data, size);
+    PutBigEndian(libdeflate_crc32(0, bytes_.data() + typeAt, size + 4));
+  }
+  std::vector<uint8_t> Take() && { return std::move(bytes_); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t at_ = 0;
+};
+
+// A chunk's length, type and CRC.
+constexpr size_t kChunkFrame = 12;
 
 // The word 0xAARRGGBB as the bytes R, G, B, A of a PNG row, in the order
 // a little-endian store of the result puts them.
@@ -105,16 +126,17 @@ std::vector<uint8_t> EncodeFastPng(const PngRows& rows) {
   header[9] = rows.HasAlpha() ? kColourTypeRgba : kColourTypeRgb;
   // Compression, filter method and interlacing: the only ones, the first, none.
 
-  std::vector<uint8_t> png;
-  png.reserve(sizeof kSignature + 3 * 12 + header.size() + compressed.size());
-  png.insert(png.end(), std::begin(kSignature), std::end(kSignature));
-  PutChunk(png, "IHDR", header.data(), header.size());
   // A chunk's length has 31 bits; a picture within GDI's limits seldom
   // needs more than one.
+  const size_t dataChunks = (compressed.size() + kMostChunkBytes - 1) / kMostChunkBytes;
+  FileBytes png(sizeof kSignature + 3 * kChunkFrame + header.size() + compressed.size() +
+                (dataChunks > 1 ? (dataChunks - 1) * kChunkFrame : 0));
+  png.Put(kSignature, sizeof kSignature);
+  png.PutChunk("IHDR", header.data(), header.size());
   for (size_t at = 0; at < compressed.size(); at += kMostChunkBytes)
-    PutChunk(png, "IDAT", compressed.data() + at, std::min(kMostChunkBytes, compressed.size() - at));
-  PutChunk(png, "IEND", nullptr, 0);
-  return png;
+    png.PutChunk("IDAT", compressed.data() + at, std::min(kMostChunkBytes, compressed.size() - at));
+  png.PutChunk("IEND", nullptr, 0);
+  return std::move(png).Take();
 }
 
 }  // namespace sf::gdi
