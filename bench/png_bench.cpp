@@ -110,8 +110,7 @@ void EncodeWithLibpngDefaults(benchmark::State& state) {
 void RenderGallery(benchmark::State& state, std::string_view compression) {
   const fs::path folder = Scratch();
   const std::string picture = (folder / "gallery.png").string();
-  const std::vector<std::string_view> args{"render", kGallery.c_str(), "-o", picture, "--png-compression",
-                                           compression};
+  const std::vector<std::string_view> args{"render", kGallery.c_str(), "-o", picture, "--png-compression", compression};
   for (auto _ : state) {
     std::ostringstream out, err;
     if (app::RunHost(args, out, err) != app::kExitOk) {

@@ -83,7 +83,8 @@ int RatioReporter::PrintRatios(std::ostream& os, std::span<const RatioTarget> ta
       };
       const double base = Median(baseline.seconds);
       if (base > 0) row(Measure::Time, Median(ours.seconds) / base, baseline.subject);
-      if (ours.bytes > 0 && baseline.bytes > 0) row(Measure::Bytes, ours.bytes / baseline.bytes, baseline.subject + " size");
+      if (ours.bytes > 0 && baseline.bytes > 0)
+        row(Measure::Bytes, ours.bytes / baseline.bytes, baseline.subject + " size");
     }
   }
   os << "targets: " << checked - failed << " passed, " << failed << " failed\n";
