@@ -52,7 +52,7 @@ const GradientCase kCases[] = {
 
 class FrameWindow final : public Dispatchable<FrameWindow> {
  public:
-  FrameWindow(int width = kFrameWidth, int height = kFrameHeight)
+  explicit FrameWindow(int width = kFrameWidth, int height = kFrameHeight)
       : window_(CreateWindowEx(HWND{}, 0, 0, width, height)),
         hollow_(GetDC(window_.get()), GetStockObject(NULL_BRUSH)) {}
   static const DispatchTable<FrameWindow>& DispatchMembers() {

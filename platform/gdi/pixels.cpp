@@ -37,14 +37,16 @@ void* MapHugePages(size_t bytes) {
   const size_t size = HugePages(bytes);
   void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<uintptr_t>(mapped);
-  const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
-  if (aligned > start) munmap(mapped, aligned - start);
-  const uintptr_t end = start + size + kHugePage;
-  if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+  // The first huge page boundary in the mapping, and what lies before and
+  // after the block given back.
+  auto* start = static_cast<char*>(mapped);
+  const size_t before = (kHugePage - reinterpret_cast<uintptr_t>(start) % kHugePage) % kHugePage;
+  char* aligned = start + before;
+  if (before > 0) munmap(start, before);
+  if (kHugePage > before) munmap(aligned + size, kHugePage - before);
   // Only advice: without huge pages the memory is as good, only slower.
-  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-  return reinterpret_cast<void*>(aligned);
+  madvise(aligned, size, MADV_HUGEPAGE);
+  return aligned;
 }
 
 // Memory from the system: zeroed pages for a large block, the heap's (with

@@ -96,36 +96,53 @@ struct CompressorDeleter {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeFastPng(const PngRows& rows) {
+namespace {
+
+// Every row filtered, one after the other, with the byte the last pixel's
+// store needs after them.
+std::vector<uint8_t> FilteredRows(const PngRows& rows, size_t rowBytes) {
   const auto width = static_cast<size_t>(rows.Width());
   const auto height = static_cast<size_t>(rows.Height());
   const size_t channels = rows.HasAlpha() ? 4 : 3;
-  const size_t rowBytes = 1 + width * channels;
-  // The rows filtered, with the byte the last pixel's store needs.
   std::vector<uint8_t> filtered(rowBytes * height + 1);
   std::vector<uint32_t> above(width, 0), scratch(width);
   for (size_t y = 0; y < height; ++y)
     FilterRow(rows.Row(static_cast<int32_t>(y), scratch.data()), above.data(), rows.Width(), channels,
               filtered.data() + y * rowBytes);
-  const size_t size = rowBytes * height;
+  return filtered;
+}
 
+// The zlib stream of the first size bytes.
+std::vector<uint8_t> Compressed(const std::vector<uint8_t>& data, size_t size) {
   const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(libdeflate_alloc_compressor(kFastLevel));
   if (!compressor) throw std::bad_alloc();
   std::vector<uint8_t> compressed(libdeflate_zlib_compress_bound(compressor.get(), size));
   compressed.resize(
-      libdeflate_zlib_compress(compressor.get(), filtered.data(), size, compressed.data(), compressed.size()));
-  filtered = {};
+      libdeflate_zlib_compress(compressor.get(), data.data(), size, compressed.data(), compressed.size()));
+  return compressed;
+}
 
+// IHDR: the size, 8 bits per channel, the colour type; compression, filter
+// method and interlacing are the only ones, the first, none.
+std::array<uint8_t, 13> Header(const PngRows& rows) {
   std::array<uint8_t, 13> header{};
   const auto putAt = [&header](size_t at, uint32_t value) {
     for (size_t i = 0; i < 4; ++i) header[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
   };
-  putAt(0, static_cast<uint32_t>(width));
-  putAt(4, static_cast<uint32_t>(height));
-  header[8] = 8;  // bits per channel
+  putAt(0, static_cast<uint32_t>(rows.Width()));
+  putAt(4, static_cast<uint32_t>(rows.Height()));
+  header[8] = 8;
   header[9] = rows.HasAlpha() ? kColourTypeRgba : kColourTypeRgb;
-  // Compression, filter method and interlacing: the only ones, the first, none.
+  return header;
+}
 
+}  // namespace
+
+std::vector<uint8_t> EncodeFastPng(const PngRows& rows) {
+  const size_t rowBytes = 1 + static_cast<size_t>(rows.Width()) * (rows.HasAlpha() ? 4 : 3);
+  const std::vector<uint8_t> compressed =
+      Compressed(FilteredRows(rows, rowBytes), rowBytes * static_cast<size_t>(rows.Height()));
+  const std::array<uint8_t, 13> header = Header(rows);
   // A chunk's length has 31 bits; a picture within GDI's limits seldom
   // needs more than one.
   const size_t dataChunks = (compressed.size() + kMostChunkBytes - 1) / kMostChunkBytes;
