@@ -12,8 +12,19 @@ namespace sf::bench {
 
 namespace {
 
+// Runs of up to four pixels, the most common in the rings, are four
+// stores that cover them without a loop.
 void Fill(uint32_t* p, int64_t begin, int64_t end, uint32_t pixel) {
-  if (end > begin) std::fill(p + begin, p + end, pixel);
+  const int64_t n = end - begin;
+  if (n <= 0) return;
+  if (n <= 4) {
+    p[begin] = pixel;
+    p[begin + (n - 1) / 2] = pixel;
+    p[begin + n / 2] = pixel;
+    p[end - 1] = pixel;
+    return;
+  }
+  std::fill(p + begin, p + end, pixel);
 }
 
 }  // namespace
@@ -93,39 +104,43 @@ void LimitKernel::PaintDown(uint32_t* frame) const {
 
 // Ring i is the ellipse with the half axes of its outer box; in each row
 // it shows from its edge to the next ring's, on both sides, and the
-// innermost ring that reaches the row fills the rest.
+// innermost ring that reaches the row fills the rest. Each row's edges
+// come from one loop without a dependency from ring to ring, which the
+// compiler turns into vector square roots.
 void LimitKernel::PaintRings(uint32_t* frame) const {
   const auto m = static_cast<int32_t>(colours_.size());
   const int32_t r = m / 2;
-  const double cx = width_ / 2.0, cy = height_ / 2.0;
-  const auto half = [&](int32_t i, double dy) {  // ring i's half width at dy, or -1 beyond it
-    const double a = (width_ + 2.0 * r - 2.0 * i) / 2, b = (height_ + 2.0 * r - 2.0 * i) / 2;
-    const double q = dy / b;
-    return q * q >= 1 ? -1.0 : a * std::sqrt(1 - q * q);
+  const float cx = static_cast<float>(width_) / 2, cy = static_cast<float>(height_) / 2;
+  const float a0 = static_cast<float>(width_ + 2 * r) / 2, b0 = static_cast<float>(height_ + 2 * r) / 2;
+  const auto edge = [&](int32_t i, float dy) {  // ring i's left edge at dy (its box's half height above |dy|)
+    const float q = dy / (b0 - static_cast<float>(i));
+    return cx - (a0 - static_cast<float>(i)) * std::sqrt(std::max(0.0f, 1 - q * q));
   };
   const int32_t middle = width_ / 2;
+  std::vector<float> edges(static_cast<size_t>(m) + 1);
   for (int32_t y = 0; y < height_; ++y) {
     uint32_t* row = frame + static_cast<size_t>(y) * static_cast<size_t>(width_);
-    const double dy = y + 0.5 - cy;
-    // The rings that reach the row, and the last of them whose edge lies
-    // at or left of the first column.
-    int32_t reach = std::clamp(static_cast<int32_t>(std::ceil((height_ + 2.0 * r) / 2 - std::abs(dy))), 1, m);
-    while (reach > 1 && half(reach - 1, dy) < 0) --reach;
+    const float dy = static_cast<float>(y) + 0.5f - cy;
+    // The rings that reach the row (half height above |dy|), and the last
+    // of them whose edge lies at or left of the first column.
+    const int32_t reach = std::clamp(static_cast<int32_t>(std::ceil(b0 - std::abs(dy))), 1, m);
     int32_t low = 0, high = reach - 1;
     while (low < high) {
       const int32_t mid = (low + high + 1) / 2;
-      if (cx - half(mid, dy) <= 0) {
+      if (edge(mid, dy) <= 0) {
         low = mid;
       } else {
         high = mid - 1;
       }
     }
+    for (int32_t i = low + 1; i < reach; ++i) edges[static_cast<size_t>(i)] = edge(i, dy);
     int64_t x = 0;
     for (int32_t i = low; i + 1 < reach && x < middle; ++i) {
-      const auto edge = std::clamp<int64_t>(static_cast<int64_t>(std::ceil(cx - half(i + 1, dy))), x, middle);
-      Fill(row, x, edge, colours_[static_cast<size_t>(i)]);
-      Fill(row, width_ - edge, width_ - x, colours_[static_cast<size_t>(i)]);
-      x = edge;
+      const auto to =
+          std::clamp<int64_t>(static_cast<int64_t>(std::ceil(edges[static_cast<size_t>(i) + 1])), x, middle);
+      Fill(row, x, to, colours_[static_cast<size_t>(i)]);
+      Fill(row, width_ - to, width_ - x, colours_[static_cast<size_t>(i)]);
+      x = to;
     }
     Fill(row, x, width_ - x, colours_[static_cast<size_t>(reach - 1)]);
   }

@@ -59,7 +59,8 @@ struct GdiObject {
 // few, up to a bound on their bytes) instead of going back to the system,
 // which would give the next one fresh pages to fault in. Memory fresh from
 // the system is zero already and is not cleared again; a kept block is
-// cleared only when its new bitmap does not overwrite all of it.
+// cleared when its bitmap's pixels are first reached, unless the first
+// thing done to them overwrites them all (Bitmap::WillOverwrite).
 class PixelBlock {
  public:
   enum class Start : uint8_t {
@@ -70,7 +71,7 @@ class PixelBlock {
   PixelBlock() = default;
   PixelBlock(size_t count, Start start);
   ~PixelBlock();
-  PixelBlock(PixelBlock&& other) noexcept : data_(other.data_), count_(other.count_) {
+  PixelBlock(PixelBlock&& other) noexcept : data_(other.data_), count_(other.count_), uncleared_(other.uncleared_) {
     other.data_ = nullptr;
     other.count_ = 0;
   }
@@ -80,10 +81,17 @@ class PixelBlock {
 
   uint32_t* data() const { return data_; }
   size_t size() const { return count_; }
+  // Whether the block still holds what its last bitmap left (a kept block
+  // meant to start at zero), and clearing it, or forgetting that it must
+  // be cleared when every pixel is about to be set.
+  bool Uncleared() const { return uncleared_; }
+  void Clear();
+  void Overwritten() { uncleared_ = false; }
 
  private:
   uint32_t* data_ = nullptr;
   size_t count_ = 0;
+  bool uncleared_ = false;
 };
 
 // For tests: how many blocks are kept for reuse now, and letting them all
@@ -126,6 +134,14 @@ struct Bitmap final : GdiObject {
   void* Storage() { return IsMono() ? static_cast<void*>(MonoBits()) : Pixels(); }
   const void* Storage() const { return IsMono() ? static_cast<const void*>(MonoBits()) : Pixels(); }
 
+  // Says that every pixel is about to be set by what reads none of them
+  // (a copy from another bitmap over all of it), so that memory left by
+  // another bitmap need not be cleared first.
+  void WillOverwrite() {
+    if (pending) CarryOutPending(*this);
+    pixels_.Overwritten();
+  }
+
   // Rows are indexed by y inside the bitmap, so the offsets are not negative.
   uint32_t* Row(int32_t y) { return Pixels() + RowOffset(y, width); }
   const uint32_t* Row(int32_t y) const { return Pixels() + RowOffset(y, width); }
@@ -148,6 +164,8 @@ struct Bitmap final : GdiObject {
   Bitmap& Settled() const {
     auto& self = const_cast<Bitmap&>(*this);
     if (pending) CarryOutPending(self);
+    if (pixels_.Uncleared()) [[unlikely]]
+      self.pixels_.Clear();
     return self;
   }
 

@@ -120,9 +120,14 @@ constinit KeptBlocks gKept;
 PixelBlock::PixelBlock(size_t count, Start start) : count_(count) {
   const size_t bytes = count * sizeof(uint32_t);
   void* p = bytes >= kKeptLeast ? gKept.Take(bytes) : nullptr;
-  if (p && start == Start::Zero) std::memset(p, 0, bytes);
+  uncleared_ = p && start == Start::Zero;
   if (!p) p = AllocateFresh(bytes, start == Start::Zero);
   data_ = static_cast<uint32_t*>(p);
+}
+
+void PixelBlock::Clear() {
+  std::memset(data_, 0, count_ * sizeof(uint32_t));
+  uncleared_ = false;
 }
 
 PixelBlock::~PixelBlock() {

@@ -41,6 +41,28 @@ std::vector<uint32_t> Ramp(int width, int height) {
   return pixels;
 }
 
+// A new compatible bitmap with the ramp copied over cw x ch pixels of it.
+HBITMAP CopiedOver(int w, int h, int cw, int ch) {
+  const std::vector<uint32_t> ramp = Ramp(w, h);
+  const OwnedBitmap source(CreateBitmap(w, h, 1, 32, ramp.data()));
+  const MemoryCanvas from(source.get());
+  const OwnedDC dc(CreateCompatibleDC(HDC{}));
+  const OwnedBitmap screenLike(CreateBitmap(1, 1, 1, 32, nullptr));
+  HBITMAP made{};
+  {
+    const ScopedSelect select(dc.get(), screenLike.get());
+    made = CreateCompatibleBitmap(dc.get(), w, h);
+  }
+  {
+    const ScopedSelect select(dc.get(), made);
+    BitBlt(dc.get(), 0, 0, cw, ch, from.dc(), 0, 0, SRCCOPY);
+  }
+  return made;
+}
+// What CopiedOverPart leaves: the ramp, black in the last column and row
+// (pixel i of the kPartWidth x kPartHeight size the test gives it).
+constexpr uint32_t kPartCopy = 0xFFFFFFFF;
+
 struct Maker {
   std::string name;
   std::function<HBITMAP(int, int)> make;
@@ -67,6 +89,11 @@ std::vector<Maker> Makers() {
        [](size_t i) { return static_cast<uint32_t>(i) & 0xFFFFFF; }},
       {"CreateFilledBitmap", [](int w, int h) { return gdi::CreateFilledBitmap(w, h, 0x00FFFFFF); },
        [](size_t) { return 0x00FFFFFFu; }},
+      // A scratch bitmap whose first use copies another over all of it, or
+      // over all but its last column and row, which stay black.
+      {"CopiedOverWhole", [](int w, int h) { return CopiedOver(w, h, w, h); },
+       [](size_t i) { return static_cast<uint32_t>(i) & 0xFFFFFF; }},
+      {"CopiedOverPart", [](int w, int h) { return CopiedOver(w, h, w - 1, h - 1); }, [](size_t) { return kPartCopy; }},
       {"CreateBitmapCopy",
        [](int w, int h) {
          const std::vector<uint32_t> ramp = Ramp(w, h);
@@ -94,8 +121,15 @@ TEST(PixelBlockTest, EveryMakerGivesTheSamePixelsFromFreshAndFromReusedMemory) {
       const OwnedBitmap reused(maker.make(size.width, size.height));
       const std::vector<uint32_t> freshBits = BitsOf(fresh.get()), reusedBits = BitsOf(reused.get());
       ASSERT_EQ(freshBits.size(), static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
-      for (size_t i = 0; i < freshBits.size(); ++i)
-        ASSERT_EQ(freshBits[i], maker.expected(i)) << "fresh memory, pixel " << i;
+      for (size_t i = 0; i < freshBits.size(); ++i) {
+        uint32_t expected = maker.expected(i);
+        if (expected == kPartCopy) {
+          const auto x = static_cast<int>(i % static_cast<size_t>(size.width)),
+                     y = static_cast<int>(i / static_cast<size_t>(size.width));
+          expected = x == size.width - 1 || y == size.height - 1 ? 0 : static_cast<uint32_t>(i) & 0xFFFFFF;
+        }
+        ASSERT_EQ(freshBits[i], expected) << "fresh memory, pixel " << i;
+      }
       EXPECT_EQ(reusedBits, freshBits);
     }
   }
