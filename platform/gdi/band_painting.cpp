@@ -106,12 +106,15 @@ void Activate(std::span<const uint32_t> byFirstRow, std::span<const Run> rows, i
 // carrying out a few calls allocates nothing.
 struct Lists {
   std::vector<Painter> painters;
+  // The painters of a batch painted on several threads, made by them.
+  std::vector<std::optional<Painter>> made;
   std::vector<Run> rows;
   std::vector<uint32_t> byFirstRow;
   std::vector<uint32_t> active;
 
   void Clear() {
     painters.clear();
+    made.clear();
     rows.clear();
     byFirstRow.clear();
     active.clear();
@@ -237,12 +240,62 @@ int ThreadsFor(const Bitmap& bitmap, std::span<const Run> rows) {
   return static_cast<int>(std::clamp<int64_t>(work / LeastParallelWork(), 1, most));
 }
 
+// The rows a call may reach, from its figure alone, so that the work of a
+// batch is known before its painters are made.
+Run BoundingRows(const DrawCall& call, int32_t height) {
+  const auto rows = [height](int64_t top, int64_t bottom, const Rect& clip) {
+    return ClipRun(std::max<int64_t>(top, clip.top), std::min<int64_t>(bottom, clip.bottom), 0, height);
+  };
+  return std::visit(
+      [&](const auto& c) -> Run {
+        using Call = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<Call, LineCall>) {
+          return rows(std::min(c.y0, c.y1), int64_t{std::max(c.y0, c.y1)} + 1, c.clip);
+        } else if constexpr (std::is_same_v<Call, LineRunCall>) {
+          const int64_t reach = int64_t{c.dy} * static_cast<int64_t>(c.pixels.size() - 1);
+          return rows(int64_t{std::min(c.first.y0, c.first.y1)} + std::min<int64_t>(0, reach),
+                      int64_t{std::max(c.first.y0, c.first.y1)} + 1 + std::max<int64_t>(0, reach), c.first.clip);
+        } else if constexpr (std::is_same_v<Call, ShapeCall>) {
+          return rows(c.top, c.bottom, c.clip);
+        } else if constexpr (std::is_same_v<Call, RectRunCall>) {
+          return rows(c.first.top, c.first.bottom, c.first.clip);
+        } else if constexpr (std::is_same_v<Call, RingCall>) {
+          return rows(c.outer.top, c.outer.bottom, c.outer.clip);
+        } else if constexpr (std::is_same_v<Call, FillCall>) {
+          return rows(c.top, c.bottom, c.clip);
+        } else {
+          return ClipRun(c.y, int64_t{c.y} + 1, 0, height);
+        }
+      },
+      call);
+}
+
+// The painters made by the threads, each every threads-th of them (a
+// ring's painter works out where its ellipses turn, which costs), then
+// the rows each reaches.
+void MakePaintersInParallel(const Bitmap& bitmap, std::span<const DrawCall> calls, Lists& lists, int threads) {
+  lists.made.resize(calls.size());
+  std::atomic<bool> failed{false};
+  RunOnPaintThreads(threads, [&](int k) {
+    try {
+      for (size_t i = static_cast<size_t>(k); i < calls.size(); i += static_cast<size_t>(threads))
+        lists.made[i].emplace(MakePainter(calls[i]));
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+  });
+  if (failed) throw std::bad_alloc();
+  lists.rows.clear();
+  for (const std::optional<Painter>& painter : lists.made) lists.rows.push_back(RowsOf(*painter, bitmap.height));
+}
+
 // Each thread takes stretches of rows in turn, from the top down, and
 // paints each with every call that reaches it, in order, through copies
 // of the painters of its own (a painter keeps what it has worked out from
 // one band to the next, and seeks to a stretch further down). The
 // painters made first stay as they are, for the copies.
-void PaintInParallel(Bitmap& bitmap, Lists& lists, int threads) {
+void PaintInParallel(Bitmap& bitmap, std::span<const DrawCall> calls, Lists& lists, int threads) {
+  MakePaintersInParallel(bitmap, calls, lists, threads);
   SortByFirstRow(lists.rows, &lists.byFirstRow);
   if (lists.byFirstRow.empty()) return;
   int32_t first = bitmap.height, last = 0;
@@ -257,7 +310,7 @@ void PaintInParallel(Bitmap& bitmap, Lists& lists, int threads) {
   std::atomic<bool> failed{false};
   RunOnPaintThreads(threads, [&](int) {
     try {
-      std::vector<std::optional<Painter>> own(lists.painters.size());
+      std::vector<std::optional<Painter>> own(lists.made.size());
       std::vector<uint32_t> active;
       for (;;) {
         const int64_t from = first + int64_t{nextStretch.fetch_add(1)} * stretch;
@@ -265,7 +318,7 @@ void PaintInParallel(Bitmap& bitmap, Lists& lists, int threads) {
         const auto to = static_cast<int32_t>(std::min<int64_t>(from + stretch, last));
         PaintBandsBetween(bitmap, lists.rows, lists.byFirstRow, static_cast<int32_t>(from), to, active,
                           [&](uint32_t i, int32_t top, int32_t bottom) {
-                            if (!own[i]) own[i].emplace(lists.painters[i]);
+                            if (!own[i]) own[i].emplace(*lists.made[i]);
                             std::visit([&](auto& p) { p.Paint(bitmap, top, bottom); }, *own[i]);
                           });
       }
@@ -279,28 +332,28 @@ void PaintInParallel(Bitmap& bitmap, Lists& lists, int threads) {
 }
 
 void PaintBatch(Bitmap& bitmap, std::span<const DrawCall> calls) {
-  // One call that is not worth more threads needs no bands: it paints all
-  // its rows.
-  if (calls.size() == 1) {
-    Painter painter = MakePainter(calls[0]);
-    const Run rows = RowsOf(painter, bitmap.height);
-    if (rows.IsEmpty()) return;
-    if (ThreadsFor(bitmap, std::span(&rows, 1)) == 1) {
-      std::visit([&](auto& p) { p.Paint(bitmap, rows.begin, rows.end); }, painter);
-      return;
-    }
-  }
   static Lists lists;
   lists.Clear();
+  for (const DrawCall& call : calls) lists.rows.push_back(BoundingRows(call, bitmap.height));
+  if (const int threads = ThreadsFor(bitmap, lists.rows); threads > 1) {
+    PaintInParallel(bitmap, calls, lists, threads);
+    lists.Clear();
+    return;
+  }
+  // One call needs no bands: it paints all its rows.
+  if (calls.size() == 1) {
+    lists.Clear();
+    Painter painter = MakePainter(calls[0]);
+    const Run rows = RowsOf(painter, bitmap.height);
+    if (!rows.IsEmpty()) std::visit([&](auto& p) { p.Paint(bitmap, rows.begin, rows.end); }, painter);
+    return;
+  }
+  lists.rows.clear();
   for (const DrawCall& call : calls) {
     lists.painters.push_back(MakePainter(call));
     lists.rows.push_back(RowsOf(lists.painters.back(), bitmap.height));
   }
-  if (const int threads = ThreadsFor(bitmap, lists.rows); threads > 1) {
-    PaintInParallel(bitmap, lists, threads);
-  } else {
-    PaintBands(bitmap, lists);
-  }
+  PaintBands(bitmap, lists);
   lists.Clear();
 }
 
