@@ -98,27 +98,34 @@ struct CompressorDeleter {
 
 namespace {
 
+// Memory that is written whole before it is read, and so is not cleared.
+using Bytes = std::unique_ptr<uint8_t[]>;
+
 // Every row filtered, one after the other, with the byte the last pixel's
 // store needs after them.
-std::vector<uint8_t> FilteredRows(const PngRows& rows, size_t rowBytes) {
+Bytes FilteredRows(const PngRows& rows, size_t rowBytes) {
   const auto width = static_cast<size_t>(rows.Width());
   const auto height = static_cast<size_t>(rows.Height());
   const size_t channels = rows.HasAlpha() ? 4 : 3;
-  std::vector<uint8_t> filtered(rowBytes * height + 1);
+  Bytes filtered = std::make_unique_for_overwrite<uint8_t[]>(rowBytes * height + 1);
   std::vector<uint32_t> above(width, 0), scratch(width);
   for (size_t y = 0; y < height; ++y)
     FilterRow(rows.Row(static_cast<int32_t>(y), scratch.data()), above.data(), rows.Width(), channels,
-              filtered.data() + y * rowBytes);
+              filtered.get() + y * rowBytes);
   return filtered;
 }
 
-// The zlib stream of the first size bytes.
-std::vector<uint8_t> Compressed(const std::vector<uint8_t>& data, size_t size) {
+// The zlib stream of the first size bytes of data.
+struct Stream {
+  Bytes bytes;
+  size_t size = 0;
+};
+Stream Compressed(const Bytes& data, size_t size) {
   const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(libdeflate_alloc_compressor(kFastLevel));
   if (!compressor) throw std::bad_alloc();
-  std::vector<uint8_t> compressed(libdeflate_zlib_compress_bound(compressor.get(), size));
-  compressed.resize(
-      libdeflate_zlib_compress(compressor.get(), data.data(), size, compressed.data(), compressed.size()));
+  const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size);
+  Stream compressed{std::make_unique_for_overwrite<uint8_t[]>(bound)};
+  compressed.size = libdeflate_zlib_compress(compressor.get(), data.get(), size, compressed.bytes.get(), bound);
   return compressed;
 }
 
@@ -140,18 +147,17 @@ std::array<uint8_t, 13> Header(const PngRows& rows) {
 
 std::vector<uint8_t> EncodeFastPng(const PngRows& rows) {
   const size_t rowBytes = 1 + static_cast<size_t>(rows.Width()) * (rows.HasAlpha() ? 4 : 3);
-  const std::vector<uint8_t> compressed =
-      Compressed(FilteredRows(rows, rowBytes), rowBytes * static_cast<size_t>(rows.Height()));
+  const Stream compressed = Compressed(FilteredRows(rows, rowBytes), rowBytes * static_cast<size_t>(rows.Height()));
   const std::array<uint8_t, 13> header = Header(rows);
   // A chunk's length has 31 bits; a picture within GDI's limits seldom
   // needs more than one.
-  const size_t dataChunks = (compressed.size() + kMostChunkBytes - 1) / kMostChunkBytes;
-  FileBytes png(sizeof kSignature + 3 * kChunkFrame + header.size() + compressed.size() +
+  const size_t dataChunks = (compressed.size + kMostChunkBytes - 1) / kMostChunkBytes;
+  FileBytes png(sizeof kSignature + 3 * kChunkFrame + header.size() + compressed.size +
                 (dataChunks > 1 ? (dataChunks - 1) * kChunkFrame : 0));
   png.Put(kSignature, sizeof kSignature);
   png.PutChunk("IHDR", header.data(), header.size());
-  for (size_t at = 0; at < compressed.size(); at += kMostChunkBytes)
-    png.PutChunk("IDAT", compressed.data() + at, std::min(kMostChunkBytes, compressed.size() - at));
+  for (size_t at = 0; at < compressed.size; at += kMostChunkBytes)
+    png.PutChunk("IDAT", compressed.bytes.get() + at, std::min(kMostChunkBytes, compressed.size - at));
   png.PutChunk("IEND", nullptr, 0);
   return std::move(png).Take();
 }
