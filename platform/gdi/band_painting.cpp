@@ -255,14 +255,12 @@ Run BoundingRows(const DrawCall& call, int32_t height) {
           const int64_t reach = int64_t{c.dy} * static_cast<int64_t>(c.pixels.size() - 1);
           return rows(int64_t{std::min(c.first.y0, c.first.y1)} + std::min<int64_t>(0, reach),
                       int64_t{std::max(c.first.y0, c.first.y1)} + 1 + std::max<int64_t>(0, reach), c.first.clip);
-        } else if constexpr (std::is_same_v<Call, ShapeCall>) {
+        } else if constexpr (std::is_same_v<Call, ShapeCall> || std::is_same_v<Call, FillCall>) {
           return rows(c.top, c.bottom, c.clip);
         } else if constexpr (std::is_same_v<Call, RectRunCall>) {
           return rows(c.first.top, c.first.bottom, c.first.clip);
         } else if constexpr (std::is_same_v<Call, RingCall>) {
           return rows(c.outer.top, c.outer.bottom, c.outer.clip);
-        } else if constexpr (std::is_same_v<Call, FillCall>) {
-          return rows(c.top, c.bottom, c.clip);
         } else {
           return ClipRun(c.y, int64_t{c.y} + 1, 0, height);
         }
