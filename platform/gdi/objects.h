@@ -34,8 +34,10 @@ struct Ink {
 };
 
 struct Bitmap;
-// Carries out the drawing calls held back for the bitmap (batch.cpp).
+// Carries out the drawing calls held back for the bitmap, or forgets them
+// (batch.cpp).
 void CarryOutPending(Bitmap& bitmap);
+void DiscardPending(Bitmap& bitmap);
 
 struct GdiObject {
   explicit GdiObject(ObjectKind k) : kind(k) {}
@@ -135,10 +137,11 @@ struct Bitmap final : GdiObject {
   const void* Storage() const { return IsMono() ? static_cast<const void*>(MonoBits()) : Pixels(); }
 
   // Says that every pixel is about to be set by what reads none of them
-  // (a copy from another bitmap over all of it), so that memory left by
-  // another bitmap need not be cleared first.
+  // (a copy from another bitmap over all of it): the drawing calls held
+  // back for it could no longer be seen, so they are not carried out, and
+  // memory left by another bitmap need not be cleared first.
   void WillOverwrite() {
-    if (pending) CarryOutPending(*this);
+    if (pending) DiscardPending(*this);
     pixels_.Overwritten();
   }
 

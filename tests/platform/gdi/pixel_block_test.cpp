@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/batch.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_owners.h"
 #include "platform/gdi/objects.h"
@@ -160,6 +161,33 @@ TEST(PixelBlockTest, DrawingOnReusedMemoryPaintsTheSamePixels) {
   const std::vector<uint32_t> reused = draw();
   EXPECT_EQ(reused, fresh);
   gdi::ReleaseKeptPixelBlocks();
+}
+
+// Drawing held back for a bitmap that a copy from another bitmap then
+// covers whole is never seen, and the copy alone shows; a copy over part
+// of it leaves the drawing where the copy does not reach. Both ways give
+// the pixels of drawing that is carried out at once.
+TEST(PixelBlockTest, ACopyOverAHeldBackDrawingShowsWhatDrawingAtOnceShows) {
+  const auto drawThenCopy = [](bool batched, int cw, int ch) {
+    gdi::SetBatching(batched);
+    const std::vector<uint32_t> ramp = Ramp(200, 100);
+    const OwnedBitmap source(CreateBitmap(200, 100, 1, 32, ramp.data()));
+    const MemoryCanvas from(source.get());
+    const MemoryCanvas canvas(200, 100, 32);
+    const OwnedBrush brush(CreateSolidBrush(Rgb{0x10E080}));
+    const RECT box{10, 10, 190, 90};
+    FillRect(canvas.dc(), &box, brush.get());
+    MoveToEx(canvas.dc(), 0, 99, nullptr);
+    LineTo(canvas.dc(), 199, 0);
+    BitBlt(canvas.dc(), 0, 0, cw, ch, from.dc(), 0, 0, SRCCOPY);
+    std::vector<uint32_t> bits = BitsOf(canvas.bitmap());
+    gdi::SetBatching(true);
+    return bits;
+  };
+  EXPECT_EQ(drawThenCopy(true, 200, 100), Ramp(200, 100));
+  EXPECT_EQ(drawThenCopy(true, 200, 100), drawThenCopy(false, 200, 100));
+  EXPECT_EQ(drawThenCopy(true, 150, 100), drawThenCopy(false, 150, 100));
+  EXPECT_EQ(drawThenCopy(true, 200, 99), drawThenCopy(false, 200, 99));
 }
 
 // However many bitmaps go, only a few blocks are kept.
