@@ -32,10 +32,11 @@ DEMO_PICTURES := out/gallery.png $(patsubst examples/%.json,out/%.png,$(DEMO_FOR
 
 PREFIX ?= /usr/local
 
-# Each benchmark runs three times and the ratio table takes the best time of
-# each, ours and the baselines' alike, so that a moment of a busy machine
-# does not decide a target.
-BENCH_FLAGS ?= --benchmark_repetitions=3
+# Each benchmark runs five times, the repetitions of all of them shuffled
+# together, and the ratio table takes the median time of each, ours and
+# the baselines' alike, so that a moment of a busy machine does not decide
+# a target.
+BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 
 # The native builds: one folder per architecture, each cross-compiled with
 # its toolchain file.

@@ -78,12 +78,13 @@ int RunCheck(Arguments args, std::ostream& out, std::ostream& err);
 int RunSchema(Arguments args, std::ostream& out, std::ostream& err);
 
 // What render and gallery share: renders the form (user mode, or the
-// designer's with design), writes it as a PNG file at path and prints the
+// designer's with design), writes it as a PNG file at the target and prints the
 // path. sourceName names the form in warnings. With strict, a warning is a
 // failure and nothing is written.
 struct FormFile;
 struct OutputOptions;
-int RenderFormToPicture(const FormFile& form, std::string_view sourceName, const std::string& path, bool design,
+struct PictureTarget;
+int RenderFormToPicture(const FormFile& form, std::string_view sourceName, const PictureTarget& target, bool design,
                         bool strict, std::ostream& out, std::ostream& err, const OutputOptions& output);
 
 }  // namespace sf::app

@@ -25,7 +25,7 @@ namespace sf::app {
 namespace {
 
 struct AboutOptions {
-  std::string outputPath;  // empty: no picture
+  PictureTarget output;  // no path: no picture
   bool print = false;
 };
 
@@ -113,7 +113,7 @@ class AboutSession {
     shown_ = true;
     try {
       if (o_.print) captions_ = ReadCaptions(dialog);
-      if (!o_.outputPath.empty()) WritePicture(o_.outputPath, dialog.RenderWithFrame(), out_);
+      if (!o_.output.path.empty()) WritePicture(o_.output, dialog.RenderWithFrame(), out_);
     } catch (const std::exception& e) {
       ErrorMessage(err_, "about") << e.what() << '\n';
       status_ = kExitFailure;
@@ -123,7 +123,7 @@ class AboutSession {
   const AboutOptions& o_;
   // The captions go to standard error when the picture goes to standard
   // output.
-  std::ostream& TextOut() const { return o_.outputPath == kStandardStream ? err_ : out_; }
+  std::ostream& TextOut() const { return o_.output.path == kStandardStream ? err_ : out_; }
 
   std::ostream& out_;
   std::ostream& err_;
@@ -138,7 +138,7 @@ class AboutSession {
 }  // namespace
 
 int RunAbout(Arguments args, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> output;
+  PictureOption output;
   AboutOptions options;
   CommandLine line("about",
                    "Places a new panel on a form and calls its About method, as a script host would. The dialog "
@@ -147,7 +147,7 @@ int RunAbout(Arguments args, std::ostream& out, std::ostream& err) {
   AddPictureOption(line, "the dialog as shown, with its frame and title bar", &output);
   line.Flag("--print", "print the dialog's captions, one name = \"text\" line each", &options.print);
   if (!line.Parse(args, out)) return kExitOk;
-  options.outputPath = PicturePath(output, "");
+  options.output = PicturePath(output, "");
   AboutSession session(options, out, err);
   return session.Run();
 }

@@ -24,15 +24,16 @@ constexpr std::string_view kGallerySource = "gallery.json (built in)";
 }  // namespace
 
 int RunGallery(Arguments args, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> output;
+  PictureOption output;
   CommandLine line("gallery",
                    "Renders the gallery form, which is built into the program, as render renders a form file: one "
                    "picture of every look of the panel.");
   AddPictureOption(line, "the picture (default: gallery.png in the current folder)", &output);
   if (!line.Parse(args, out)) return kExitOk;
-  const std::string path = PicturePath(output, "gallery.png");
+  const PictureTarget target = PicturePath(output, "gallery.png");
   const FormFile form = FormFromJson(BuiltInGalleryForm(), kGallerySource, err);
-  return RenderFormToPicture(form, kGallerySource, path, /*design=*/false, /*strict=*/false, out, err, OutputOptions{});
+  return RenderFormToPicture(form, kGallerySource, target, /*design=*/false, /*strict=*/false, out, err,
+                             OutputOptions{});
 }
 
 }  // namespace sf::app

@@ -44,7 +44,7 @@ struct GradientOptions {
   std::optional<int32_t> type, blend;
   OleColor background{0x8000000F};  // the button face, a form's own back colour
   std::optional<OleColor> brush;    // none: the null brush
-  std::string output;
+  PictureTarget output;
 };
 
 OleColor ParseColor(std::string_view option, std::string_view text) {
@@ -126,7 +126,7 @@ constexpr std::string_view kDescription =
 // False when it asked for help, which is then on out.
 bool ParseGradientOptions(Arguments args, std::ostream& out, GradientOptions* o) {
   std::array<std::optional<std::string>, kOptions.size()> given;
-  std::optional<std::string> output;
+  PictureOption output;
   CommandLine line("gradient", kDescription);
   for (size_t i = 0; i < kOptions.size(); ++i) {
     line.Option(kOptions[i].name, kOptions[i].valueName, kOptions[i].help, &given[i]);
@@ -220,7 +220,7 @@ int RunGradient(Arguments args, std::ostream& out, std::ostream& err) {
     }
     // Standard error carries the line when the picture goes to standard
     // output.
-    (o.output == kStandardStream ? err : out) << "Draw = " << (drawn ? "True" : "False") << '\n';
+    (o.output.path == kStandardStream ? err : out) << "Draw = " << (drawn ? "True" : "False") << '\n';
     WritePicture(o.output, GetWindowImage(window.get()), out);
   }
   if (!server.CanUnloadNow()) WarningMessage(err, "gradient") << "the server still holds objects\n";

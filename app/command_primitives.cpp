@@ -14,7 +14,7 @@
 namespace sf::app {
 
 int RunPrimitives(Arguments args, std::ostream& out, std::ostream& /*err*/) {
-  std::optional<std::string> output;
+  PictureOption output;
   CommandLine line("primitives",
                    "Draws the platform's primitives into a 640 x 400 picture: lines in all octants, rectangles and "
                    "ellipses with null and solid brushes, a transparent blit built from raster operations, "
@@ -22,11 +22,11 @@ int RunPrimitives(Arguments args, std::ostream& out, std::ostream& /*err*/) {
                    "and single pixels.");
   AddPictureOption(line, "the picture (default: primitives.png in the current folder)", &output);
   if (!line.Parse(args, out)) return kExitOk;
-  const std::string path = PicturePath(output, "primitives.png");
+  const PictureTarget target = PicturePath(output, "primitives.png");
   const MemoryCanvas canvas(kPrimitivesWidth, kPrimitivesHeight);
   if (!canvas.ok()) throw std::runtime_error("cannot create a 640 x 400 bitmap to draw in");
   PaintPrimitives(canvas.dc());
-  WritePicture(path, canvas.bitmap(), out);
+  WritePicture(target, canvas.bitmap(), out);
   return kExitOk;
 }
 

@@ -25,17 +25,17 @@ namespace {
 
 }  // namespace
 
-int RenderFormToPicture(const FormFile& form, std::string_view sourceName, const std::string& path, bool design,
+int RenderFormToPicture(const FormFile& form, std::string_view sourceName, const PictureTarget& target, bool design,
                         bool strict, std::ostream& out, std::ostream& err, const OutputOptions& output) {
   const FormRendering rendering(form, design, sourceName, err);
   if (strict && rendering.WarningCount() > 0) RefuseWarnings(sourceName, rendering.WarningCount());
-  WritePicture(path, rendering.Image(), out, output);
+  WritePicture(target, rendering.Image(), out, output);
   return kExitOk;
 }
 
 int RunRender(Arguments args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> formPath;
-  std::optional<std::string> output;
+  PictureOption output;
   bool design = false;
   CommandLine line("render",
                    "Loads a form file and runs it as a container runs a loaded form: every control is made through "
@@ -54,15 +54,15 @@ int RunRender(Arguments args, std::ostream& out, std::ostream& err) {
   if (!line.Parse(args, out)) return kExitOk;
   // The output option is checked before the form is read, so that a bad
   // command line reads and writes nothing.
-  const std::string given = PicturePath(output, "");
+  PictureTarget target = PicturePath(output, "");
   const std::string source = *formPath == kStandardStream ? "standard input" : *formPath;
   std::ostringstream warnings;
   const FormFile form = LoadForm(*formPath, warnings);
   err << warnings.str();
   const int count = CountLines(warnings.str());
   if (strict && count > 0) RefuseWarnings(source, count);
-  const std::string path = given.empty() ? DefaultPicturePath(form, *formPath) : given;
-  return RenderFormToPicture(form, source, path, design, strict, out, err, options);
+  if (target.path.empty()) target.path = DefaultPicturePath(form, *formPath);
+  return RenderFormToPicture(form, source, target, design, strict, out, err, options);
 }
 
 }  // namespace sf::app

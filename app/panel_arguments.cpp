@@ -113,7 +113,8 @@ constexpr std::string_view kDescription =
 
 // What the command line gives as text, before it is read.
 struct GivenOptions {
-  std::optional<std::string> size, scaleMode, load, save, saveReadable, output;
+  std::optional<std::string> size, scaleMode, load, save, saveReadable;
+  PictureOption output;
   std::vector<std::string> contained;
 };
 
@@ -190,7 +191,7 @@ bool ParsePanelArguments(Arguments args, std::ostream& out, PanelOptions* o) {
   o->savePath = given.save.value_or(given.saveReadable.value_or(""));
   if (const std::string problem = OutputNameProblem(o->savePath); !o->savePath.empty() && !problem.empty())
     throw UsageError(problem);
-  o->outputPath = PicturePath(given.output, "");
+  o->picture = PicturePath(given.output, "");
   return true;
 }
 

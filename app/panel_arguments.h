@@ -14,6 +14,7 @@
 #include "app/form_file.h"
 #include "app/host_files.h"
 #include "app/panel_input_actions.h"
+#include "app/picture_output.h"
 #include "platform/base/geometry.h"
 #include "platform/ole/variant.h"
 #include "typelib/type_library.h"
@@ -57,8 +58,8 @@ struct PanelOptions {
   bool props = false;
   std::string savePath;
   FormSpelling saveSpelling = FormSpelling::Typed;
-  std::string outputPath;  // a PNG of the panel's surface
-  OutputOptions output;    // --force
+  PictureTarget picture;  // a PNG of the panel's surface
+  OutputOptions output;   // --force
 };
 
 // Reads the command line into o. Throws UsageError for anything it cannot

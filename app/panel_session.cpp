@@ -113,7 +113,7 @@ class PanelSession {
     for (const PanelAction& action : o_.actions) Perform(action);
     if (o_.props) PrintProperties();
     if (!o_.savePath.empty()) Save();
-    if (!o_.outputPath.empty()) WriteSurface();
+    if (!o_.picture.path.empty()) WriteSurface();
     return status_;
   }
 
@@ -336,7 +336,7 @@ void PanelSession::Save() {
 void PanelSession::WriteSurface() {
   const runtime::AlphaPicture picture = form_->ComposeWithAlpha(*site_);
   try {
-    WritePicture(o_.outputPath, picture.bitmap.get(), out_, o_.output, picture.alpha.data());
+    WritePicture(o_.picture, picture.bitmap.get(), out_, o_.output, picture.alpha.data());
   } catch (const std::runtime_error& e) {
     ErrorMessage(err_, kCommand) << e.what() << '\n';
     status_ = kExitFailure;

@@ -1,6 +1,7 @@
 #include "app/picture_output.h"
 
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
@@ -25,13 +26,25 @@ void CheckFolder(const std::string& path) {
     throw std::runtime_error("cannot write '" + path + "': there is no folder '" + folder.string() + "'");
 }
 
-}  // namespace
-
-void AddPictureOption(CommandLine& line, std::string_view help, std::optional<std::string>* path) {
-  line.Option("-o,--output", "FILE.png", help, path);
+// The names of the compressions, from their one table: "fast|default|small"
+// with the separator "|", "fast, default or small" without.
+std::string CompressionChoices(std::string_view separator = {}) {
+  std::string choices;
+  const size_t count = std::size(kPngCompressionNames);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) choices += !separator.empty() ? separator : i + 1 == count ? " or " : ", ";
+    choices += kPngCompressionNames[i].name;
+  }
+  return choices;
 }
 
-std::string PicturePath(const std::optional<std::string>& given, std::string_view fallback) {
+PngCompression CheckedCompression(const std::optional<std::string>& given) {
+  if (!given) return PngCompression::Fast;
+  if (const std::optional<PngCompression> compression = PngCompressionNamed(*given)) return *compression;
+  throw UsageError("--png-compression takes " + CompressionChoices() + ", not " + Quoted(*given));
+}
+
+std::string CheckedPath(const std::optional<std::string>& given, std::string_view fallback) {
   if (!given) return std::string(fallback);
   if (*given == kStandardStream) return *given;
   if (const std::string problem = OutputNameProblem(*given); !problem.empty()) throw UsageError(problem);
@@ -43,15 +56,31 @@ std::string PicturePath(const std::optional<std::string>& given, std::string_vie
   return *given;
 }
 
-void WritePicture(const std::string& path, HBITMAP bitmap, std::ostream& out, const OutputOptions& options,
-                  const uint8_t* alpha) {
-  WriteOutputFile(
-      path, [&](std::FILE* file) { return WritePngToFile(file, bitmap, alpha); }, out, options);
-  if (path != kStandardStream) out << Printable(path) << '\n';
+}  // namespace
+
+void AddPictureOption(CommandLine& line, std::string_view help, PictureOption* option) {
+  line.Option("--png-compression", CompressionChoices("|"),
+              "how hard the PNG file is compressed: fast (the default), default (libpng's own settings) or small "
+              "(the smallest file, slowest); the pixels are the same",
+              &option->compression);
+  line.Option("-o,--output", "FILE.png", help, &option->path);
 }
 
-void WritePicture(const std::string& path, HBITMAP bitmap, std::ostream& out, const uint8_t* alpha) {
-  WritePicture(path, bitmap, out, OutputOptions{}, alpha);
+PictureTarget PicturePath(const PictureOption& given, std::string_view fallback) {
+  const PngCompression compression = CheckedCompression(given.compression);
+  return {CheckedPath(given.path, fallback), compression};
+}
+
+void WritePicture(const PictureTarget& target, HBITMAP bitmap, std::ostream& out, const OutputOptions& options,
+                  const uint8_t* alpha) {
+  WriteOutputFile(
+      target.path, [&](std::FILE* file) { return WritePngToFile(file, bitmap, alpha, target.compression); }, out,
+      options);
+  if (target.path != kStandardStream) out << Printable(target.path) << '\n';
+}
+
+void WritePicture(const PictureTarget& target, HBITMAP bitmap, std::ostream& out, const uint8_t* alpha) {
+  WritePicture(target, bitmap, out, OutputOptions{}, alpha);
 }
 
 }  // namespace sf::app

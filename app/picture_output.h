@@ -12,27 +12,42 @@
 #include "app/command_line.h"
 #include "app/host_files.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/png_writer.h"
 
 namespace sf::app {
 
-// Declares "-o, --output FILE.png".
-void AddPictureOption(CommandLine& line, std::string_view help, std::optional<std::string>* path);
+// What the picture options of the command line give, as they were given.
+struct PictureOption {
+  std::optional<std::string> path;
+  std::optional<std::string> compression;
+};
+
+// Where a picture goes and how its file is compressed, once checked.
+struct PictureTarget {
+  std::string path;  // empty: no picture
+  PngCompression compression = PngCompression::Fast;
+};
+
+// Declares "--png-compression fast|default|small", then "-o, --output
+// FILE.png" (so that a Required() after it applies to -o).
+void AddPictureOption(CommandLine& line, std::string_view help, PictureOption* option);
 
 // The path the picture goes to: the given one ("-": standard output), or
-// fallback without one. Throws UsageError for a name that does not end in
-// ".png" or has nothing before it or names a folder, and
+// fallback without one, and the compression given. Throws UsageError for
+// a name that does not end in ".png" or has nothing before it or names a
+// folder, or a compression that is not one of the three, and
 // std::runtime_error for a folder that does not exist: no command makes
 // folders, so that a mistyped path fails instead of leaving a picture
 // where nobody looks.
-std::string PicturePath(const std::optional<std::string>& given, std::string_view fallback);
+PictureTarget PicturePath(const PictureOption& given, std::string_view fallback);
 
-// Writes the bitmap as a PNG file at path (RGBA with alpha, one byte per
+// Writes the bitmap as a PNG file at the target's path (RGBA with alpha, one byte per
 // pixel, as WritePng takes it) by the rules of host_files.h, and prints the
 // path on a line of its own on out, as every command that writes a picture
 // does; "-" writes the picture itself to out instead. Throws
 // std::runtime_error (HostFileError), naming the path, when that fails.
-void WritePicture(const std::string& path, HBITMAP bitmap, std::ostream& out, const OutputOptions& options,
+void WritePicture(const PictureTarget& target, HBITMAP bitmap, std::ostream& out, const OutputOptions& options,
                   const uint8_t* alpha = nullptr);
-void WritePicture(const std::string& path, HBITMAP bitmap, std::ostream& out, const uint8_t* alpha = nullptr);
+void WritePicture(const PictureTarget& target, HBITMAP bitmap, std::ostream& out, const uint8_t* alpha = nullptr);
 
 }  // namespace sf::app

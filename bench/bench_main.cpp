@@ -17,6 +17,7 @@ namespace {
 constexpr void (*kRegistrations[])() = {
     sf::bench::RegisterLineBenchmarks,     sf::bench::RegisterEllipseBenchmarks, sf::bench::RegisterBlitBenchmarks,
     sf::bench::RegisterGradientBenchmarks, sf::bench::RegisterPanelBenchmarks,   sf::bench::RegisterDesignerBenchmarks,
+    sf::bench::RegisterPngBenchmarks,
 };
 
 }  // namespace

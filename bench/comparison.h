@@ -27,6 +27,14 @@ inline constexpr std::string_view kMemcpy = "memcpy";
 inline constexpr std::string_view kCairoFigures = "cairo_figs";
 // `sheenframe render` of the same form, for the designer's round trip.
 inline constexpr std::string_view kRenderCommand = "render";
+// A direct kernel that writes each pixel of the same picture once
+// (limit_kernels.h), without our GDI.
+inline constexpr std::string_view kLimit = "limit";
+// The same pixels through libpng's default settings, as PNG files were
+// written before.
+inline constexpr std::string_view kLibpngDefault = "libpng_default";
+// The same case with the flush on one thread.
+inline constexpr std::string_view kOneThread = "one_thread";
 
 template <class Body>
 void RegisterComparison(std::string_view caseName, std::string_view subject, Body&& body) {
@@ -46,5 +54,6 @@ void RegisterBlitBenchmarks();
 void RegisterGradientBenchmarks();
 void RegisterPanelBenchmarks();
 void RegisterDesignerBenchmarks();
+void RegisterPngBenchmarks();
 
 }  // namespace sf::bench

@@ -1,15 +1,19 @@
 // Gradient.Draw filling a 1920 x 1080 window, against cairo painting the
 // nearest gradient it has (a linear, reflected or radial pattern), cairo
 // stroking exactly the figures that RenderGradient draws (one colour per
-// line, ring or rectangle, antialiasing off), and the memset floor.
+// line, ring or rectangle, antialiasing off), a direct kernel that writes
+// each pixel of the same picture once (limit_kernels.h), and the memset
+// floor. Two cases more set the flush's threads: eight against one.
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "bench/comparison.h"
 #include "bench/frames.h"
+#include "bench/limit_kernels.h"
 #include "gradient/gradient.h"
 #include "platform/base/numerics.h"
+#include "platform/gdi/paint_threads.h"
 #include "platform/user/user_owners.h"
 
 namespace sf::bench {
@@ -48,8 +52,8 @@ const GradientCase kCases[] = {
 
 class FrameWindow final : public Dispatchable<FrameWindow> {
  public:
-  FrameWindow()
-      : window_(CreateWindowEx(HWND{}, 0, 0, kFrameWidth, kFrameHeight)),
+  explicit FrameWindow(int width = kFrameWidth, int height = kFrameHeight)
+      : window_(CreateWindowEx(HWND{}, 0, 0, width, height)),
         hollow_(GetDC(window_.get()), GetStockObject(NULL_BRUSH)) {}
   static const DispatchTable<FrameWindow>& DispatchMembers() {
     static const DispatchTable<FrameWindow> table(Get<&FrameWindow::get_hWnd>("hWnd", 1),
@@ -64,8 +68,11 @@ class FrameWindow final : public Dispatchable<FrameWindow> {
   ScopedSelect hollow_;
 };
 
-void DrawWithGradient(benchmark::State& state, const GradientFields& f) {
-  Ref<DispatchObject> target(new FrameWindow);
+// With threads, the flush paints on that many (0: as many as it chooses).
+void DrawWithGradient(benchmark::State& state, const GradientFields& f, int width = kFrameWidth,
+                      int height = kFrameHeight, int threads = 0) {
+  gdi::SetPaintThreads(threads);
+  Ref<DispatchObject> target(new FrameWindow(width, height));
   Gradient g;
   g.put_Color1(f.Color1);
   g.put_Color2(f.Color2);
@@ -76,6 +83,18 @@ void DrawWithGradient(benchmark::State& state, const GradientFields& f) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(g.Draw(target));
     GdiFlush();
+    benchmark::ClobberMemory();
+  }
+  gdi::SetPaintThreads(0);
+}
+
+// The same picture written pixel by pixel by a direct kernel.
+void PaintWithKernel(benchmark::State& state, const GradientFields& f) {
+  const LimitKernel kernel(kFrameWidth, kFrameHeight, f);
+  std::vector<uint32_t> frame(kFramePixels);
+  for (auto _ : state) {
+    kernel.Paint(frame.data());
+    benchmark::DoNotOptimize(frame.data());
     benchmark::ClobberMemory();
   }
 }
@@ -252,7 +271,24 @@ void RegisterGradientBenchmarks() {
     else
       RegisterComparison(c.name, kCairo, [f](benchmark::State& s) { PaintWithCairo(s, f); });
     RegisterComparison(c.name, kCairoFigures, [f](benchmark::State& s) { StrokeWithCairo(s, f); });
+    RegisterComparison(c.name, kLimit, [f](benchmark::State& s) { PaintWithKernel(s, f); });
     RegisterMemsetFloor(c.name);
+  }
+  // The flush on kThreads threads against the same flush on one.
+  static const struct {
+    std::string_view name;
+    GradientFields fields;
+    int width, height;
+  } kThreadCases[] = {
+      {"gradient_elliptical_threads", Fields(0, gtElliptical), kFrameWidth, kFrameHeight},
+      {"gradient_normal_0_8k_threads", Fields(0), 7680, 4320},
+  };
+  constexpr int kThreads = 8;
+  for (const auto& c : kThreadCases) {
+    const GradientFields f = c.fields;
+    const int w = c.width, h = c.height;
+    RegisterComparison(c.name, kSheenframe, [=](benchmark::State& s) { DrawWithGradient(s, f, w, h, kThreads); });
+    RegisterComparison(c.name, kOneThread, [=](benchmark::State& s) { DrawWithGradient(s, f, w, h, 1); });
   }
 }
 

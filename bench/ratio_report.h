@@ -21,15 +21,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override;
 
-  // One row per case and baseline, in the order the cases ran, with the
-  // verdict of any target on that pair. Returns how many targets failed.
+  // One row per case and baseline, in the order the cases ran, of the
+  // ratio of the medians of their repetitions (so that one noisy moment
+  // decides nothing), and one more of their sizes where both count bytes,
+  // with the verdict of any target on that pair. Returns how many targets
+  // failed.
   int PrintRatios(std::ostream& os, std::span<const RatioTarget> targets) const;
 
  private:
   struct Timing {
     std::string caseName;
     std::string subject;
-    double seconds;  // real time per iteration, the best of the repetitions
+    std::vector<double> seconds;  // real time per iteration, one per repetition
+    double bytes = 0;             // the counter "bytes", where the case has it
   };
   std::vector<Timing> timings_;
 };

@@ -4,16 +4,22 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "bench/comparison.h"
 
 namespace sf::bench {
 
+// What a ratio compares: the medians of the times, or the sizes the cases
+// count as "bytes".
+enum class Measure : uint8_t { Time, Bytes };
+
 struct RatioTarget {
   std::string_view caseName;
   std::string_view baseline;
   double maxRatio;
+  Measure measure = Measure::Time;
 };
 
 inline constexpr std::array kTargets = {
@@ -46,8 +52,24 @@ inline constexpr std::array kTargets = {
     RatioTarget{"gradient_normal_90", kCairoFigures, 0.5},
     RatioTarget{"gradient_elliptical", kCairoFigures, 0.5},
     RatioTarget{"gradient_rectangular", kCairoFigures, 0.5},
-    // A change in the designer shows as quickly as the form renders anew.
-    RatioTarget{"designer_roundtrip", kRenderCommand, 1.5},
+    // ... and against writing each pixel of the same picture once: the
+    // figures may cost a little beyond their pixels.
+    RatioTarget{"gradient_elliptical", kLimit, 3.0},
+    RatioTarget{"gradient_normal_45", kLimit, 2.0},
+    RatioTarget{"gradient_hsl_45", kLimit, 2.0},
+    RatioTarget{"gradient_reps3_30", kLimit, 2.0},
+    // A repaint of a whole panel against its gradient's kernel and one copy.
+    RatioTarget{"panel_gradient_etched", kLimit, 3.0},
+    RatioTarget{"panel_elliptical_bevel", kLimit, 3.0},
+    // Eight threads against one.
+    RatioTarget{"gradient_elliptical_threads", kOneThread, 0.25},
+    RatioTarget{"gradient_normal_0_8k_threads", kOneThread, 0.6},
+    // PNG files: a few times quicker than libpng's defaults, a little larger.
+    RatioTarget{"png_encode_gallery", kLibpngDefault, 0.3},
+    RatioTarget{"png_encode_gallery", kLibpngDefault, 1.5, Measure::Bytes},
+    // A change in the designer shows in a fraction of the time the form
+    // takes to render anew.
+    RatioTarget{"designer_roundtrip", kRenderCommand, 0.4},
 };
 
 }  // namespace sf::bench

@@ -34,7 +34,20 @@ endforeach()
 # The server is a module that hosts open by its name; it has no version of
 # its own.
 set_target_properties(sheen_server PROPERTIES INSTALL_RPATH "$ORIGIN")
-set_target_properties(sheenframe PROPERTIES INSTALL_RPATH "$ORIGIN/${SHEEN_BIN_TO_LIB}")
+# The program finds its libraries in the library folder beside its own,
+# installed and in the build tree alike (bin/ and lib/ there).
+set(SHEEN_PROGRAM_RPATH "$ORIGIN/${SHEEN_BIN_TO_LIB}")
+file(RELATIVE_PATH SHEEN_BUILD_BIN_TO_LIB ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+if(NOT SHEEN_BUILD_BIN_TO_LIB STREQUAL SHEEN_BIN_TO_LIB)
+  list(APPEND SHEEN_PROGRAM_RPATH "$ORIGIN/${SHEEN_BUILD_BIN_TO_LIB}")
+endif()
+set_target_properties(sheenframe PROPERTIES INSTALL_RPATH "${SHEEN_PROGRAM_RPATH}")
+# The build tree uses the relative run paths of the install: a build run
+# path that the install rewrites in place would be padded with empty
+# entries, and an empty entry sends the loader through the current folder
+# for every library at every start.
+set_target_properties(${SHEEN_PLATFORM_LIBRARIES} sheenframe_host sheen_server sheenframe
+                      PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
 if(NOT SHEENFRAME_INSTALL)
   return()
 endif()

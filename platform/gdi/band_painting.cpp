@@ -3,11 +3,15 @@
 #include "platform/gdi/painters.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
 #include <variant>
 #include <vector>
+
+#include "platform/gdi/paint_threads.h"
 
 namespace sf::gdi {
 
@@ -102,43 +106,67 @@ void Activate(std::span<const uint32_t> byFirstRow, std::span<const Run> rows, i
 // carrying out a few calls allocates nothing.
 struct Lists {
   std::vector<Painter> painters;
+  // The painters of a batch painted on several threads, made by them.
+  std::vector<std::optional<Painter>> made;
   std::vector<Run> rows;
   std::vector<uint32_t> byFirstRow;
   std::vector<uint32_t> active;
 
   void Clear() {
     painters.clear();
+    made.clear();
     rows.clear();
     byFirstRow.clear();
     active.clear();
   }
 };
 
-void PaintBands(Bitmap& bitmap, Lists& lists) {
-  const std::span<const Run> rows = lists.rows;
-  std::vector<uint32_t>& byFirstRow = lists.byFirstRow;
+// The painters' indices by first row, and in the order of the calls among
+// those of one row.
+void SortByFirstRow(std::span<const Run> rows, std::vector<uint32_t>* byFirstRow) {
   for (uint32_t i = 0; i < rows.size(); ++i)
-    if (!rows[i].IsEmpty()) byFirstRow.push_back(i);
-  // By first row, and in the order of the calls among those of one row.
-  std::sort(byFirstRow.begin(), byFirstRow.end(), [&rows](uint32_t a, uint32_t b) {
+    if (!rows[i].IsEmpty()) byFirstRow->push_back(i);
+  std::sort(byFirstRow->begin(), byFirstRow->end(), [&rows](uint32_t a, uint32_t b) {
     return rows[a].begin != rows[b].begin ? rows[a].begin < rows[b].begin : a < b;
   });
+}
+
+// Paints rows [from, to) band by band: the painters already reaching row
+// from, then each as its rows begin. paint(i, top, bottom) paints rows
+// [top, bottom) of painter i.
+template <class PaintOne>
+void PaintBandsBetween(const Bitmap& bitmap, std::span<const Run> rows, std::span<const uint32_t> byFirstRow,
+                       int32_t from, int32_t to, std::vector<uint32_t>& active, PaintOne&& paint) {
   const int32_t bandHeight = BandHeight(bitmap);
-  std::vector<uint32_t>& active = lists.active;
-  size_t next = 0;
-  int32_t top = 0;
-  while (next < byFirstRow.size() || !active.empty()) {
+  size_t next = static_cast<size_t>(std::lower_bound(byFirstRow.begin(), byFirstRow.end(), from,
+                                                     [&rows](uint32_t i, int32_t row) { return rows[i].begin < row; }) -
+                                    byFirstRow.begin());
+  active.clear();
+  for (size_t k = 0; k < next; ++k)
+    if (rows[byFirstRow[k]].end > from) active.push_back(byFirstRow[k]);
+  std::sort(active.begin(), active.end());
+  int32_t top = from;
+  while (top < to && (next < byFirstRow.size() || !active.empty())) {
     // Rows that no call reaches are passed over.
     if (active.empty()) top = std::max(top, rows[byFirstRow[next]].begin);
-    const int32_t bottom = top + std::min(bandHeight, bitmap.height - top);
+    if (top >= to) break;
+    const int32_t bottom = top + std::min(bandHeight, to - top);
     Activate(byFirstRow, rows, bottom, &next, &active);
     for (const uint32_t i : active) {
-      const int32_t from = std::max(top, rows[i].begin), to = std::min(bottom, rows[i].end);
-      std::visit([&](auto& p) { p.Paint(bitmap, from, to); }, lists.painters[i]);
+      const int32_t begin = std::max(top, rows[i].begin), end = std::min(bottom, rows[i].end);
+      if (begin < end) paint(i, begin, end);
     }
     std::erase_if(active, [&rows, bottom](uint32_t i) { return rows[i].end <= bottom; });
     top = bottom;
   }
+}
+
+void PaintBands(Bitmap& bitmap, Lists& lists) {
+  SortByFirstRow(lists.rows, &lists.byFirstRow);
+  PaintBandsBetween(bitmap, lists.rows, lists.byFirstRow, 0, bitmap.height, lists.active,
+                    [&](uint32_t i, int32_t top, int32_t bottom) {
+                      std::visit([&](auto& p) { p.Paint(bitmap, top, bottom); }, lists.painters[i]);
+                    });
 }
 
 void PaintBatch(Bitmap& bitmap, std::span<const DrawCall> calls);
@@ -202,16 +230,123 @@ void PaintCalls(Bitmap& bitmap, std::span<const DrawCall> calls) noexcept {
 
 namespace {
 
+// The threads worth using for the batch: one unless the rows its calls
+// reach, counted in pixels, give each thread enough work.
+int ThreadsFor(const Bitmap& bitmap, std::span<const Run> rows) {
+  const int most = PaintThreadCount();
+  if (most <= 1) return 1;
+  int64_t work = 0;
+  for (const Run& r : rows) work += int64_t{r.end - r.begin} * bitmap.width;
+  return static_cast<int>(std::clamp<int64_t>(work / LeastParallelWork(), 1, most));
+}
+
+// The rows a call may reach, from its figure alone, so that the work of a
+// batch is known before its painters are made.
+Run BoundingRows(const DrawCall& call, int32_t height) {
+  const auto rows = [height](int64_t top, int64_t bottom, const Rect& clip) {
+    return ClipRun(std::max<int64_t>(top, clip.top), std::min<int64_t>(bottom, clip.bottom), 0, height);
+  };
+  return std::visit(
+      [&](const auto& c) -> Run {
+        using Call = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<Call, LineCall>) {
+          return rows(std::min(c.y0, c.y1), int64_t{std::max(c.y0, c.y1)} + 1, c.clip);
+        } else if constexpr (std::is_same_v<Call, LineRunCall>) {
+          const int64_t reach = int64_t{c.dy} * static_cast<int64_t>(c.pixels.size() - 1);
+          return rows(int64_t{std::min(c.first.y0, c.first.y1)} + std::min<int64_t>(0, reach),
+                      int64_t{std::max(c.first.y0, c.first.y1)} + 1 + std::max<int64_t>(0, reach), c.first.clip);
+        } else if constexpr (std::is_same_v<Call, ShapeCall> || std::is_same_v<Call, FillCall>) {
+          return rows(c.top, c.bottom, c.clip);
+        } else if constexpr (std::is_same_v<Call, RectRunCall>) {
+          return rows(c.first.top, c.first.bottom, c.first.clip);
+        } else if constexpr (std::is_same_v<Call, RingCall>) {
+          return rows(c.outer.top, c.outer.bottom, c.outer.clip);
+        } else {
+          return ClipRun(c.y, int64_t{c.y} + 1, 0, height);
+        }
+      },
+      call);
+}
+
+// The painters made by the threads, each every threads-th of them (a
+// ring's painter works out where its ellipses turn, which costs), then
+// the rows each reaches.
+void MakePaintersInParallel(const Bitmap& bitmap, std::span<const DrawCall> calls, Lists& lists, int threads) {
+  lists.made.resize(calls.size());
+  std::atomic<bool> failed{false};
+  RunOnPaintThreads(threads, [&](int k) {
+    try {
+      for (size_t i = static_cast<size_t>(k); i < calls.size(); i += static_cast<size_t>(threads))
+        lists.made[i].emplace(MakePainter(calls[i]));
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+  });
+  if (failed) throw std::bad_alloc();
+  lists.rows.clear();
+  for (const std::optional<Painter>& painter : lists.made) lists.rows.push_back(RowsOf(*painter, bitmap.height));
+}
+
+// Each thread takes stretches of rows in turn, from the top down, and
+// paints each with every call that reaches it, in order, through copies
+// of the painters of its own (a painter keeps what it has worked out from
+// one band to the next, and seeks to a stretch further down). The
+// painters made first stay as they are, for the copies.
+void PaintInParallel(Bitmap& bitmap, std::span<const DrawCall> calls, Lists& lists, int threads) {
+  MakePaintersInParallel(bitmap, calls, lists, threads);
+  SortByFirstRow(lists.rows, &lists.byFirstRow);
+  if (lists.byFirstRow.empty()) return;
+  int32_t first = bitmap.height, last = 0;
+  for (const uint32_t i : lists.byFirstRow) {
+    first = std::min(first, lists.rows[i].begin);
+    last = std::max(last, lists.rows[i].end);
+  }
+  constexpr int32_t kStretchesPerThread = 2;
+  const int32_t stretch = std::max(
+      BandHeight(bitmap), (last - first + threads * kStretchesPerThread - 1) / (threads * kStretchesPerThread));
+  std::atomic<int32_t> nextStretch{0};
+  std::atomic<bool> failed{false};
+  RunOnPaintThreads(threads, [&](int) {
+    try {
+      std::vector<std::optional<Painter>> own(lists.made.size());
+      std::vector<uint32_t> active;
+      for (;;) {
+        const int64_t from = first + int64_t{nextStretch.fetch_add(1)} * stretch;
+        if (from >= last) break;
+        const auto to = static_cast<int32_t>(std::min<int64_t>(from + stretch, last));
+        PaintBandsBetween(bitmap, lists.rows, lists.byFirstRow, static_cast<int32_t>(from), to, active,
+                          [&](uint32_t i, int32_t top, int32_t bottom) {
+                            if (!own[i]) own[i].emplace(*lists.made[i]);
+                            std::visit([&](auto& p) { p.Paint(bitmap, top, bottom); }, *own[i]);
+                          });
+      }
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+  });
+  // What the threads painted is painted again call by call, which gives
+  // the same pixels: every call only sets pixels.
+  if (failed) throw std::bad_alloc();
+}
+
 void PaintBatch(Bitmap& bitmap, std::span<const DrawCall> calls) {
+  static Lists lists;
+  lists.Clear();
+  for (const DrawCall& call : calls) lists.rows.push_back(BoundingRows(call, bitmap.height));
+  if (const int threads = ThreadsFor(bitmap, lists.rows); threads > 1) {
+    PaintInParallel(bitmap, calls, lists, threads);
+    lists.Clear();
+    return;
+  }
   // One call needs no bands: it paints all its rows.
   if (calls.size() == 1) {
+    lists.Clear();
     Painter painter = MakePainter(calls[0]);
     const Run rows = RowsOf(painter, bitmap.height);
     if (!rows.IsEmpty()) std::visit([&](auto& p) { p.Paint(bitmap, rows.begin, rows.end); }, painter);
     return;
   }
-  static Lists lists;
-  lists.Clear();
+  lists.rows.clear();
   for (const DrawCall& call : calls) {
     lists.painters.push_back(MakePainter(call));
     lists.rows.push_back(RowsOf(lists.painters.back(), bitmap.height));

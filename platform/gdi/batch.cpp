@@ -50,6 +50,9 @@ void CarryOut(Recorder& r) {
   r.heldRunRows = 0;
   std::vector<DrawCall> calls;
   calls.swap(r.calls);
+  // Memory that must start cleared is cleared here, before painting
+  // threads reach it.
+  static_cast<void>(bitmap->Pixels());
   PaintCalls(*bitmap, calls);
   // The storage is kept for the next batch.
   calls.clear();

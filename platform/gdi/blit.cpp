@@ -355,8 +355,17 @@ std::unique_ptr<Bitmap> CopyRows(const Bitmap& src, int32_t top, int32_t bottom)
   return copy;
 }
 
+// Whether the blit sets every pixel of its destination from another
+// bitmap without reading the destination, as a scratch bitmap's first
+// copy does.
+bool OverwritesAll(const Blit& b) {
+  return b.src && b.src != b.dst && b.plan.kind == RopKind::SourceCopy && b.xs.begin == 0 && b.xs.end == b.dst->width &&
+         b.ys.begin == 0 && b.ys.end == b.dst->height;
+}
+
 void RunBlit(Blit& b) {
   if (b.xs.IsEmpty() || b.ys.IsEmpty()) return;
+  if (OverwritesAll(b)) b.dst->WillOverwrite();
   // A colour copy that shifts pixels is safe in place: memmove within each
   // row and the row order of RunRows. Anything else that overlaps reads a
   // copy of the source rows.

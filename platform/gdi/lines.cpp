@@ -328,6 +328,40 @@ LinePainter::LinePainter(const LineCall& call) : ink_(call.ink) {
   if (!columns_.IsEmpty()) rows_ = ClipRun(low, high, clip.top, clip.bottom);
 }
 
+namespace {
+
+// Moves the walk down to row top without painting: the rows between were
+// another thread's, or are outside the band. The steps come in closed
+// form, the error term gaining up at each step and losing down at each
+// step across.
+void SkipWalkTo(LineWalk& w, int64_t top) {
+  const Int128 rows = top - w.y;
+  if (rows <= 0 || w.count <= 0) return;
+  if (!w.xMajor) {
+    // One step a row.
+    const Int128 steps = std::min<Int128>(rows, w.count);
+    const Int128 total = w.error + steps * w.up;
+    const Int128 across = total / w.down;
+    w.x += static_cast<int64_t>(across * w.dx);
+    w.error = static_cast<int64_t>(total - across * w.down);
+    w.y += static_cast<int64_t>(steps);
+    w.count -= static_cast<int64_t>(steps);
+    return;
+  }
+  // The first step after which the walk has gone down rows rows.
+  const Int128 steps = CeilDiv(rows * w.down - w.error, w.up);
+  if (steps >= w.count) {
+    w.count = 0;
+    return;
+  }
+  w.x += static_cast<int64_t>(steps * w.dx);
+  w.error = static_cast<int64_t>(w.error + steps * w.up - rows * w.down);
+  w.y = top;
+  w.count -= static_cast<int64_t>(steps);
+}
+
+}  // namespace
+
 void LinePainter::Paint(Bitmap& bitmap, int32_t top, int32_t bottom) {
   if (straight_) {
     if (columns_.end - columns_.begin == 1) {
@@ -337,6 +371,7 @@ void LinePainter::Paint(Bitmap& bitmap, int32_t top, int32_t bottom) {
     }
     return;
   }
+  SkipWalkTo(walk_, top);
   if (bitmap.IsMono()) {
     MonoCursor cursor(bitmap, walk_, ink_.white);
     WalkDownTo(walk_, bottom, cursor);

@@ -54,9 +54,9 @@ StockObjects& Stock() {
 
 bool ValidBitmapSize(int64_t w, int64_t h) { return w > 0 && h > 0 && w * h <= kMaxBitmapPixels; }
 
-HBITMAP NewBitmap(int32_t w, int32_t h, int bpp) {
+HBITMAP NewBitmap(int32_t w, int32_t h, int bpp, PixelBlock::Start start = PixelBlock::Start::Zero) {
   if (!ValidBitmapSize(w, h)) return {};
-  return HBITMAP{Handles().Insert(std::make_unique<Bitmap>(w, h, bpp))};
+  return HBITMAP{Handles().Insert(std::make_unique<Bitmap>(w, h, bpp, start))};
 }
 
 HDC NewDC(DcType type) {
@@ -82,12 +82,15 @@ int32_t MonoStride(int32_t w) { return ((w + 15) / 16) * 2; }
 
 }  // namespace
 
-Bitmap::Bitmap(int32_t w, int32_t h, int bpp) : GdiObject(ObjectKind::Bitmap), width(w), height(h), bitsPerPixel(bpp) {
+Bitmap::Bitmap(int32_t w, int32_t h, int bpp, PixelBlock::Start start)
+    : GdiObject(ObjectKind::Bitmap),
+      width(w),
+      height(h),
+      bitsPerPixel(bpp),
+      pixels_(bpp == 1 ? PixelBlock() : PixelBlock(static_cast<size_t>(w) * static_cast<size_t>(h), start)) {
   if (bpp == 1) {
     monoStride = MonoStride(w);
     bits_.assign(static_cast<size_t>(monoStride) * static_cast<size_t>(h), 0);
-  } else {
-    pixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   }
 }
 
@@ -103,6 +106,20 @@ Bitmap* ScreenFrame() {
   StockObjects& s = Stock();
   if (!s.screenFrame) s.screenFrame = HBITMAP{InsertStock(std::make_unique<Bitmap>(kScreenWidth, kScreenHeight, 32))};
   return FindBitmap(s.screenFrame);
+}
+
+HBITMAP CreateFilledBitmap(int32_t w, int32_t h, uint32_t pixel) {
+  const HBITMAP h32 = NewBitmap(w, h, 32, PixelBlock::Start::Unset);
+  if (Bitmap* b = FindBitmap(h32)) FillPixels(b->Pixels(), static_cast<size_t>(w) * static_cast<size_t>(h), pixel);
+  return h32;
+}
+
+HBITMAP CreateBitmapCopy(HBITMAP source) {
+  const Bitmap* from = FindBitmap(source);
+  if (!from || from->IsMono()) return {};
+  const HBITMAP copy = NewBitmap(from->width, from->height, 32, PixelBlock::Start::Unset);
+  if (Bitmap* to = FindBitmap(copy)) std::memcpy(to->Pixels(), from->Pixels(), from->StorageBytes());
+  return copy;
 }
 
 HDC CreateWindowDC(uint32_t hwnd, HBITMAP surface) {
@@ -350,7 +367,9 @@ HBITMAP CreateCompatibleBitmap(HDC h, int cx, int cy) {
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {
   if (planes != 1 || (bitCount != 1 && bitCount != 32)) return {};
-  HBITMAP h = NewBitmap(width, height, static_cast<int>(bitCount));
+  // Given bits set every pixel, so the memory need not be cleared first.
+  HBITMAP h =
+      NewBitmap(width, height, static_cast<int>(bitCount), bits ? PixelBlock::Start::Unset : PixelBlock::Start::Zero);
   if (h && bits) {
     SetBitmapBits(h, static_cast<DWORD>(FindBitmap(h)->StorageBytes()), bits);
   }

@@ -34,8 +34,10 @@ struct Ink {
 };
 
 struct Bitmap;
-// Carries out the drawing calls held back for the bitmap (batch.cpp).
+// Carries out the drawing calls held back for the bitmap, or forgets them
+// (batch.cpp).
 void CarryOutPending(Bitmap& bitmap);
+void DiscardPending(Bitmap& bitmap);
 
 struct GdiObject {
   explicit GdiObject(ObjectKind k) : kind(k) {}
@@ -53,20 +55,51 @@ struct GdiObject {
 // pages where the system offers them (pixels.cpp), so that painting down a
 // column of rows, a row's width apart, does not miss the processor's cache
 // of page addresses at every row.
-struct PixelMemory {
-  static void* Allocate(size_t bytes);
-  static void Free(void* p, size_t bytes) noexcept;
+//
+// Panels make and delete scratch bitmaps of the same few sizes at every
+// repaint, so a block that goes is kept for the next one of its size (a
+// few, up to a bound on their bytes) instead of going back to the system,
+// which would give the next one fresh pages to fault in. Memory fresh from
+// the system is zero already and is not cleared again; a kept block is
+// cleared when its bitmap's pixels are first reached, unless the first
+// thing done to them overwrites them all (Bitmap::WillOverwrite).
+class PixelBlock {
+ public:
+  enum class Start : uint8_t {
+    Zero,   // every pixel 0
+    Unset,  // the caller sets every pixel before any is read
+  };
+
+  PixelBlock() = default;
+  PixelBlock(size_t count, Start start);
+  ~PixelBlock();
+  PixelBlock(PixelBlock&& other) noexcept : data_(other.data_), count_(other.count_), uncleared_(other.uncleared_) {
+    other.data_ = nullptr;
+    other.count_ = 0;
+  }
+  PixelBlock& operator=(PixelBlock&&) = delete;
+  PixelBlock(const PixelBlock&) = delete;
+  PixelBlock& operator=(const PixelBlock&) = delete;
+
+  uint32_t* data() const { return data_; }
+  size_t size() const { return count_; }
+  // Whether the block still holds what its last bitmap left (a kept block
+  // meant to start at zero), and clearing it, or forgetting that it must
+  // be cleared when every pixel is about to be set.
+  bool Uncleared() const { return uncleared_; }
+  void Clear();
+  void Overwritten() { uncleared_ = false; }
+
+ private:
+  uint32_t* data_ = nullptr;
+  size_t count_ = 0;
+  bool uncleared_ = false;
 };
-template <class T>
-struct PixelAllocator {
-  using value_type = T;
-  PixelAllocator() = default;
-  template <class U>
-  explicit PixelAllocator(const PixelAllocator<U>&) {}
-  T* allocate(size_t n) { return static_cast<T*>(PixelMemory::Allocate(n * sizeof(T))); }
-  void deallocate(T* p, size_t n) noexcept { PixelMemory::Free(p, n * sizeof(T)); }
-  friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
-};
+
+// For tests: how many blocks are kept for reuse now, and letting them all
+// go back to the system.
+size_t KeptPixelBlockCount();
+void ReleaseKeptPixelBlocks();
 
 // Pixel storage. Colour bitmaps keep one 32-bit word per pixel as GDI keeps
 // them, 0x00RRGGBB (blue in the low byte); the top byte is carried along but
@@ -79,7 +112,7 @@ struct PixelAllocator {
 // that nobody who reads or writes them can tell: the pixels are only ever
 // reached through these accessors.
 struct Bitmap final : GdiObject {
-  Bitmap(int32_t w, int32_t h, int bpp);
+  Bitmap(int32_t w, int32_t h, int bpp, PixelBlock::Start start = PixelBlock::Start::Zero);
   ~Bitmap() override;
 
   int32_t width;
@@ -103,6 +136,15 @@ struct Bitmap final : GdiObject {
   void* Storage() { return IsMono() ? static_cast<void*>(MonoBits()) : Pixels(); }
   const void* Storage() const { return IsMono() ? static_cast<const void*>(MonoBits()) : Pixels(); }
 
+  // Says that every pixel is about to be set by what reads none of them
+  // (a copy from another bitmap over all of it): the drawing calls held
+  // back for it could no longer be seen, so they are not carried out, and
+  // memory left by another bitmap need not be cleared first.
+  void WillOverwrite() {
+    if (pending) DiscardPending(*this);
+    pixels_.Overwritten();
+  }
+
   // Rows are indexed by y inside the bitmap, so the offsets are not negative.
   uint32_t* Row(int32_t y) { return Pixels() + RowOffset(y, width); }
   const uint32_t* Row(int32_t y) const { return Pixels() + RowOffset(y, width); }
@@ -125,11 +167,13 @@ struct Bitmap final : GdiObject {
   Bitmap& Settled() const {
     auto& self = const_cast<Bitmap&>(*this);
     if (pending) CarryOutPending(self);
+    if (pixels_.Uncleared()) [[unlikely]]
+      self.pixels_.Clear();
     return self;
   }
 
-  std::vector<uint32_t, PixelAllocator<uint32_t>> pixels_;  // colour
-  std::vector<uint8_t> bits_;                               // monochrome
+  PixelBlock pixels_;          // colour
+  std::vector<uint8_t> bits_;  // monochrome
 };
 
 // Painters make and delete pens and brushes by the thousand (one pen per
@@ -298,6 +342,12 @@ inline Bitmap* SurfaceOf(const DeviceContext& dc) {
   if (dc.type == DcType::Screen && !dc.bitmap) return ScreenFrame();
   return FindBitmap(dc.bitmap);
 }
+
+// New colour bitmaps for USER and the run time that set every pixel at
+// once: all to one colour, or to a copy of another colour bitmap's pixels
+// (null when that is no colour bitmap). Null when the size is refused.
+HBITMAP CreateFilledBitmap(int32_t w, int32_t h, uint32_t pixel);
+HBITMAP CreateBitmapCopy(HBITMAP source);
 
 // Creates a window DC for USER (drawing into the given bitmap).
 HDC CreateWindowDC(uint32_t hwnd, HBITMAP surface);

@@ -140,6 +140,7 @@ class EllipsePainter {
 class RingPainter {
  public:
   explicit RingPainter(const RingCall& call);
+  RingPainter(const RingPainter& other);
   RingPainter(RingPainter&&) noexcept;
   RingPainter& operator=(RingPainter&&) noexcept;
   ~RingPainter();

@@ -349,6 +349,7 @@ struct RingPainter::Walk {
 RingPainter::RingPainter(const RingCall& call)
     : rows_(ClipRun(call.outer.top, call.outer.bottom, call.outer.clip.top, call.outer.clip.bottom)),
       walk_(std::make_unique<Walk>(call)) {}
+RingPainter::RingPainter(const RingPainter& other) : rows_(other.rows_), walk_(std::make_unique<Walk>(*other.walk_)) {}
 RingPainter::RingPainter(RingPainter&&) noexcept = default;
 RingPainter& RingPainter::operator=(RingPainter&&) noexcept = default;
 RingPainter::~RingPainter() = default;

@@ -99,14 +99,10 @@ void PictureBox::putref_Picture(Ref<Picture> picture) {
   Cls();
 }
 
+// A snapshot of the image.
 Ref<Picture> PictureBox::get_Image() const {
-  const HBITMAP image = GetWindowImage(window_.get());
-  BITMAP info;
-  if (!image || GetObject(image, sizeof info, &info) == 0) return LoadPicture();
-  std::vector<uint32_t> pixels(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight));
-  const auto bytes = static_cast<LONG>(pixels.size() * sizeof(uint32_t));
-  if (GetBitmapBits(image, bytes, pixels.data()) != bytes) throw AutomationError(kErrOutOfMemory);
-  OwnedBitmap copy(CreateBitmap(info.bmWidth, info.bmHeight, 1, 32, pixels.data()));
+  if (!GetWindowImage(window_.get())) return LoadPicture();
+  OwnedBitmap copy(CopyWindowImage(window_.get()));
   if (!copy) throw AutomationError(kErrOutOfMemory);
   Ref<Picture> snapshot = CreatePictureFromBitmap(copy.get(), true);
   copy.release();

@@ -81,6 +81,9 @@ HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
 // The window's retained image (the bitmap its DC draws into).
 HBITMAP GetWindowImage(HWND hwnd);
+// A new colour bitmap holding a copy of that image, for the caller to
+// delete; null for a window without one, or when there is no memory.
+HBITMAP CopyWindowImage(HWND hwnd);
 
 // One window in the system can be locked at a time. Locking fails while
 // another window is locked; NULL releases the lock.

@@ -35,10 +35,7 @@ bool WindowRect(int x, int y, int cx, int cy, Rect* rect) {
 // A white 32-bit image; null for an empty size, which has no image.
 HBITMAP NewImage(int32_t cx, int32_t cy) {
   if (cx <= 0 || cy <= 0) return {};
-  const HBITMAP image = CreateBitmap(cx, cy, 1, 32, nullptr);
-  if (Bitmap* b = FindBitmap(image))
-    std::fill_n(b->Pixels(), static_cast<size_t>(cx) * static_cast<size_t>(cy), kWhitePixel);
-  return image;
+  return CreateFilledBitmap(cx, cy, kWhitePixel);
 }
 
 // Deletes an image the window owns. It is only ever selected into the
@@ -193,6 +190,12 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
 HBITMAP GetWindowImage(HWND hwnd) {
   const Window* w = FindWindowObject(hwnd);
   return w ? w->image : HBITMAP{};
+}
+
+// One copy of the pixels, straight into the new bitmap.
+HBITMAP CopyWindowImage(HWND hwnd) {
+  const HBITMAP image = GetWindowImage(hwnd);
+  return image ? gdi::CreateBitmapCopy(image) : HBITMAP{};
 }
 
 }  // namespace sf

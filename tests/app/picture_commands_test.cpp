@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,38 @@ TEST(PictureCommands, AFolderThatIsNotThereIsAFailureAndIsNotMade) {
                          "': there is no folder '" + missing.string() + "'\n");
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(fs::exists(folder / "not"));
+  }
+}
+
+// --png-compression changes the file, never its pixels; a name that is
+// not a choice is a mistake of the command line, and nothing is written.
+TEST(PictureCommands, EveryCompressionGivesTheSamePixels) {
+  const fs::path folder = TestFolder("picture-commands", "compression");
+  const fs::path form = SmallForm(folder);
+  for (const PictureCommand& c : kPictureCommands) {
+    SCOPED_TRACE(c.name);
+    const fs::path plain = folder / (std::string(c.name) + ".png");
+    ASSERT_EQ(RunHostCommand(CommandLine(c, form, plain)).status, kExitOk);
+    const std::optional<PngPixels> expected = ReadPng(plain);
+    ASSERT_TRUE(expected);
+    for (const std::string choice : {"fast", "default", "small"}) {
+      const fs::path picture = folder / (std::string(c.name) + "-" + choice + ".png");
+      std::vector<std::string> args = CommandLine(c, form, picture);
+      args.insert(args.end(), {"--png-compression", choice});
+      const HostResult r = RunHostCommand(args);
+      ASSERT_EQ(r.status, kExitOk) << choice << ": " << r.err;
+      const std::optional<PngPixels> got = ReadPng(picture);
+      ASSERT_TRUE(got) << choice;
+      EXPECT_EQ(got->width, expected->width) << choice;
+      EXPECT_EQ(got->rgba, expected->rgba) << choice;
+    }
+    const fs::path refused = folder / (std::string(c.name) + "-refused.png");
+    std::vector<std::string> args = CommandLine(c, form, refused);
+    args.insert(args.end(), {"--png-compression=tiny"});
+    const HostResult r = RunHostCommand(args);
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_NE(r.err.find("--png-compression takes fast, default or small, not 'tiny'"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(refused));
   }
 }
 

@@ -45,14 +45,19 @@ ProgramRun RunProgram(const fs::path& program, const std::string& arguments, con
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(errPath)};
 }
 
-// The program in a bin/ folder of its own, the library for hosts in lib/
-// beside it, with the server when withServer (the platform's libraries
-// stay where the build put them).
+// The program in a bin/ folder of its own, the library for hosts and the
+// platform's libraries in lib/ beside it, as an install lays them out
+// (their run paths are relative), with the server when withServer.
 fs::path CopiedProgram(const fs::path& root, bool withServer) {
   fs::create_directories(root / "bin");
   fs::create_directories(root / "lib");
   fs::copy_file(SHEEN_PROGRAM_PATH, root / "bin" / "sheenframe");
   fs::copy_file(SHEEN_HOST_LIBRARY_PATH, root / "lib" / SHEEN_HOST_LIBRARY_SONAME);
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(SHEEN_HOST_LIBRARY_PATH).parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("libsheenframe-") && name.ends_with(".so.1") && !fs::exists(root / "lib" / name))
+      fs::copy_file(entry.path(), root / "lib" / name);
+  }
   if (withServer) fs::copy_file(SHEEN_SERVER_PATH, root / "lib" / "libsheenframe.so");
   return root / "bin" / "sheenframe";
 }

@@ -10,6 +10,7 @@
 
 #include "gradient/rasterizer.h"
 #include "platform/gdi/batch.h"
+#include "platform/gdi/paint_threads.h"
 #include "tests/platform/gdi/canvas.h"
 
 namespace sf {
@@ -73,6 +74,40 @@ TEST(RasterizerBatch, EveryKindOfGradientDrawsTheSamePixelsBatchedAndUnbatched) 
         << "seed " << seed << ": " << c.width << " x " << c.height << ", type " << c.fields.GradientType << ", angle "
         << c.fields.Angle << ", blend " << c.fields.BlendMode << ", repetitions " << c.fields.Repetitions
         << (c.hollow ? ", hollow brush" : ", solid brush");
+  }
+}
+
+// The random gradients painted on several threads give the pixels of one,
+// with stretches of a few rows, however small the gradient.
+TEST(RasterizerBatch, EveryKindOfGradientDrawsTheSamePixelsOnSeveralThreadsAsOnOne) {
+  for (uint32_t seed = 1; seed <= 800; seed += 2) {
+    const Case c = RandomCase(seed);
+    gdi::SetPaintThreads(2 + static_cast<int>(seed % 7), 1);
+    const Drawing threaded = Draw(c, true, static_cast<int32_t>(seed % 5));
+    gdi::SetPaintThreads(1);
+    const Drawing alone = Draw(c, true);
+    gdi::SetPaintThreads(0);
+    ASSERT_EQ(threaded, alone) << "seed " << seed << " on " << 2 + seed % 7 << " threads";
+  }
+}
+
+// Full-size gradients of each type on the default threads and on one.
+TEST(RasterizerBatch, LargeGradientsDrawTheSamePixelsOnTheDefaultThreadsAsOnOne) {
+  for (const int32_t type : {gtNormal, gtElliptical, gtRectangular}) {
+    Case c;
+    c.width = 1280;
+    c.height = 720;
+    c.fields.Color1 = 0xFFFFFF;
+    c.fields.Color2 = 0x804020;
+    c.fields.Angle = 30;
+    c.fields.Repetitions = 2;
+    c.fields.GradientType = type;
+    gdi::SetPaintThreads(gdi::kMostPaintThreads);
+    const Drawing threaded = Draw(c, true);
+    gdi::SetPaintThreads(1);
+    const Drawing alone = Draw(c, true);
+    gdi::SetPaintThreads(0);
+    EXPECT_TRUE(threaded == alone) << "type " << type;
   }
 }
 

@@ -9,6 +9,7 @@
 // Draw) are the platform's own: GetDC and ReleaseDC pass through for them.
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/user/user.h"
 #include "platform/win32/gdi/object_counts.h"
@@ -215,6 +216,16 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
 HBITMAP GetWindowImage(HWND hwnd) {
   const RetainedImage* retained = FindRetained(Native<::HWND>(hwnd));
   return retained ? FromNative<HBITMAP>(retained->image) : HBITMAP{};
+}
+
+HBITMAP CopyWindowImage(HWND hwnd) {
+  const HBITMAP image = GetWindowImage(hwnd);
+  BITMAP info;
+  if (!image || GetObject(image, sizeof info, &info) == 0) return HBITMAP{};
+  std::vector<uint32_t> pixels(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight));
+  const auto bytes = static_cast<LONG>(pixels.size() * sizeof(uint32_t));
+  if (GetBitmapBits(image, bytes, pixels.data()) != bytes) return HBITMAP{};
+  return CreateBitmap(info.bmWidth, info.bmHeight, 1, 32, pixels.data());
 }
 
 }  // namespace sf

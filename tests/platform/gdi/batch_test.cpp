@@ -18,6 +18,7 @@
 
 #include "platform/gdi/batch.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/paint_threads.h"
 #include "platform/user/user.h"
 #include "tests/platform/gdi/canvas.h"
 
@@ -438,6 +439,22 @@ Results RunStream(uint32_t seed, int steps, bool batched, bool trace = false) {
   return results;
 }
 
+// Batched and painted on several threads (its seed says how many), each
+// taking stretches of a few rows, however little the batch holds.
+Results RunStreamOnThreads(uint32_t seed, int steps) {
+  gdi::SetPaintThreads(2 + static_cast<int>(seed % 4), 1);
+  gdi::SetBandRows(1 + static_cast<int32_t>(seed % 3));
+  Results results;
+  {
+    Stream stream(seed, false);
+    stream.Run(steps);
+    results = stream.results();
+  }
+  gdi::SetPaintThreads(0);
+  gdi::SetBandRows(0);
+  return results;
+}
+
 // The first place where the two runs part, or -1.
 int64_t FirstDifference(const Results& a, const Results& b) {
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
@@ -499,6 +516,15 @@ TEST(Batch, AMillionCallsAreHeldBackABoundedNumberAtATime) {
 TEST(Batch, ShortStreamsGiveTheSameResultsAndPixelsBothWays) { ExpectSameBothWays(1, 1500, 40); }
 
 TEST(Batch, LongStreamsGiveTheSameResultsAndPixelsBothWays) { ExpectSameBothWays(100000, 150, 400); }
+
+// The same streams painted by several threads give the pixels of one.
+TEST(Batch, StreamsGiveTheSamePixelsOnSeveralThreadsAsOnOne) {
+  for (uint32_t seed = 500; seed < 650; ++seed) {
+    const int64_t at = FirstDifference(RunStreamOnThreads(seed, 60), RunStream(seed, 60, true));
+    ASSERT_EQ(at, -1) << "stream " << seed << " gives another result on " << 2 + seed % 4
+                      << " threads than on one at result " << at;
+  }
+}
 
 }  // namespace
 }  // namespace sf::test

@@ -160,14 +160,60 @@ TEST(EncodePngRgba, RoundTrip) {
   std::vector<uint8_t> rgba;
   for (int i = 0; i < 5 * 3; ++i)
     for (int c = 0; c < 4; ++c) rgba.push_back(static_cast<uint8_t>(i * 17 + c * 60 + 1));
-  const std::vector<uint8_t> png = EncodePngRgba(5, 3, rgba.data());
-  ASSERT_GT(png.size(), 8u);
-  EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 4), (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
-  const Decoded d = ReadMemory(png);
-  ASSERT_TRUE(d.ok);
-  EXPECT_EQ(d.width, 5);
-  EXPECT_EQ(d.height, 3);
-  EXPECT_EQ(d.bytes, rgba);
+  for (const PngCompressionName& choice : kPngCompressionNames) {
+    SCOPED_TRACE(choice.name);
+    const std::vector<uint8_t> png = EncodePngRgba(5, 3, rgba.data(), choice.compression);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 4), (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
+    const Decoded d = ReadMemory(png);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.width, 5);
+    EXPECT_EQ(d.height, 3);
+    EXPECT_EQ(d.bytes, rgba);
+  }
+}
+
+// Every compression stores the same pixels, for colour, alpha and
+// monochrome pictures alike, of sizes whose rows end on any byte; only
+// the files' sizes differ.
+TEST(PngCompressions, EveryChoiceStoresTheSamePixels) {
+  for (const int width : {1, 2, 3, 5, 64, 301}) {
+    Canvas colour(width, 37, 32, Rgb{0x336699});
+    Canvas mono(width, 37, 1, Rgb{0});
+    for (int y = 0; y < 37; ++y)
+      for (int x = 0; x < width; ++x) {
+        SetPixelV(colour.dc(), x, y, Rgb{static_cast<uint32_t>((x * 7 + y * 131) * 0x010305) & 0xFFFFFF});
+        if ((x + y) % 3 == 0) SetPixelV(mono.dc(), x, y, Rgb{0xFFFFFF});
+      }
+    std::vector<uint8_t> alpha(static_cast<size_t>(width) * 37);
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = static_cast<uint8_t>(i * 29 + 1);
+    struct Picture {
+      std::string name;
+      HBITMAP bitmap;
+      const uint8_t* alpha;
+    };
+    for (const Picture& picture :
+         {Picture{"colour", colour.bitmap(), nullptr}, Picture{"alpha", colour.bitmap(), alpha.data()},
+          Picture{"mono", mono.bitmap(), nullptr}}) {
+      const Decoded reference = ReadMemory(EncodePng(picture.bitmap, picture.alpha, PngCompression::Default));
+      ASSERT_TRUE(reference.ok);
+      for (const PngCompressionName& choice : kPngCompressionNames) {
+        SCOPED_TRACE(picture.name + " " + std::to_string(width) + " wide, " + std::string(choice.name));
+        const Decoded d = ReadMemory(EncodePng(picture.bitmap, picture.alpha, choice.compression));
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.width, width);
+        EXPECT_EQ(d.channels, reference.channels);
+        EXPECT_EQ(d.bytes, reference.bytes);
+      }
+    }
+  }
+}
+
+TEST(PngCompressions, NamesAreTheirTable) {
+  for (const PngCompressionName& choice : kPngCompressionNames)
+    EXPECT_EQ(PngCompressionNamed(choice.name), choice.compression) << choice.name;
+  EXPECT_FALSE(PngCompressionNamed("Fast"));
+  EXPECT_FALSE(PngCompressionNamed(""));
 }
 
 TEST(EncodePngRgba, RejectsEmptyInput) {
