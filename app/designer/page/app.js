@@ -9,7 +9,7 @@ import { applyZoom, drawOverlay, showNewGhost, hideNewGhost, overCanvas, dropPla
 import { showModeNote } from "./properties.js";
 import { clearEvents, listenToEvents } from "./runmode.js";
 import { showPicture } from "./dialogs.js";
-import { command, run, tooltip, commandForKey, arrowKey, pasteText, canRun } from "./commands.js";
+import { command, run, tooltip, commandForKey, arrowKey, pasteText, canRun, copyInto } from "./commands.js";
 import { openMenu, menuBelow, menuOpen } from "./menu.js";
 import { layPanes } from "./panes.js";
 import { onState, designerStopped } from "./files.js";
@@ -293,11 +293,10 @@ document.addEventListener("paste", (event) => {
   pasteText(event.clipboardData.getData("text/plain"));
 });
 
-// A copy event's clipboard must be filled before the handler returns,
-// which a request cannot: the event's own data is set from the form file
-// the page keeps, and the system's clipboard written once it comes.
+// The copy event's own clipboard when the page has the form file at hand,
+// else the system's clipboard once the form file comes.
 function copyNow(event, id) {
-  run(id, null);
+  run(id, copyInto(event));
 }
 
 window.addEventListener("beforeunload", (event) => {

@@ -4,8 +4,8 @@
 // toolbar's) and the keyboard all run them from here, and every button's
 // tooltip names its shortcut.
 
-import { api, problem } from "./api.js";
-import { store, emit, find, isContainerClass, parentOf } from "./store.js";
+import { api, problem, Latest } from "./api.js";
+import { store, on, emit, find, isContainerClass, parentOf } from "./store.js";
 import { change, select, selectMany } from "./document.js";
 import { align, distribute, sameSize, outermost } from "./layout.js";
 import { clipOf, readClip, clipText, pasteOffset } from "./clip.js";
@@ -102,39 +102,70 @@ async function removeSelection() {
 let lastClip = null;
 let pastes = { text: "", count: 0 };
 
-async function copySelection(event) {
+// A copy event's clipboard is filled before its handler returns, which a
+// request cannot: the page keeps the form file of the current revision
+// while something is selected, fetched a moment after each change.
+let formFile = { revision: -1, data: null };
+const fetchForm = new Latest(async () => {
+  if (!store.selection.length || store.mode !== "design" || !store.state) return;
+  const revision = store.state.revision;
+  if (formFile.revision === revision) return;
+  const answer = await api("GET", "/api/form");
+  if (answer.ok) formFile = { revision, data: answer.data };
+});
+let fetchTimer = null;
+const fetchSoon = () => {
+  clearTimeout(fetchTimer);
+  fetchTimer = setTimeout(() => fetchForm.request(), 150);
+};
+on("selection", fetchSoon);
+on("changed", fetchSoon);
+
+function keepClip(form, names) {
+  lastClip = clipText(clipOf(form, names));
+  pastes = { text: lastClip, count: 0 };
+  say((names.length === 1 ? "Copied " + names[0] : "Copied " + names.length + " controls"));
+  return lastClip;
+}
+
+// Copies into the copy event's own clipboard when the form file at hand is
+// the current one; false when it is not.
+export function copyInto(event) {
+  const names = outermost(store.selection, parentOf);
+  if (!names.length || !store.state || formFile.revision !== store.state.revision) return false;
+  event.clipboardData.setData("text/plain", keepClip(formFile.data, names));
+  return true;
+}
+
+async function copySelection() {
   const names = outermost(store.selection, parentOf);
   if (!names.length) return null;
   const form = await api("GET", "/api/form");
   if (!form.ok) return say(problem(form), "error");
-  const clip = clipOf(form.data, names);
-  lastClip = clipText(clip);
-  pastes = { text: lastClip, count: 0 };
-  if (event && event.clipboardData) event.clipboardData.setData("text/plain", lastClip);
-  else {
-    try {
-      await navigator.clipboard.writeText(lastClip);
-    } catch {
-      // This tab's designer still pastes it.
-    }
+  const text = keepClip(form.data, names);
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch {
+    // This tab's designer still pastes it.
   }
-  say((names.length === 1 ? "Copied " + names[0] : "Copied " + names.length + " controls"));
   return names;
 }
 
-// Where a paste goes: into the selected panel, else beside the copied
-// controls in the selection's container, else onto the form.
-function pasteTarget() {
+// Where a paste goes: into the selected panel (unless it is one of the
+// copied controls, whose copy goes beside it), else into the selection's
+// container, else onto the form.
+function pasteTarget(clip) {
   const c = store.selected ? find(store.selected) : null;
   if (!c) return null;
-  if (store.selection.length === 1 && isContainerClass(c.class)) return c.name;
+  const copied = clip.controls.some((e) => String(e.name).toLowerCase() === c.name.toLowerCase());
+  if (store.selection.length === 1 && isContainerClass(c.class) && !copied) return c.name;
   return c.parent || null;
 }
 
 export async function pasteText(text) {
   const clip = readClip(text) || readClip(lastClip);
   if (!clip) return say("The clipboard holds no controls.", "error");
-  const parent = pasteTarget();
+  const parent = pasteTarget(clip);
   const sameText = text === pastes.text || (!readClip(text) && lastClip === pastes.text);
   pastes = { text: sameText ? pastes.text : text, count: sameText ? pastes.count + 1 : 1 };
   const copiedHere = clip.controls.every((c) => {
@@ -161,7 +192,7 @@ async function pasteFromClipboard() {
 }
 
 async function duplicate() {
-  const names = await copySelection(null);
+  const names = await copySelection();
   if (names) await pasteText(lastClip);
 }
 
@@ -216,11 +247,11 @@ for (const [which, label] of [["width", "Make Same Width"], ["height", "Make Sam
 
 command("cut", {
   label: "Cut", keys: "Ctrl+X", enabled: () => some(),
-  run: async (event) => {
-    if (await copySelection(event)) await removeSelection();
+  run: async (copied) => {
+    if (copied || (await copySelection())) await removeSelection();
   },
 });
-command("copy", { label: "Copy", keys: "Ctrl+C", enabled: () => some(), run: (event) => copySelection(event) });
+command("copy", { label: "Copy", keys: "Ctrl+C", enabled: () => some(), run: (copied) => copied || copySelection() });
 command("paste", { label: "Paste", keys: "Ctrl+V", run: () => pasteFromClipboard() });
 command("duplicate", { label: "Duplicate", keys: "Ctrl+D", enabled: () => some(), run: duplicate });
 command("delete", { label: "Delete", keys: "Delete", enabled: () => some(), run: removeSelection });
