@@ -27,7 +27,7 @@ class DesignerRecoveryTest : public ServedToolbarTest {
   fs::path LeaveCopy(const std::string& name) {
     Json form = Json::parse(designer_.Api().Get("/api/form")->body);
     form["form"]["name"] = "Recovered";
-    const fs::path copy = folder_ / name;
+    fs::path copy = folder_ / name;
     std::ofstream(copy) << form.dump();
     return copy;
   }

@@ -33,6 +33,7 @@ class SessionGroupsTest : public ::testing::Test {
 
   std::vector<std::string> Names(const std::vector<FormControl>& controls) {
     std::vector<std::string> names;
+    names.reserve(controls.size());
     for (const FormControl& c : controls) names.push_back(c.name);
     return names;
   }
