@@ -108,7 +108,10 @@ void DesignSession::PatchForm(const FormPatch& patch) {
   if (patch.scaleMode) document.scaleMode = *patch.scaleMode;
   if (patch.backColor) document.backColor = *patch.backColor;
   CheckLimits(document);
-  Step before{document_, stateId_, "Change the form", ""};
+  const char* label = (patch.width || patch.height) ? "Resize the form"
+                      : patch.name                  ? "Rename the form"
+                                                    : "Change the form's properties";
+  Step before{document_, stateId_, label, ""};
   Rebuild(std::move(document));
   Remember(std::move(before));
   Changed();
