@@ -175,7 +175,7 @@ class Tools(DesignerPage):
 
     def test_save_as_names_the_document_and_the_file_reopens(self):
         self.el("#cmd-saveas").click()
-        field = self.el("#dialog input")
+        field = self.wait_for(lambda: self.el("#dialog[open] input"), "the Save As dialog")
         field.send_keys(Keys.CONTROL, "a")
         field.send_keys("mine", Keys.ENTER)
         path = os.path.join(self.folder, "mine.json")
