@@ -1,6 +1,8 @@
-// sheenframe check FORM.json: reads a form file as render does, without
-// making or drawing anything, and prints every warning; any warning makes
-// the status 1, so that a script or an editor can hold files to it.
+// sheenframe check FORM.json: reads a form file and runs its controls as
+// render does, without writing a picture, and prints every warning; any
+// warning makes the status 1, so that a script or an editor can hold files
+// to it. A form whose controls raise an error as render loads and draws
+// them is one that render warns of, so check does too.
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -17,10 +19,11 @@ namespace sf::app {
 int RunCheck(Arguments args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> formPath;
   CommandLine line("check",
-                   "Reads a form file as render does, without making or drawing its controls, and prints every "
-                   "warning: a value that does not fit its property (with the nearest member) or that the control "
-                   "would raise an error for, a key or property the file may not have (with the nearest one), a "
-                   "control of an unknown class, a font face that is not installed (with the face drawn instead). "
+                   "Reads a form file and runs its controls as render does, without writing a picture, and prints "
+                   "every warning: a value that does not fit its property (with the nearest member) or that the "
+                   "control would raise an error for, a key or property the file may not have (with the nearest "
+                   "one), a control of an unknown class, a font face that is not installed (with the face drawn "
+                   "instead), an error a control raised as the form was loaded and drawn. "
                    "Each warning names its line and column. The status is 1 when there is any. Notes (a gradient "
                    "whose two colours are the same) do not count.");
   line.Argument("FORM.json", "the form file (- reads it from standard input)", &formPath).Required();
@@ -29,6 +32,7 @@ int RunCheck(Arguments args, std::ostream& out, std::ostream& err) {
   std::ostringstream warnings, notes;
   const FormFile form = LoadForm(*formPath, warnings, nullptr, {}, &notes);
   CheckRenderExtents(form, source);
+  { const FormRendering rendering(form, /*designMode=*/false, source, warnings); }
   err << warnings.str() << notes.str();
   const int count = CountLines(warnings.str());
   const int noted = CountLines(notes.str());

@@ -26,6 +26,7 @@
 #include "app/command_line.h"
 #include "app/designer/browser_launch.h"
 #include "app/designer/designer_server.h"
+#include "app/designer/folder_token.h"
 #include "app/designer/recovery_copy.h"
 #include "app/text_values.h"
 #include "platform/gdi/gdi.h"
@@ -157,7 +158,11 @@ int CountLiveGdiObjects() {
 int Serve(const DesignOptions& o, StartingForm start, const sigset_t& signals, std::ostream& out, std::ostream& err) {
   designer::FormFolder folder(start.folder);
   TidyFolder(folder, start.file, err);
-  DesignerServer server(o.address, std::move(folder), start.file, std::move(start.form), start.saved);
+  std::ostringstream notes;
+  std::string token = designer::FolderToken(folder.Root(), notes);
+  for (const std::string& note : NonEmptyLines(notes.str()))
+    err << "sheenframe design: note: " << Printable(note) << '\n';
+  DesignerServer server(o.address, std::move(folder), start.file, std::move(start.form), start.saved, std::move(token));
   if (o.address.host != designer::kLoopbackHost)
     WarningMessage(err, "design") << "listening on " << o.address.host
                                   << ": whoever reaches this address and has the token can edit and save the forms of "

@@ -51,6 +51,19 @@ void NameAll(std::vector<FormControl>& controls, std::set<std::string>& seen, co
   }
 }
 
+void RenameAll(std::vector<FormControl>& controls, std::set<std::string>& taken) {
+  for (FormControl& c : controls) {
+    if (!c.kept.empty()) continue;
+    if (c.name.empty() || taken.contains(Folded(c.name))) {
+      std::string_view stem = c.name.empty() ? std::string_view(c.className) : std::string_view(c.name);
+      while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back()))) stem.remove_suffix(1);
+      c.name = FreeName(stem.empty() ? std::string_view(c.className) : stem, taken);
+    }
+    taken.insert(Folded(c.name));
+    RenameAll(c.controls, taken);
+  }
+}
+
 bool IsIdentifier(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
   for (const char c : name)
@@ -71,6 +84,12 @@ void GiveEveryControlAName(FormFile& form, std::string_view sourceName, std::ost
   CollectNames(form.controls, all);
   std::set<std::string> seen;
   NameAll(form.controls, seen, all, sourceName, warnings);
+}
+
+void RenameForPaste(std::vector<FormControl>& pasted, const FormFile& document) {
+  std::set<std::string> taken;
+  CollectNames(document.controls, taken);
+  RenameAll(pasted, taken);
 }
 
 std::string NextFreeName(const DesignForm& form, std::string_view className) {

@@ -26,6 +26,11 @@ void GiveEveryControlAName(FormFile& form, std::string_view sourceName, std::ost
 // control of the form has.
 std::string NextFreeName(const DesignForm& form, std::string_view className);
 
+// Renames the controls (and those inside them) whose names the document
+// or an earlier one of them has: the name's letters and the smallest
+// number free ("Label1" pasted beside itself is "Label2").
+void RenameForPaste(std::vector<FormControl>& pasted, const FormFile& document);
+
 // Each throws DesignError: a bad request, or a conflict for a name that is
 // taken.
 void CheckNewName(const DesignForm& form, const std::string& name);

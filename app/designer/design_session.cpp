@@ -108,7 +108,10 @@ void DesignSession::PatchForm(const FormPatch& patch) {
   if (patch.scaleMode) document.scaleMode = *patch.scaleMode;
   if (patch.backColor) document.backColor = *patch.backColor;
   CheckLimits(document);
-  Step before{document_, stateId_, "Change the form", ""};
+  const char* label = (patch.width || patch.height) ? "Resize the form"
+                      : patch.name                  ? "Rename the form"
+                                                    : "Change the form's properties";
+  Step before{document_, stateId_, label, ""};
   Rebuild(std::move(document));
   Remember(std::move(before));
   Changed();
@@ -199,6 +202,35 @@ void DesignSession::RemoveControl(const std::string& name) {
   Changed();
 }
 
+std::vector<std::string> DesignSession::Paste(FormFile clip, const std::string& container, int32_t dx, int32_t dy) {
+  if (!container.empty()) CheckContainer(*design_, Site(container));
+  std::erase_if(clip.controls, [](const FormControl& c) { return !c.kept.empty(); });
+  if (clip.controls.empty()) Refuse(Refusal::BadRequest, "there are no controls to paste");
+  RenameForPaste(clip.controls, document_);
+  std::vector<std::string> names;
+  for (FormControl& c : clip.controls) {
+    CheckBounds(int64_t{c.left} + dx, int64_t{c.top} + dy, c.width, c.height);
+    c.left += dx;
+    c.top += dy;
+    names.push_back(c.name);
+  }
+  pictures_.Share(clip);
+  FormFile document = document_;
+  std::vector<FormControl>* list = &document.controls;
+  if (!container.empty()) {
+    const auto [holder, index] = LocateEntry(document.controls, Site(container).Name());
+    list = &(*holder)[index].controls;
+  }
+  for (FormControl& c : clip.controls) list->push_back(std::move(c));
+  CheckLimits(document);
+  Step before{document_, stateId_,
+              names.size() == 1 ? "Paste " + names.front() : "Paste " + std::to_string(names.size()) + " controls", ""};
+  Rebuild(std::move(document));
+  Remember(std::move(before));
+  Changed();
+  return names;
+}
+
 // ---------------------------------------------------------------------------
 // Pictures
 // ---------------------------------------------------------------------------
@@ -226,10 +258,23 @@ void DesignSession::Emit(const Json& event) {
 // History
 // ---------------------------------------------------------------------------
 
-// The steps of one gesture make one: the first one's document stays.
+// The steps of one gesture make one: the first one's document stays, the
+// latest label names it. Inside a group only its first change is
+// remembered, under the group's label.
 void DesignSession::Remember(Step before) {
+  if (group_) {
+    if (group_->remembered) return;
+    group_->remembered = true;
+    before.label = group_->label;
+    before.gesture = group_->gesture;
+  }
   redo_.clear();
-  if (!before.gesture.empty() && !undo_.empty() && undo_.back().gesture == before.gesture) return;
+  if (!before.gesture.empty() && !undo_.empty() && undo_.back().gesture == before.gesture) {
+    if (group_) group_->replacedLabel = undo_.back().label;
+    undo_.back().label = std::move(before.label);
+    return;
+  }
+  if (group_) group_->pushed = true;
   undo_.push_back(std::move(before));
   if (undo_.size() > kHistoryDepth) undo_.erase(undo_.begin());
   KeepHistoryWithinBudget();
@@ -297,6 +342,28 @@ bool DesignSession::Walk(std::vector<Step>& from, std::vector<Step>& to) {
   from.pop_back();
   to.push_back(std::move(present));
   return true;
+}
+
+void DesignSession::Group(const std::string& label, const std::string& gesture, const std::function<void()>& work) {
+  if (group_) return work();  // a group inside another is part of it
+  FormFile before = document_;
+  const uint64_t beforeState = stateId_;
+  group_ = OpenGroup{label, gesture, false, false, {}};
+  try {
+    work();
+  } catch (...) {
+    const OpenGroup failed = std::move(*group_);
+    group_.reset();
+    if (failed.remembered) {
+      if (failed.pushed && !undo_.empty()) undo_.pop_back();
+      if (!failed.pushed && !undo_.empty()) undo_.back().label = failed.replacedLabel;
+      Rebuild(std::move(before));
+      stateId_ = beforeState;
+      ++revision_;
+    }
+    throw;
+  }
+  group_.reset();
 }
 
 bool DesignSession::Undo() { return Walk(undo_, redo_); }

@@ -53,6 +53,9 @@ struct ControlPatch {
   // and top are then in the new container's pixels.
   std::optional<std::string> parent;
   std::optional<std::string> name;
+  // The control's place among its container's controls, back to front (0:
+  // behind every other; beyond the last: in front of all).
+  std::optional<int32_t> index;
   // Patches of the same gesture, one after another, are one step of the
   // history.
   std::string gesture;
@@ -63,6 +66,9 @@ struct PutOutcome {
   enum class Kind : uint8_t { Ok, Refused, Error } kind = Kind::Ok;
   int32_t number = 0;
   std::string description;
+  // An error raised after the control stored the value (its repaint
+  // failed): the value is the control's now, and the change is a step.
+  bool stored = false;
 };
 
 struct PatchResult {
@@ -120,6 +126,15 @@ class DesignSession {
   Json DescribeControl(const std::string& name) const;
   PatchResult PatchControl(const std::string& name, const ControlPatch& patch);
   void RemoveControl(const std::string& name);
+  // Copies of a form file's controls (with those inside them) into the
+  // container (empty: the form), moved by (dx, dy), each renamed to a name
+  // the form does not have yet; answers the names of the outermost ones.
+  std::vector<std::string> Paste(FormFile clip, const std::string& container, int32_t dx, int32_t dy);
+
+  // Runs work, every change it makes one step of the history under the
+  // label (the steps of a gesture merging as patches of one do). When work
+  // throws, the document goes back to what it was and the history with it.
+  void Group(const std::string& label, const std::string& gesture, const std::function<void()>& work);
 
   // ---- Pictures and input ----
   // The composed form, the bytes `sheenframe render` (with --design for the
@@ -156,6 +171,14 @@ class DesignSession {
     std::string label;
     std::string gesture;
   };
+  // A Group under way: its label, and what its first change remembered.
+  struct OpenGroup {
+    std::string label;
+    std::string gesture;
+    bool remembered = false;
+    bool pushed = false;  // a step of its own, not merged into the last
+    std::string replacedLabel;
+  };
 
   runtime::ControlSite& Site(const std::string& name) const;
   FormControl& EntryOf(const runtime::ControlSite& site);
@@ -175,6 +198,7 @@ class DesignSession {
   std::vector<PreparedPut> PreparePuts(const runtime::ControlSite& site, const ControlPatch& patch) const;
   void CheckPatch(runtime::ControlSite& site, const ControlPatch& patch) const;
   bool Restructure(runtime::ControlSite& site, const ControlPatch& patch);
+  static std::string LabelOf(const runtime::ControlSite& site, const ControlPatch& patch);
   PutOutcome Put(runtime::ControlSite& site, const PreparedPut& put);
   bool Place(runtime::ControlSite& site, const ControlPatch& patch);
   FormFile Prospect(const runtime::ControlSite& site, const ControlPatch& patch,
@@ -198,6 +222,7 @@ class DesignSession {
   mutable SessionPictures pictures_;
   size_t historyDropped_ = 0;
   std::vector<Json>* capture_ = nullptr;  // the events of the input being delivered
+  std::optional<OpenGroup> group_;
 };
 
 }  // namespace sf::app::designer

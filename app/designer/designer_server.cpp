@@ -152,7 +152,10 @@ const ApiRoute kApiRoutes[] = {
     {"POST", "/api/new", WithBody<&DesignerService::NewForm>},
     {"POST", "/api/open", WithBody<&DesignerService::Open>},
     {"POST", "/api/save", WithBody<&DesignerService::Save>},
+    {"POST", "/api/discard", WithBody<&DesignerService::Discard>},
     {"POST", "/api/controls", WithBody<&DesignerService::AddControl>},
+    {"POST", "/api/batch", WithBody<&DesignerService::Batch>},
+    {"POST", "/api/paste", WithBody<&DesignerService::Paste>},
     {"POST", "/api/input", WithBody<&DesignerService::Input>},
     {"POST", "/api/about", WithBody<&DesignerService::About>},
     {"POST", "/api/undo", Plain<&DesignerService::Undo>},
@@ -275,9 +278,9 @@ std::string NewToken() {
 }
 
 DesignerServer::DesignerServer(const DesignerAddress& address, FormFolder folder, std::string file, FormFile form,
-                               bool saved)
+                               bool saved, std::string token)
     : host_(address.host),
-      token_(NewToken()),
+      token_(token.empty() ? NewToken() : std::move(token)),
       toolbox_(ToolboxPng()),
       service_(std::move(folder), std::move(file), std::move(form), saved, events_) {
   http_ = std::make_unique<HttpServer>(

@@ -3,8 +3,8 @@
 //
 // Safe by default:
 // - it listens on 127.0.0.1 unless told another address;
-// - every request under /api/ carries the token, random for each start
-//   (256 bits from the system's random source), in the X-Sheenframe-Token
+// - every request under /api/ carries the token (256 bits from the
+//   system's random source, kept for the folder: folder_token.h), in the X-Sheenframe-Token
 //   header or the token query parameter; without it: 403;
 // - a request whose Host header is neither the listening address, nor
 //   localhost on a loopback address, nor an IP address, is refused (403),
@@ -39,8 +39,9 @@ class DesignerServer {
  public:
   // Loads the form and binds the address. Throws std::runtime_error naming
   // the address when it cannot listen there, FormFileError for a form it
-  // cannot place.
-  DesignerServer(const DesignerAddress& address, FormFolder folder, std::string file, FormFile form, bool saved);
+  // cannot place. An empty token is a new random one.
+  DesignerServer(const DesignerAddress& address, FormFolder folder, std::string file, FormFile form, bool saved,
+                 std::string token = {});
   ~DesignerServer();
   DesignerServer(const DesignerServer&) = delete;
   DesignerServer& operator=(const DesignerServer&) = delete;

@@ -45,7 +45,11 @@ Json OutcomeJson(const PutOutcome& o) {
   switch (o.kind) {
     case PutOutcome::Kind::Ok: return "ok";
     case PutOutcome::Kind::Refused: return "refused";
-    case PutOutcome::Kind::Error: return Json{{"error", o.number}, {"description", o.description}};
+    case PutOutcome::Kind::Error: {
+      Json error{{"error", o.number}, {"description", o.description}};
+      if (o.stored) error["stored"] = true;
+      return error;
+    }
   }
   return nullptr;
 }
@@ -62,9 +66,25 @@ ControlPatch PatchOf(const Json& request) {
   patch.height = WholeField(request, "height");
   patch.parent = NameOrNullField(request, "parent");
   patch.name = TextField(request, "name");
+  patch.index = WholeField(request, "index");
   patch.gesture = TextField(request, "gesture").value_or("");
   return patch;
 }
+
+Json PatchReply(const PatchResult& r) {
+  Json properties = Json::object();
+  for (const auto& [property, outcome] : r.properties) properties[property] = OutcomeJson(outcome);
+  return Json{{"name", r.name},
+              {"left", r.bounds.left},
+              {"top", r.bounds.top},
+              {"width", r.bounds.Width()},
+              {"height", r.bounds.Height()},
+              {"properties", std::move(properties)}};
+}
+
+// The most requests one batch carries: a group of every control of a large
+// form, with room to spare.
+constexpr size_t kMaxBatch = 10000;
 
 Reply PngReply(const std::vector<uint8_t>& png) { return Reply{std::string(png.begin(), png.end()), "image/png"}; }
 
@@ -133,7 +153,7 @@ auto DesignerService::OnUi(Work work) {
 
 DesignerService::DesignerService(FormFolder folder, std::string file, FormFile form, bool saved, EventStream& stream)
     : folder_(std::move(folder)), file_(std::move(file)), stream_(stream) {
-  for (const fs::path& copy : RecoveryCopy::Earlier(folder_, file_)) earlierCopies_.push_back(folder_.Relative(copy));
+  FindEarlierCopies();
   OnUi([&] {
     session_ = std::make_unique<DesignSession>(std::move(form), file_.empty() ? "a new form" : file_);
     if (!saved) session_->Replace(session_->Document());
@@ -182,6 +202,14 @@ void DesignerService::LeaveDocument() {
   if (!session_->Modified()) return recovery_.Remove();
   (void)WriteRecoveryCopy();
   recovery_.Forget();
+}
+
+// The copies of the form's file that earlier sessions left, for the page
+// to offer; this session's own is not among them.
+void DesignerService::FindEarlierCopies() {
+  earlierCopies_.clear();
+  for (const fs::path& copy : RecoveryCopy::Earlier(folder_, file_))
+    if (!recovery_.Path() || copy != *recovery_.Path()) earlierCopies_.push_back(folder_.Relative(copy));
 }
 
 void DesignerService::Stopping() { ui_.Close(); }
@@ -310,6 +338,7 @@ Reply DesignerService::NewForm(const Json& request) {
     LeaveDocument();
     session_->Reset(std::move(form), "a new form", /*saved=*/true);
     file_.clear();
+    FindEarlierCopies();
     lastWarnings_.clear();
     return JsonReply(WithState(Json::object()));
   });
@@ -335,8 +364,16 @@ Reply DesignerService::Open(const Json& request) {
   }
   return OnUi([&] {
     LeaveDocument();
-    session_->Reset(std::move(form), name, /*saved=*/path.has_value());
     file_ = path ? folder_.Relative(folder_.FileToOpen(*path)) : std::string();
+    // A recovery copy holds unsaved changes of its form: they stay unsaved,
+    // a save writes the form's own file, and the copy is this session's.
+    const std::optional<std::string> original = path ? RecoveryCopy::OriginalOf(file_) : std::nullopt;
+    session_->Reset(std::move(form), name, /*saved=*/path.has_value() && !original);
+    if (original) {
+      recovery_.Adopt(folder_.Root() / file_, *original);
+      file_ = *original;
+    }
+    FindEarlierCopies();
     lastWarnings_ = NonEmptyLines(warnings.str());
     lastWarnings_.insert(lastWarnings_.end(), session_->Warnings().begin(), session_->Warnings().end());
     return JsonReply(WithState(Json::object()));
@@ -356,7 +393,26 @@ Reply DesignerService::Save(const Json& request) {
     }
     session_->MarkSaved();
     file_ = folder_.Relative(target);
+    (void)WriteRecoveryCopy();  // nothing is unsaved: the copy goes
+    FindEarlierCopies();
     return JsonReply(WithState(Json{{"saved", file_}}));
+  });
+}
+
+Reply DesignerService::Discard(const Json& request) {
+  RequestObject(request);
+  const std::string path = TextField(request, "path").value_or("");
+  return OnUi([&] {
+    const fs::path file = folder_.FileToOpen(path);
+    const std::string relative = folder_.Relative(file);
+    if (std::find(earlierCopies_.begin(), earlierCopies_.end(), relative) == earlierCopies_.end())
+      Refuse(Refusal::BadRequest,
+             "'" + relative + "' is not a recovery copy of this form that an earlier session left");
+    std::error_code error;
+    if (!fs::remove(file, error) && error)
+      Refuse(Refusal::Failed, "cannot remove '" + relative + "': " + error.message());
+    FindEarlierCopies();
+    return JsonReply(WithState(Json::object()));
   });
 }
 
@@ -397,16 +453,68 @@ Reply DesignerService::DescribeControl(const std::string& name) {
 
 Reply DesignerService::PatchControl(const std::string& name, const Json& request) {
   const ControlPatch patch = PatchOf(RequestObject(request));
+  return OnUi([&] { return JsonReply(WithState(PatchReply(session_->PatchControl(name, patch)))); });
+}
+
+// Patches and deletions of several controls as one step of the history:
+// all of them, or (when one cannot be carried out) none.
+Reply DesignerService::Batch(const Json& request) {
+  RequestObject(request);
+  const std::string label = TextField(request, "label").value_or("Change controls");
+  const std::string gesture = TextField(request, "gesture").value_or("");
+  const auto list = request.find("requests");
+  if (list == request.end() || !list->is_array() || list->empty() || list->size() > kMaxBatch)
+    Refuse(Refusal::BadRequest, "a batch has \"requests\": 1 to " + std::to_string(kMaxBatch) + " of them");
+  struct Operation {
+    bool remove;
+    std::string name;
+    ControlPatch patch;
+  };
+  std::vector<Operation> operations;
+  for (const Json& item : *list) {
+    RequestObject(item);
+    const std::string op = TextField(item, "op").value_or("");
+    if (op != "patch" && op != "delete") Refuse(Refusal::BadRequest, "a batch's \"op\" is patch or delete");
+    const std::optional<std::string> name = TextField(item, "name");
+    if (!name) Refuse(Refusal::BadRequest, "each request of a batch names its control");
+    operations.push_back({op == "delete", *name, op == "patch" ? PatchOf(item) : ControlPatch{}});
+  }
   return OnUi([&] {
-    const PatchResult r = session_->PatchControl(name, patch);
-    Json properties = Json::object();
-    for (const auto& [property, outcome] : r.properties) properties[property] = OutcomeJson(outcome);
-    return JsonReply(WithState(Json{{"name", r.name},
-                                    {"left", r.bounds.left},
-                                    {"top", r.bounds.top},
-                                    {"width", r.bounds.Width()},
-                                    {"height", r.bounds.Height()},
-                                    {"properties", std::move(properties)}}));
+    Json results = Json::array();
+    session_->Group(label, gesture, [&] {
+      for (Operation& o : operations) {
+        if (o.remove) {
+          session_->RemoveControl(o.name);
+          results.push_back(Json::object());
+        } else {
+          o.patch.gesture.clear();
+          results.push_back(PatchReply(session_->PatchControl(o.name, o.patch)));
+        }
+      }
+    });
+    return JsonReply(WithState(Json{{"results", std::move(results)}}));
+  });
+}
+
+// A form file's controls pasted into a container, moved by dx and dy.
+Reply DesignerService::Paste(const Json& request) {
+  RequestObject(request);
+  const std::string parent = NameOrNullField(request, "parent").value_or("");
+  const int32_t dx = WholeField(request, "dx").value_or(0);
+  const int32_t dy = WholeField(request, "dy").value_or(0);
+  const auto clip = request.find("form");
+  if (clip == request.end() || !clip->is_object())
+    Refuse(Refusal::BadRequest, "paste takes the \"form\" file whose controls it pastes");
+  std::ostringstream warnings;
+  FormFile form;
+  try {
+    form = FormFromJson(clip->dump(), "the pasted controls", warnings, nullptr, folder_.Root(), folder_.Root());
+  } catch (const FormFileError& e) {
+    Refuse(Refusal::BadRequest, e.what());
+  }
+  return OnUi([&] {
+    const std::vector<std::string> names = session_->Paste(std::move(form), parent, dx, dy);
+    return JsonReply(WithState(Json{{"names", names}, {"warnings", NonEmptyLines(warnings.str())}}));
   });
 }
 

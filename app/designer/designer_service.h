@@ -53,11 +53,16 @@ class DesignerService {
   Reply NewForm(const Json& request);
   Reply Open(const Json& request);
   Reply Save(const Json& request);
+  // POST /api/discard: removes an earlier session's recovery copy.
+  Reply Discard(const Json& request);
   // /api/controls
   Reply AddControl(const Json& request);
   Reply DescribeControl(const std::string& name);
   Reply PatchControl(const std::string& name, const Json& request);
   Reply DeleteControl(const std::string& name);
+  // POST /api/batch, /api/paste: several controls at once, one step.
+  Reply Batch(const Json& request);
+  Reply Paste(const Json& request);
   // Pictures, input, history, About.
   Reply Render(const std::string& mode);
   Reply Input(const Json& request);
@@ -95,6 +100,7 @@ class DesignerService {
   void ScheduleAutosave();
   std::optional<std::filesystem::path> WriteRecoveryCopy();
   void LeaveDocument();
+  void FindEarlierCopies();
 
   FormFolder folder_;
   std::string file_;

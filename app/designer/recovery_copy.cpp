@@ -142,6 +142,18 @@ fs::path RecoveryCopy::Write(const std::string& file, const std::string& text) {
   return *path_;
 }
 
+std::optional<std::string> RecoveryCopy::OriginalOf(const std::string& file) {
+  const fs::path path(file);
+  const std::string name = path.filename().string();
+  const size_t at = name.rfind(kRecovered);
+  if (at == std::string::npos || at == 0 || !IsCopyOf(name, name.substr(0, at))) return std::nullopt;
+  const std::string stem = name.substr(0, at);
+  if (stem == "Untitled") return std::string();
+  const std::string original = (path.parent_path() / (stem + ".json")).string();
+  // A copy of a copy (opened and left unsaved twice) is one of the form.
+  return OriginalOf(original).value_or(original);
+}
+
 void RecoveryCopy::Remove() {
   if (!path_) return;
   std::error_code ignored;

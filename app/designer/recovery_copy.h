@@ -32,10 +32,22 @@ class RecoveryCopy {
   void Remove();
   // Leaves this session's copy where it is, for another document's.
   void Forget() { path_.reset(); }
+  // Takes an earlier session's copy (restored by the person) as this
+  // session's own, of the form file it is a copy of: autosaves replace it
+  // and a save of the form removes it.
+  void Adopt(const std::filesystem::path& copy, const std::string& file) {
+    path_ = copy;
+    file_ = file;
+  }
   const std::optional<std::filesystem::path>& Path() const { return path_; }
 
   // The copies of that form that earlier sessions left, newest first.
   static std::vector<std::filesystem::path> Earlier(const FormFolder& folder, const std::string& file);
+  // The form file (relative, as given) that the relative path is a
+  // recovery copy of: "forms/mine.recovered-2.json" is one of
+  // "forms/mine.json", "Untitled.recovered.json" one of a new form (the
+  // empty string); nothing for a path that names no copy.
+  static std::optional<std::string> OriginalOf(const std::string& file);
   // Removes the temporary files of saves that were cut short (by a kill or
   // a power cut) in the folder and its subfolders: ".sheenframe-PID-*.tmp"
   // of this user whose process is gone. Answers how many.

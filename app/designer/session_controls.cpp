@@ -114,6 +114,30 @@ struct PutTarget {
   typelib::MemberKind kind = typelib::MemberKind::PropertyPut;
 };
 
+// The site's place among the placed controls of its container.
+size_t IndexAmongSiblings(const ControlSite& site) {
+  if (const ControlSite* container = site.Container()) {
+    const auto children = container->Children();
+    for (size_t i = 0; i < children.size(); ++i)
+      if (children[i].get() == &site) return i;
+  }
+  size_t i = 0;
+  for (const runtime::ControlSite* s : site.Form().Sites()) {
+    if (s == &site) return i;
+    ++i;
+  }
+  return i;
+}
+
+// Puts the entry before the placed entry at that index (the entries the
+// reader kept unread are not counted), or at the end.
+void InsertAmongLive(std::vector<FormControl>& list, FormControl entry, size_t liveIndex) {
+  auto it = list.begin();
+  for (; it != list.end(); ++it)
+    if (it->kept.empty() && liveIndex-- == 0) break;
+  list.insert(it, std::move(entry));
+}
+
 PutTarget TargetOf(std::string_view className, const std::string& name) {
   const ClassFacts* facts = FindClass(className);
   const PropertyFacts* property = facts ? FindProperty(*facts, name) : nullptr;
@@ -192,7 +216,8 @@ FormFile DesignSession::Prospect(const ControlSite& site, const ControlPatch& pa
 bool DesignSession::Restructure(ControlSite& site, const ControlPatch& patch) {
   const bool moves = patch.parent && !SameNoCase(*patch.parent, DesignForm::ContainerName(site));
   const bool renames = patch.name && *patch.name != site.Name();
-  if (!moves && !renames) return false;
+  const bool reorders = patch.index && static_cast<size_t>(std::max(*patch.index, 0)) != IndexAmongSiblings(site);
+  if (!moves && !renames && !reorders) return false;
   FormFile document = document_;
   auto [list, index] = LocateEntry(document.controls, site.Name());
   FormControl entry = std::move((*list)[index]);
@@ -210,11 +235,30 @@ bool DesignSession::Restructure(ControlSite& site, const ControlPatch& patch) {
       const auto [holder, at2] = LocateEntry(document.controls, *patch.parent);
       (*holder)[at2].controls.push_back(std::move(entry));
     }
+  } else if (reorders) {
+    list->erase(list->begin() + static_cast<std::ptrdiff_t>(index));
+    InsertAmongLive(*list, std::move(entry), static_cast<size_t>(std::max(*patch.index, 0)));
   } else {
     (*list)[index] = std::move(entry);
   }
   Rebuild(std::move(document));
   return true;
+}
+
+// What a patch does, for Undo and Redo: the control's new name, new
+// container, properties, size or position, whichever it changes first.
+std::string DesignSession::LabelOf(const ControlSite& site, const ControlPatch& patch) {
+  const std::string& name = site.Name();
+  if (patch.properties.size() == 1) return "Set " + patch.properties.front().first + " of " + name;
+  if (!patch.properties.empty()) return "Set " + std::to_string(patch.properties.size()) + " properties of " + name;
+  if (patch.name && *patch.name != name) return "Rename " + name + " to " + *patch.name;
+  if (patch.parent && !SameNoCase(*patch.parent, DesignForm::ContainerName(site)))
+    return "Move " + name + (patch.parent->empty() ? " onto the form" : " into " + *patch.parent);
+  if (patch.index) return "Reorder " + name;
+  const Rect b = site.Bounds();
+  if ((patch.width && *patch.width != b.Width()) || (patch.height && *patch.height != b.Height()))
+    return "Resize " + name;
+  return "Move " + name;
 }
 
 PutOutcome DesignSession::Put(ControlSite& site, const PreparedPut& put) {
@@ -237,13 +281,19 @@ PutOutcome DesignSession::Put(ControlSite& site, const PreparedPut& put) {
       uint32_t cookie;
       ~Unobserve() { surface.RemovePropertyChangedObserver(cookie); }
     } unobserve{surface, cookie};
-    if (put.kind == typelib::MemberKind::PropertyPutRef)
-      PutPropertyRef(site.Control().get(), put.name, put.value);
-    else
-      PutProperty(site.Control().get(), put.name, put.value);
-    return heard ? PutOutcome{} : PutOutcome{PutOutcome::Kind::Refused, 0, ""};
+    try {
+      if (put.kind == typelib::MemberKind::PropertyPutRef)
+        PutPropertyRef(site.Control().get(), put.name, put.value);
+      else
+        PutProperty(site.Control().get(), put.name, put.value);
+    } catch (const AutomationError& e) {
+      // A put stores, says PropertyChanged, then repaints: an error of the
+      // repaint comes after the value is the control's.
+      return {PutOutcome::Kind::Error, e.Number(), e.Description(), heard};
+    }
+    return heard ? PutOutcome{} : PutOutcome{PutOutcome::Kind::Refused, 0, "", false};
   } catch (const AutomationError& e) {
-    return {PutOutcome::Kind::Error, e.Number(), e.Description()};
+    return {PutOutcome::Kind::Error, e.Number(), e.Description(), false};
   }
 }
 
@@ -269,7 +319,7 @@ PatchResult DesignSession::PatchControl(const std::string& name, const ControlPa
   CheckPatch(*site, patch);
   const std::vector<PreparedPut> puts = PreparePuts(*site, patch);
   CheckLimits(Prospect(*site, patch, puts));
-  Step before{document_, stateId_, "Change " + site->Name(), patch.gesture};
+  Step before{document_, stateId_, LabelOf(*site, patch), patch.gesture};
   bool changed = Restructure(*site, patch);
   if (changed) site = &Site(patch.name.value_or(name));
   PatchResult result;
@@ -277,7 +327,7 @@ PatchResult DesignSession::PatchControl(const std::string& name, const ControlPa
     const runtime::DeferredComposition scope(design_->Form());
     for (const PreparedPut& put : puts) {
       const PutOutcome outcome = Put(*site, put);
-      changed = changed || outcome.kind == PutOutcome::Kind::Ok;
+      changed = changed || outcome.kind == PutOutcome::Kind::Ok || outcome.stored;
       result.properties.emplace_back(put.name, outcome);
     }
     changed = Place(*site, patch) || changed;

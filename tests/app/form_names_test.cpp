@@ -229,6 +229,22 @@ TEST(CheckCommand, AnyWarningMakesTheStatusOne) {
       kExitOk);
 }
 
+// A form whose control raises an error as render loads and draws it (a
+// saved angle of NaN) is one that check warns of, as render does.
+TEST(CheckCommand, AnErrorAControlRaisesAsTheFormRendersIsAWarning) {
+  const fs::path folder = TestFolder("names", "raises");
+  const fs::path form = folder / "nan.json";
+  WriteText(form, std::string(kPrefix) + R"(}, "controls": [{"class": "Sheenframe", "name": "P", "left": 0,
+ "top": 0, "width": 10, "height": 10, "properties": {"Style": "sfsGradient", "GradientColor1": "#FF0000",
+ "GradientAngle": "NaN"}}]})");
+  const HostResult rendered = RunHostCommand({"render", form.string(), "-o", (folder / "nan.png").string()});
+  const HostResult r = RunHostCommand({"check", form.string()});
+  EXPECT_EQ(r.status, kExitFailure);
+  EXPECT_EQ(r.out, form.string() + ": 1 warning\n");
+  ASSERT_NE(rendered.err, "");
+  EXPECT_EQ(r.err, rendered.err) << "check warns of what render does";
+}
+
 TEST(CheckCommand, AGradientOfOneColourIsANoteThatNeitherCheckNorRenderStrictFailsOn) {
   const fs::path folder = TestFolder("names", "note");
   const fs::path form = folder / "plain.json";

@@ -29,6 +29,9 @@ EXE = os.environ.get("SHEENFRAME_EXE", "sheenframe")
 EXAMPLES = os.environ.get("SHEEN_EXAMPLES_DIR", "examples")
 OUTPUT = os.environ.get("SHEEN_TEST_OUTPUT", tempfile.gettempdir())
 WIDTH, HEIGHT = 1280, 800
+# Where the designers of the tests keep their folders' tokens, rather than
+# the home of whoever runs the tests.
+STATE = os.path.join(OUTPUT, "browser", "state")
 
 
 def test_folder(name):
@@ -43,7 +46,9 @@ class Designer:
     """`sheenframe design [FORM] --port 0`, started in folder."""
 
     def __init__(self, folder, form=None, extra=(), env=None):
-        args = [EXE, "design"] + ([form] if form else []) + ["--port", "0"] + list(extra)
+        args = [EXE, "design"] + ([form] if form else []) + ([] if "--port" in extra else ["--port", "0"]) + list(extra)
+        env = dict(env if env is not None else os.environ)
+        env.setdefault("XDG_STATE_HOME", STATE)
         self.process = subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                         env=env)
         line = self._first_line(timeout=60)

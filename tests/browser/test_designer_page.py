@@ -34,6 +34,7 @@ class DesignerPage(unittest.TestCase):
             with open(os.path.join(EXAMPLES, self.form), "rb") as source:
                 with open(os.path.join(self.folder, self.form), "wb") as copy:
                     copy.write(source.read())
+        self.prepare()
         self.designer = Designer(self.folder, self.form or "form.json")
         self.browser = Browser()
         self.d = self.browser.driver
@@ -50,6 +51,9 @@ class DesignerPage(unittest.TestCase):
             status, errors = self.designer.stop()
             self.assertEqual(status, 0, errors)
             self.assertNotIn("GDI objects were left", errors)
+
+    def prepare(self):
+        """What a test puts into its folder before the designer starts."""
 
     # ---- helpers ----
 
@@ -185,15 +189,23 @@ class EditingTheToolbar(DesignerPage):
         self.assertEqual(box["parent"], "Toolbar")
         self.assertEqual((box["left"], box["top"]), (178, 15))
 
-        # Nudges: three to the right, one by eight down, one step of the history.
+        # Nudges: three to the right, one by the grid's eight down (Ctrl),
+        # one wider (Shift resizes): one step of the history.
         self.d.execute_script("document.getElementById('viewport').focus()")
+        width = box["width"]
         actions = ActionChains(self.d)
         for _ in range(3):
             actions.send_keys(Keys.ARROW_RIGHT)
-        actions.key_down(Keys.SHIFT).send_keys(Keys.ARROW_DOWN).key_up(Keys.SHIFT).perform()
+        actions.key_down(Keys.CONTROL).send_keys(Keys.ARROW_DOWN).key_up(Keys.CONTROL).perform()
         self.wait_for(lambda: (self.control("Box1")["left"], self.control("Box1")["top"]) == (181, 23), "the nudges")
+        self.assertEqual(self.designer.get("/api/state")["undo"], "Move Box1")
+        ActionChains(self.d).key_down(Keys.SHIFT).send_keys(Keys.ARROW_RIGHT).key_up(Keys.SHIFT).perform()
+        self.wait_for(lambda: self.control("Box1")["width"] == width + 1, "Shift+Right making it wider")
+        self.assertEqual(self.designer.get("/api/state")["undo"], "Resize Box1")
         self.el("#cmd-undo").click()
-        self.wait_for(lambda: (self.control("Box1")["left"], self.control("Box1")["top"]) == (178, 15), "one undo")
+        self.el("#cmd-undo").click()
+        self.wait_for(lambda: (self.control("Box1")["left"], self.control("Box1")["top"], self.control("Box1")["width"]) ==
+                      (178, 15, width), "two undos")
 
         # Delete removes it.
         self.d.execute_script("document.getElementById('viewport').focus()")

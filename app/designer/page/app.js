@@ -1,14 +1,21 @@
-// The designer's page: its toolbar (New, Open, Save, Save As, Undo, Redo,
-// the mode, the zoom, About), the toolbox, the outline of the form's
-// controls, the keyboard, the status bar, and the start.
+// The designer's page: its toolbar (files, Undo and Redo, the clipboard,
+// the layout tools, the grid, the mode, the zoom, About), the toolbox, the
+// keyboard, the canvas's context menu, the status bar, and the start.
 
-import { api, apiUrl, problem, token } from "./api.js";
-import { store, on, emit, find, isContainerClass } from "./store.js";
-import { change, select, loadDocument, refreshPicture } from "./document.js";
-import { applyZoom, drawOverlay, nudgeSelection, cycleSelection, showNewGhost, hideNewGhost, overCanvas, dropPlace } from "./canvas.js";
+import { api, problem, token } from "./api.js";
+import { store, on, emit, find, isContainerClass, isSelected, saveSettings } from "./store.js";
+import { change, select, selectMany, loadDocument, refreshPicture } from "./document.js";
+import { applyZoom, drawOverlay, showNewGhost, hideNewGhost, overCanvas, dropPlace, formPoint, zoomStep, zoomTo } from "./canvas.js";
 import { showModeNote } from "./properties.js";
 import { clearEvents, listenToEvents } from "./runmode.js";
-import { ask, showPicture, chooseFormFile, askFileName } from "./dialogs.js";
+import { showPicture } from "./dialogs.js";
+import { command, run, tooltip, commandForKey, arrowKey, pasteText, canRun, copyInto } from "./commands.js";
+import { openMenu, menuBelow, menuOpen } from "./menu.js";
+import { layPanes } from "./panes.js";
+import { onState, designerStopped } from "./files.js";
+import { controlAt } from "./store.js";
+import { ZOOM_STEPS } from "./layout.js";
+import "./outline.js";
 
 const $ = (id) => document.getElementById(id);
 const app = $("app");
@@ -39,6 +46,8 @@ on("state", (state) => {
   $("cmd-undo").title = state.canUndo ? "Undo " + state.undo + " (Ctrl+Z)" : "Nothing to undo";
   $("cmd-redo").title = state.canRedo ? "Redo " + state.redo + " (Ctrl+Y)" : "Nothing to redo";
   showWarnings(state.warnings);
+  onState(state);
+  refreshCommands();
 });
 
 let dismissedWarnings = "";
@@ -52,50 +61,46 @@ $("warnings-close").addEventListener("click", () => {
   $("warnings").hidden = true;
 });
 
-on("selection", () => {
+function showSelection() {
+  const all = store.selection.map((n) => find(n)).filter(Boolean);
   const c = store.selected ? find(store.selected) : null;
-  $("status-selection").textContent = c ? c.name + "  " + c.rect.x + ", " + c.rect.y + "  " + c.rect.w + " × " + c.rect.h : "";
-  drawTree();
-});
+  $("status-selection").textContent = all.length > 1 ? all.length + " controls selected"
+    : c ? c.name + "  " + c.rect.x + ", " + c.rect.y + "  " + c.rect.w + " × " + c.rect.h : "";
+  refreshCommands();
+}
+on("selection", showSelection);
 on("outline", () => {
-  emit("selection");
+  if (store.pendingSelection) {
+    const names = store.pendingSelection.filter((n) => find(n));
+    store.pendingSelection = null;
+    if (names.length) return selectMany(names);
+  }
+  showSelection();
 });
 on("pointer", (p) => ($("status-pointer").textContent = p.x + ", " + p.y));
-on("zoom", (scale) => ($("status-zoom").textContent = Math.round(scale * 100) + "%"));
+on("zoom", (scale) => {
+  $("status-zoom").textContent = Math.round(scale * 100) + "%";
+  const zoom = $("zoom");
+  const value = typeof store.zoom === "number" ? String(store.zoom) : store.zoom;
+  if (![...zoom.options].some((o) => o.value === value)) zoom.append(new Option(Math.round(scale * 100) + "%", value));
+  zoom.value = value;
+});
 
-// ---------------------------------------------------------------------------
-// The outline of controls
-// ---------------------------------------------------------------------------
-
-function drawTree() {
-  const tree = $("outline");
-  const branch = (controls) =>
-    controls.map((c) => {
-      const item = document.createElement("li");
-      item.setAttribute("role", "treeitem");
-      const node = document.createElement("div");
-      node.className = "node";
-      node.tabIndex = -1;
-      node.setAttribute("aria-selected", String(c.name === store.selected));
-      node.append(document.createTextNode(c.name + " "));
-      const kind = document.createElement("span");
-      kind.className = "kind";
-      kind.textContent = c.class;
-      node.append(kind);
-      node.addEventListener("click", () => select(c.name));
-      item.append(node);
-      if (c.controls && c.controls.length) {
-        const group = document.createElement("ul");
-        group.setAttribute("role", "group");
-        group.append(...branch(c.controls));
-        item.append(group);
-      }
-      return item;
-    });
-  tree.replaceChildren(...branch(store.controls));
-  const current = tree.querySelector('[aria-selected="true"]');
-  if (current) current.scrollIntoView({ block: "nearest" });
+// The buttons say what their commands do and whether they can now.
+function refreshCommands() {
+  for (const b of document.querySelectorAll(".toolbar [data-command]")) {
+    const id = b.dataset.command;
+    if (!b.title) b.title = tooltip(id);
+    if (["cut", "copy"].includes(id)) b.disabled = !canRun(id);
+  }
+  $("cmd-grid").setAttribute("aria-pressed", String(store.settings.grid));
+  $("cmd-snap").setAttribute("aria-pressed", String(store.settings.snap));
+  $("grid-size").value = store.settings.gridSize;
 }
+on("settings", () => {
+  saveSettings();
+  refreshCommands();
+});
 
 // ---------------------------------------------------------------------------
 // The toolbox
@@ -148,44 +153,8 @@ for (const tool of document.querySelectorAll(".tool")) {
 }
 
 // ---------------------------------------------------------------------------
-// Commands
+// Commands of the toolbar
 // ---------------------------------------------------------------------------
-
-async function discardChanges() {
-  if (!store.state.modified) return true;
-  return ask("Discard the unsaved changes?", "The form has changes that are not saved.", "Discard");
-}
-
-async function newForm() {
-  if (!(await discardChanges())) return;
-  const answer = await change("POST", "/api/new", {});
-  if (answer.ok) {
-    select(null);
-    say("A new form");
-  }
-}
-
-async function openForm() {
-  const files = await api("GET", "/api/files");
-  if (!files.ok) return say(problem(files), "error");
-  const choice = await chooseFormFile(files.data);
-  if (!choice || !(await discardChanges())) return;
-  const answer = await change("POST", "/api/open", choice);
-  if (answer.ok) {
-    select(null);
-    say("Opened " + (choice.path || choice.name));
-  }
-}
-
-async function save() {
-  let answer = await change("POST", "/api/save", {});
-  if (answer.status === 409) {
-    const path = await askFileName(store.state.form.name + ".json");
-    if (!path) return;
-    answer = await change("POST", "/api/save", { path });
-  }
-  if (answer.ok) say("Saved " + answer.data.saved);
-}
 
 async function history(which) {
   const answer = await change("POST", "/api/" + which, {});
@@ -217,83 +186,118 @@ function setMode(mode) {
   say(mode === "run" ? "Run mode: the form runs as its user sees it" : "Design mode");
 }
 
-function setZoom(zoom) {
-  store.zoom = zoom;
-  for (const b of document.querySelectorAll("[data-zoom]"))
-    b.setAttribute("aria-pressed", String(b.dataset.zoom === String(zoom)));
-  applyZoom();
-}
+command("undo", { label: "Undo", keys: "Ctrl+Z", enabled: () => store.mode === "design" && store.state?.canUndo, run: () => history("undo") });
+command("redo", { label: "Redo", keys: "Ctrl+Y, Ctrl+Shift+Z", enabled: () => store.mode === "design" && store.state?.canRedo, run: () => history("redo") });
+command("zoom-in", { label: "Zoom In", keys: "Ctrl+Plus", enabled: () => true, run: () => zoomStep(1) });
+command("zoom-out", { label: "Zoom Out", keys: "Ctrl+Minus", enabled: () => true, run: () => zoomStep(-1) });
+command("zoom-100", { label: "Actual Size", keys: "Ctrl+0", enabled: () => true, run: () => zoomTo(1) });
+command("layout-menu", {
+  label: "Layout", enabled: () => true,
+  run: () => menuBelow($("cmd-layout"), [
+    "align-lefts", "align-centers", "align-rights", "-", "align-tops", "align-middles", "align-bottoms", "-",
+    "distribute-horizontal", "distribute-vertical", "-", "same-width", "same-height", "same-both", "-", "front", "back",
+  ]),
+});
 
-// The container is selected first, so that nothing asks for the deleted
-// control's properties.
-async function removeSelection() {
-  if (!store.selected || store.mode !== "design") return;
-  const name = store.selected;
-  const c = find(name);
-  select(c ? c.parent : null);
-  const answer = await change("DELETE", "/api/controls/" + encodeURIComponent(name));
-  if (answer.ok) say("Deleted " + name);
-  else select(name);
-}
-
-$("cmd-new").addEventListener("click", newForm);
-$("cmd-open").addEventListener("click", openForm);
-$("cmd-save").addEventListener("click", save);
-$("cmd-undo").addEventListener("click", () => history("undo"));
-$("cmd-redo").addEventListener("click", () => history("redo"));
+$("cmd-undo").addEventListener("click", () => run("undo"));
+$("cmd-redo").addEventListener("click", () => run("redo"));
 $("cmd-about").addEventListener("click", about);
 $("mode-design").addEventListener("click", () => setMode("design"));
 $("mode-run").addEventListener("click", () => setMode("run"));
-for (const b of document.querySelectorAll("[data-zoom]"))
-  b.addEventListener("click", () => setZoom(b.dataset.zoom === "fit" ? "fit" : Number(b.dataset.zoom)));
+for (const b of document.querySelectorAll(".toolbar [data-command]")) b.addEventListener("click", () => run(b.dataset.command));
+$("grid-size").addEventListener("change", () => {
+  const size = Math.round(Number($("grid-size").value));
+  if (size >= 2 && size <= 64) store.settings.gridSize = size;
+  emit("settings");
+});
+
+// The zoom's steps, Fit and Fit Selection.
+const zoomChoice = $("zoom");
+for (const step of ZOOM_STEPS) zoomChoice.append(new Option(Math.round(step * 100) + "%", String(step)));
+zoomChoice.append(new Option("Fit", "fit"), new Option("Fit Selection", "fit-selection"));
+zoomChoice.addEventListener("change", () => {
+  const value = zoomChoice.value;
+  if (value === "fit" || value === "fit-selection") {
+    store.zoom = value;
+    applyZoom();
+  } else zoomTo(Number(value));
+});
+
+// ---------------------------------------------------------------------------
+// The canvas's context menu
+// ---------------------------------------------------------------------------
+
+const CONTEXT = ["cut", "copy", "paste", "duplicate", "delete", "-", "front", "back", "-", "layout-menu", "select-container",
+  "select-all", "-", "properties"];
+
+$("overlay").addEventListener("contextmenu", (event) => {
+  if (store.mode !== "design") return;
+  event.preventDefault();
+  const point = formPoint(event);
+  const hit = controlAt(point.x, point.y);
+  if (hit && !isSelected(hit.name)) select(hit.name);
+  if (!hit && store.selection.length) select(null);
+  openMenu(CONTEXT, { x: event.clientX, y: event.clientY });
+});
 
 // ---------------------------------------------------------------------------
 // The keyboard
 // ---------------------------------------------------------------------------
 
-const ARROWS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
-
 function typingIn(element) {
   return element && (element.tagName === "INPUT" || element.tagName === "TEXTAREA" || element.tagName === "SELECT");
 }
 
+// Keys that work wherever the focus is (but in a dialog or a menu).
+const EVERYWHERE = new Set(["save", "save-as", "open", "new", "zoom-in", "zoom-out", "zoom-100"]);
+
 document.addEventListener("keydown", (event) => {
-  const ctrl = event.ctrlKey || event.metaKey;
-  const key = event.key.toLowerCase();
-  if (ctrl && key === "s") {
+  if (document.querySelector("dialog[open]") || !$("popover").hidden || menuOpen()) return;
+  const id = commandForKey(event);
+  if (id && EVERYWHERE.has(id)) {
     event.preventDefault();
-    if (document.activeElement) document.activeElement.blur();
-    return save();
+    if (document.activeElement && typingIn(document.activeElement)) document.activeElement.blur();
+    return run(id);
   }
-  if (typingIn(document.activeElement) || document.querySelector("dialog[open]") || !$("popover").hidden) return;
-  if (ctrl && key === "z" && store.mode === "design") {
-    event.preventDefault();
-    return history(event.shiftKey ? "redo" : "undo");
-  }
-  if (ctrl && key === "y" && store.mode === "design") {
-    event.preventDefault();
-    return history("redo");
-  }
+  if (typingIn(document.activeElement)) return;
   const onCanvas = document.activeElement === $("viewport") || document.activeElement === document.body;
-  if (!onCanvas || store.mode !== "design") return;
-  if (ARROWS[event.key] && store.selected) {
+  // The clipboard's keys come as copy, cut and paste events (below).
+  if (id && !["copy", "cut", "paste"].includes(id) && (onCanvas || ["undo", "redo"].includes(id))) {
     event.preventDefault();
-    const step = event.shiftKey ? 8 : 1;
-    return nudgeSelection(ARROWS[event.key][0] * step, ARROWS[event.key][1] * step);
+    return run(id);
   }
-  if ((event.key === "Delete" || event.key === "Backspace") && store.selected) {
-    event.preventDefault();
-    return removeSelection();
-  }
-  if (event.key === "Escape") {
-    const c = store.selected ? find(store.selected) : null;
-    return select(c ? c.parent : null);
-  }
-  if (event.key === "Tab" && document.activeElement === $("viewport") && store.controls.length) {
-    event.preventDefault();
-    cycleSelection(event.shiftKey);
-  }
+  if (onCanvas && store.mode === "design" && arrowKey(event)) event.preventDefault();
 });
+
+// The system's clipboard: Ctrl+C, Ctrl+X and Ctrl+V on the canvas (or the
+// outline) carry the form file's text, from tab to tab and to other
+// programs.
+function clipboardHere() {
+  const a = document.activeElement;
+  return store.mode === "design" && !typingIn(a) && !document.querySelector("dialog[open]") &&
+    (a === $("viewport") || a === document.body || $("outline").contains(a));
+}
+document.addEventListener("copy", (event) => {
+  if (!clipboardHere() || !store.selection.length) return;
+  event.preventDefault();
+  copyNow(event, "copy");
+});
+document.addEventListener("cut", (event) => {
+  if (!clipboardHere() || !store.selection.length) return;
+  event.preventDefault();
+  copyNow(event, "cut");
+});
+document.addEventListener("paste", (event) => {
+  if (!clipboardHere()) return;
+  event.preventDefault();
+  pasteText(event.clipboardData.getData("text/plain"));
+});
+
+// The copy event's own clipboard when the page has the form file at hand,
+// else the system's clipboard once the form file comes.
+function copyNow(event, id) {
+  run(id, copyInto(event));
+}
 
 window.addEventListener("beforeunload", (event) => {
   if (store.state && store.state.modified) event.preventDefault();
@@ -303,17 +307,20 @@ window.addEventListener("beforeunload", (event) => {
 // The start
 // ---------------------------------------------------------------------------
 
+on("disconnected", designerStopped);
+
 async function start() {
   if (!token) {
     $("no-token").hidden = false;
     return;
   }
   app.hidden = false;
-  $("cmd-saveas").href = apiUrl("/api/form", { download: "1" });
   $("tool-panel-icon").src = "/toolbox.png";
+  layPanes();
   clearEvents();
+  refreshCommands();
   if (!(await loadDocument())) return;
-  setZoom(store.zoom);
+  applyZoom();
   showModeNote();
   listenToEvents();
 }

@@ -98,14 +98,14 @@ export async function chooseFormFile(listing) {
   return answer === "open" ? chosen : null;
 }
 
-export async function askFileName(suggestion) {
+export async function askFileName(suggestion, folder = "the designer's folder") {
   const input = document.createElement("input");
   input.value = suggestion;
   input.setAttribute("aria-label", "File name");
   input.style.width = "100%";
   input.style.height = "30px";
   input.addEventListener("keydown", (e) => e.key === "Enter" && (e.preventDefault(), dialog.close("save")));
-  const answer = await show("Save the form", [paragraph("A name for the form's file, inside the designer's folder:"), input], [
+  const answer = await show("Save As", [paragraph("A name for the form's file, inside " + folder + "/:"), input], [
     { label: "Cancel", value: "cancel" },
     { label: "Save", value: "save", primary: true },
   ]);

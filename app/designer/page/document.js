@@ -38,7 +38,10 @@ const outline = new Latest(async () => {
   const answer = await api("GET", "/api/outline");
   if (!answer.ok) return;
   store.controls = answer.data.controls;
-  if (store.selected && !find(store.selected)) store.selected = null;
+  // What a change took away (an undone Add, a deletion) leaves the
+  // selection; the names the outline has keep their own spelling.
+  store.selection = store.selection.map((n) => find(n)?.name).filter(Boolean);
+  if (store.selected && !find(store.selected)) store.selected = store.selection[store.selection.length - 1] || null;
   emit("outline");
 });
 
@@ -78,15 +81,35 @@ export function applyState(state) {
 export async function change(method, path, body) {
   const answer = await api(method, path, body);
   if (answer.data && answer.data.state) applyState(answer.data.state);
-  if (!answer.ok) emit("message", { text: problem(answer), kind: "error" });
+  if (answer.status === 0) emit("disconnected");
+  else if (!answer.ok) emit("message", { text: problem(answer), kind: "error" });
   return answer;
 }
 
+// One control (or the form, for null) is the selection.
 export function select(name) {
   const next = name || null;
-  if (store.selected === next) return;
+  if (store.selected === next && store.selection.length === (next ? 1 : 0)) return;
   store.selected = next;
+  store.selection = next ? [next] : [];
   emit("selection");
+}
+
+// Several controls; the primary one (whose size and edges the layout
+// tools follow, and whose properties show first) is the last unless named.
+export function selectMany(names, primary = names[names.length - 1]) {
+  const unique = [...new Map(names.map((n) => [n.toLowerCase(), n])).values()];
+  store.selection = unique;
+  store.selected = unique.length ? primary || unique[unique.length - 1] : null;
+  emit("selection");
+}
+
+// Shift+click and Ctrl+click: in or out of the selection.
+export function toggleSelected(name) {
+  const folded = name.toLowerCase();
+  const without = store.selection.filter((n) => n.toLowerCase() !== folded);
+  if (without.length === store.selection.length) selectMany([...store.selection, name], name);
+  else selectMany(without, without[without.length - 1]);
 }
 
 export async function loadDocument() {

@@ -1,12 +1,17 @@
 // The property browser: the selected control's properties (the form's when
-// nothing is selected), alphabetical or by the type library's categories,
-// each with an editor for its type and its help string below. Every change
-// goes through the control's own put; the answer says whether the control
-// took it, refused it (nothing stored) or raised an error, and the row says
-// so beside the property.
+// nothing is selected; those they share when several are, a change going
+// to all of them as one step), alphabetical or by the type library's
+// categories, filtered by what the filter box holds, each with an editor
+// for its type and its help string below. A value that is not the one a
+// form file leaves out shows its name in bold, with a button that resets
+// it. Every change goes through the control's own put; the answer says
+// whether the control took it, refused it (nothing stored: the text typed
+// stays, with what the property takes) or raised an error (after storing
+// it, when its repaint raised: the value is the control's then), and the
+// row says so beside the property. Enter commits and goes to the next row.
 
 import { api, problem, Latest } from "./api.js";
-import { store, on, classInfo, enumInfo, flatten } from "./store.js";
+import { store, on, emit, classInfo, enumInfo, flatten, saveSettings } from "./store.js";
 import { change, select } from "./document.js";
 import { colorText, colorSwatch, fontText, pictureText, openColorEditor, openFontEditor, pickPicture } from "./editors.js";
 
@@ -19,6 +24,9 @@ const alphaButton = document.getElementById("order-alpha");
 const categoryButton = document.getElementById("order-category");
 
 let described = null; // the selected control as GET /api/controls/NAME gives it
+let group = []; // every selected control's description, when several are
+const filterBox = document.getElementById("props-filter");
+let focusNext = null; // the row whose editor takes the focus once the grid is built
 let order = "category";
 const collapsed = new Set();
 const outcomes = new Map(); // row key -> { kind, text }
@@ -57,11 +65,49 @@ function controlRows() {
     rows.push({
       key: p.name, name: p.name, category: p.category, help: p.description, accepts: p.accepts, raises: p.raises,
       note: p.note, type: typeOf(p), settable: !p.readOnly, value: shown.value, text: shown.text,
-      error: shown.error !== undefined ? shown : null, warning: shown.warning,
+      error: shown.error !== undefined ? shown : null, warning: shown.warning, fileDefault: p.fileDefault,
       apply: (v) => change("PATCH", path, { properties: { [p.name]: v } }),
     });
   }
   return rows;
+}
+
+// The properties that every selected control has, with the value they
+// share (none when they differ); a change goes to every one of them.
+function groupRows() {
+  const infos = group.map((d) => classInfo(d.class));
+  if (infos.some((i) => !i)) return [];
+  const rows = [];
+  for (const p of infos[0].properties) {
+    if (!p.browsable || p.readOnly || !infos.every((i) => i.properties.some((q) => q.name === p.name))) continue;
+    const values = group.map((d) => (d.properties[p.name] || {}).value);
+    const same = values.every((v) => JSON.stringify(v) === JSON.stringify(values[0]));
+    const shown = same ? group[0].properties[p.name] || {} : {};
+    rows.push({
+      key: p.name, name: p.name, category: p.category, help: p.description, accepts: p.accepts, raises: p.raises,
+      type: typeOf(p), settable: true, value: shown.value, text: same ? shown.text : "", mixed: !same,
+      fileDefault: p.fileDefault,
+      apply: (v) => change("POST", "/api/batch", {
+        label: "Set " + p.name + " of " + group.length + " controls",
+        requests: group.map((d) => ({ op: "patch", name: d.name, properties: { [p.name]: v } })),
+      }),
+    });
+  }
+  return rows;
+}
+
+// Whether the value is the one a form file leaves out (colours compared as
+// the unsigned OLE_COLOR they are).
+function isDefault(row) {
+  const d = row.fileDefault;
+  if (!d || !("value" in d) || row.mixed) return true;
+  const norm = (v) => (row.type.kind === "color" && typeof v === "number" ? v >>> 0 : v);
+  return JSON.stringify(norm(row.value)) === JSON.stringify(norm(d.value));
+}
+
+function resetValue(row) {
+  const v = row.fileDefault.value;
+  return row.type.kind === "color" && typeof v === "number" ? v >>> 0 : v;
 }
 
 // How a property is edited: the catalog's kind, and the members of an
@@ -105,12 +151,15 @@ function booleanEditor(row) {
   return select;
 }
 
-// Text is committed with Enter (Shift+Enter breaks a caption's line) or by
-// leaving the field, and Escape puts the value back.
+// Text is committed with Enter (which then goes to the next row) or by
+// leaving the field, and Escape puts the value back. A caption is drawn on
+// one line, so its field has one line too. A refused value's text stays
+// in the field, to be put right.
 function textEditor(row, multiline) {
   const field = document.createElement(multiline ? "textarea" : "input");
   const shown = row.type.kind === "string" ? String(row.value ?? "").replace(/\r\n/g, "\n") : row.text ?? "";
-  field.value = shown;
+  const kept = outcomes.get(row.key)?.typed;
+  field.value = kept ?? shown;
   field.spellcheck = false;
   if (multiline) {
     field.rows = 1;
@@ -123,8 +172,9 @@ function textEditor(row, multiline) {
   }
   field.addEventListener("input", () => (editing = true));
   field.addEventListener("keydown", (event) => {
-    if (event.key === "Enter" && !(multiline && event.shiftKey)) {
+    if (event.key === "Enter") {
       event.preventDefault();
+      focusNext = nextRowKey(row.key);
       field.blur();
     } else if (event.key === "Escape") {
       field.value = shown;
@@ -136,30 +186,30 @@ function textEditor(row, multiline) {
     const wasEditing = editing;
     editing = false;
     if (wasEditing && field.value !== shown) commitText(row, field.value);
-    else if (stale) refresh();
+    else if (stale || focusNext) refresh();
   });
   return field;
 }
 
 function commitText(row, text) {
   const kind = row.type.kind;
-  if (kind === "string") return commit(row, text.replace(/\r?\n/g, "\r\n"));
+  if (kind === "string") return commit(row, text.replace(/\r?\n/g, "\r\n"), text);
   if (row.category === "Position" || row.key === "form.width" || row.key === "form.height") {
     const n = Number(text.trim());
-    if (!Number.isInteger(n)) return showOutcome(row.key, { kind: "error", text: "A whole number of pixels." });
-    return commit(row, n);
+    if (!Number.isInteger(n)) return showOutcome(row.key, { kind: "error", text: "A whole number of pixels.", typed: text });
+    return commit(row, n, text);
   }
   // Whole numbers go as numbers, which the control's put converts to its
   // type (an overflow is its error 6); decimals go as typed, for the
   // designer reads NaN, Inf and -Inf too.
   const typed = text.trim();
   if (kind === "integer") {
-    if (!/^[-+]?\d+$/.test(typed)) return showOutcome(row.key, { kind: "error", text: row.name + " takes a whole number." });
-    return commit(row, Number(typed));
+    if (!/^[-+]?\d+$/.test(typed)) return showOutcome(row.key, { kind: "error", text: row.name + " takes a whole number.", typed: text });
+    return commit(row, Number(typed), text);
   }
   if (!/^([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?|nan|inf|-inf)$/i.test(typed))
-    return showOutcome(row.key, { kind: "error", text: row.name + " takes a number (or NaN, Inf, -Inf)." });
-  return commit(row, typed);
+    return showOutcome(row.key, { kind: "error", text: row.name + " takes a number (or NaN, Inf, -Inf).", typed: text });
+  return commit(row, typed, text);
 }
 
 function buttonEditor(row, label, swatch, onClick) {
@@ -222,7 +272,7 @@ function editorFor(row) {
       return buttonEditor(row, fontText(row.value), null, (anchor) =>
         openFontEditor(anchor, row.value, (v) => commit(row, v)));
     case "picture": return pictureEditor(row);
-    case "string": return textEditor(row, row.name === "Caption");
+    case "string": return textEditor(row, false);
     default: return textEditor(row, false);
   }
 }
@@ -231,17 +281,32 @@ function editorFor(row) {
 // Outcomes
 // ---------------------------------------------------------------------------
 
-async function commit(row, value) {
+// What the answer says of the row's property: the patch's outcome, or the
+// first of a batch's that is not "ok".
+function outcomeOf(answer, row) {
+  const list = answer.data.results ? answer.data.results.map((r) => r.properties || {}) : [answer.data.properties || {}];
+  const outcomes = list.map((p) => p[row.name] ?? "ok");
+  return outcomes.find((o) => o !== "ok") ?? "ok";
+}
+
+function refusedText(row) {
+  const takes = row.accepts ? " " + row.name + " takes " + row.accepts + "." : "";
+  return "Refused: the control keeps its value; nothing was stored." + takes;
+}
+
+async function commit(row, value, typed = null) {
   outcomes.delete(row.key);
   const answer = await row.apply(value);
   if (!answer.ok) {
-    showOutcome(row.key, { kind: "error", text: problem(answer) });
+    showOutcome(row.key, { kind: "error", text: problem(answer), typed });
   } else {
-    const outcome = answer.data.properties ? answer.data.properties[row.name] : "ok";
-    if (outcome === "refused")
-      showOutcome(row.key, { kind: "refused", text: "Refused: the control keeps its value; nothing was stored." });
+    const outcome = outcomeOf(answer, row);
+    if (outcome === "refused") showOutcome(row.key, { kind: "refused", text: refusedText(row), typed });
+    else if (outcome && typeof outcome === "object" && outcome.stored)
+      showOutcome(row.key, { kind: "error", text: "Error " + outcome.error + ": " + outcome.description +
+        " (the control stored the value, then raised this as it drew; Undo takes it back)" });
     else if (outcome && typeof outcome === "object")
-      showOutcome(row.key, { kind: "error", text: "Error " + outcome.error + ": " + outcome.description });
+      showOutcome(row.key, { kind: "error", text: "Error " + outcome.error + ": " + outcome.description, typed });
     else outcomes.set(row.key, { kind: "ok" });
     if (row.key === "(Name)" && answer.data.name) select(answer.data.name);
   }
@@ -275,10 +340,25 @@ function rowElement(row) {
   name.textContent = row.name;
   name.title = row.name;
   name.setAttribute("role", "rowheader");
+  const grip = document.createElement("div");
+  grip.className = "name-grip";
+  grip.addEventListener("pointerdown", dragColumn);
+  name.append(grip);
+  if (!isDefault(row)) element.classList.add("changed");
   const value = document.createElement("div");
   value.className = "value";
   value.setAttribute("role", "gridcell");
   value.append(editorFor(row));
+  if (!isDefault(row) && row.settable && !row.error) {
+    const reset = document.createElement("button");
+    reset.type = "button";
+    reset.className = "mini reset";
+    reset.textContent = "↺";
+    reset.title = "Reset " + row.name + " to " + (row.fileDefault.text ?? String(row.fileDefault.value));
+    reset.setAttribute("aria-label", "Reset " + row.name + " to its default");
+    reset.addEventListener("click", () => commit(row, resetValue(row)));
+    value.append(reset);
+  }
   if (store.mode !== "design") for (const control of value.querySelectorAll("input, select, textarea, button")) control.disabled = true;
   element.append(name, value);
   const outcome = outcomes.get(row.key);
@@ -311,6 +391,11 @@ function showHelp(row, element) {
 // Before a row is chosen, the help says what is selected.
 function showSubject() {
   const info = described ? classInfo(described.class) : null;
+  if (group.length > 1) {
+    helpName.textContent = group.length + " controls";
+    helpText.textContent = "The properties they share; a change goes to every one of them, as one step of Undo.";
+    return;
+  }
   helpName.textContent = described ? described.name + "  (" + described.class + ")" : store.state.form.name + "  (form)";
   helpText.textContent = info ? info.description : "The form: its size, its scale and its colour. Select a control to see its properties.";
 }
@@ -336,8 +421,11 @@ function build() {
     return;
   }
   stale = false;
-  const active = document.activeElement && grid.contains(document.activeElement) ? focusedKey : null;
-  const rows = described ? controlRows() : formRows();
+  const active = focusNext || (document.activeElement && grid.contains(document.activeElement) ? focusedKey : null);
+  focusNext = null;
+  const wanted = filterBox.value.trim().toLowerCase();
+  const all = group.length > 1 ? groupRows() : described ? controlRows() : formRows();
+  const rows = wanted ? all.filter((r) => r.name.toLowerCase().includes(wanted)) : all;
   grid.replaceChildren();
   grid.classList.toggle("readonly", store.mode !== "design");
   if (order === "alpha") {
@@ -347,7 +435,7 @@ function build() {
     const categories = [...new Set(rows.map((r) => r.category))].sort();
     for (const category of categories) {
       grid.append(categoryHeader(category));
-      if (collapsed.has(category)) continue;
+      if (collapsed.has(category) && !wanted) continue;
       for (const row of rows.filter((r) => r.category === category)) grid.append(rowElement(row));
     }
   }
@@ -364,13 +452,22 @@ function build() {
 
 const values = new Latest(async () => {
   const name = store.selected;
+  const names = [...store.selection];
   if (!name) {
     described = null;
+    group = [];
   } else {
-    const answer = await api("GET", "/api/controls/" + encodeURIComponent(name));
+    const answers = await Promise.all((names.length > 1 ? names : [name]).map((n) =>
+      api("GET", "/api/controls/" + encodeURIComponent(n))));
     if (store.selected !== name) return;
-    described = answer.ok ? answer.data : null;
+    // A designer that does not answer leaves the rows as they were.
+    if (answers.some((a) => a.status === 0)) return;
+    const ok = answers.filter((a) => a.ok).map((a) => a.data);
+    group = names.length > 1 ? ok : [];
+    described = ok.find((d) => d.name.toLowerCase() === name.toLowerCase()) || null;
   }
+  store.described = described;
+  emit("described");
   fillTargets();
   build();
 });
@@ -406,6 +503,46 @@ export function showModeNote() {
 }
 
 target.addEventListener("change", () => select(target.value || null));
+filterBox.addEventListener("input", () => build());
+filterBox.addEventListener("keydown", (event) => {
+  if (event.key === "Escape" && filterBox.value) {
+    event.stopPropagation();
+    filterBox.value = "";
+    build();
+  }
+});
+on("focus-properties", () => {
+  const first = grid.querySelector(".value input, .value select, .value textarea, .value button");
+  (first || filterBox).focus();
+});
+on("reconnected", () => refresh());
+
+// The row after the key's, whose editor Enter goes on to.
+function nextRowKey(key) {
+  const keys = [...grid.querySelectorAll(".row")].map((r) => r.dataset.key);
+  const at = keys.indexOf(key);
+  return at >= 0 && at + 1 < keys.length ? keys[at + 1] : key;
+}
+
+// The name column is as wide as the person drags its edge.
+function dragColumn(event) {
+  event.preventDefault();
+  event.stopPropagation();
+  const box = grid.getBoundingClientRect();
+  const move = (e) => {
+    const share = Math.max(20, Math.min(80, ((e.clientX - box.left) / box.width) * 100));
+    store.settings.nameColumn = share;
+    grid.style.setProperty("--name-col", share + "%");
+  };
+  const up = () => {
+    document.removeEventListener("pointermove", move);
+    document.removeEventListener("pointerup", up);
+    saveSettings();
+  };
+  document.addEventListener("pointermove", move);
+  document.addEventListener("pointerup", up);
+}
+if (store.settings.nameColumn) grid.style.setProperty("--name-col", store.settings.nameColumn + "%");
 alphaButton.addEventListener("click", () => setOrder("alpha"));
 categoryButton.addEventListener("click", () => setOrder("category"));
 on("selection", () => {

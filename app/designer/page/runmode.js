@@ -3,7 +3,12 @@
 // run time delivers it: presses, moves and releases with their button and
 // shift keys, clicks, double clicks, text dropped on it, and OLEDrag. The
 // events panel lists, newest last, every event and PropertyChanged that the
-// designer's event stream reports.
+// designer's event stream reports, filtered by event and by control; the
+// events the form raises as it starts (before the person's first input in
+// run mode) are hidden unless asked for.
+//
+// The event stream is also how the page knows that the designer stopped:
+// when it drops and the designer does not answer, the page says so.
 
 import { api, apiUrl, problem, Sequence } from "./api.js";
 import { store, on, emit } from "./store.js";
@@ -14,6 +19,10 @@ const overlay = document.getElementById("overlay");
 const list = document.getElementById("events-list");
 const count = document.getElementById("events-count");
 const showDesign = document.getElementById("events-design");
+const hideStartup = document.getElementById("events-hide-startup");
+const byEvent = document.getElementById("events-filter-event");
+const byControl = document.getElementById("events-filter-control");
+let startingUp = true; // until the person's first input in run mode
 const dropText = document.getElementById("drop-text");
 const dropChip = document.getElementById("drop-chip");
 const armDrag = document.getElementById("arm-drag");
@@ -45,7 +54,13 @@ function addEvent(event) {
   const atBottom = list.scrollTop + list.clientHeight >= list.scrollHeight - 4;
   const row = document.createElement("div");
   const change = event.propertyChanged !== undefined;
-  row.className = "event" + (change ? " change" : "") + (event.mode === "design" ? " design" : "");
+  row.className = "event" + (change ? " change" : "") + (event.mode === "design" ? " design" : "") +
+    (startingUp && event.mode !== "design" ? " startup" : "");
+  row.dataset.event = change ? "PropertyChanged" : event.event;
+  row.dataset.control = event.control;
+  offer(byEvent, row.dataset.event);
+  offer(byControl, row.dataset.control);
+  row.hidden = !passes(row);
   const cells = [
     ["n", String(++shown)],
     ["t", clock()],
@@ -61,9 +76,26 @@ function addEvent(event) {
   }
   list.append(row);
   while (list.childElementCount > MAX_ROWS) list.firstElementChild.remove();
-  count.textContent = String(shown);
+  count.textContent = String(list.querySelectorAll(".event:not([hidden])").length);
   if (atBottom) list.scrollTop = list.scrollHeight;
 }
+
+// Each event and control seen becomes a choice of its filter.
+function offer(select, value) {
+  if (value && ![...select.options].some((o) => o.value === value)) select.append(new Option(value, value));
+}
+
+function passes(row) {
+  if (hideStartup.checked && row.classList.contains("startup")) return false;
+  if (byEvent.value && row.dataset.event !== byEvent.value) return false;
+  return !byControl.value || row.dataset.control === byControl.value;
+}
+
+function refilter() {
+  for (const row of list.querySelectorAll(".event")) row.hidden = !passes(row);
+  count.textContent = String(list.querySelectorAll(".event:not([hidden])").length);
+}
+for (const control of [hideStartup, byEvent, byControl]) control.addEventListener("change", refilter);
 
 export function clearEvents() {
   list.replaceChildren();
@@ -76,15 +108,20 @@ export function clearEvents() {
   list.append(empty);
 }
 
+let stream = null;
 export function listenToEvents() {
-  const stream = new EventSource(apiUrl("/api/events"));
+  if (stream) stream.close();
+  stream = new EventSource(apiUrl("/api/events"));
   stream.onmessage = (message) => addEvent(JSON.parse(message.data));
-  stream.onerror = () => {
-    // The browser connects again by itself; say so only while it is away.
-    if (stream.readyState !== EventSource.OPEN) emit("message", { text: "Waiting for the designer's events…", kind: "" });
+  stream.onerror = async () => {
+    // The browser tries again by itself; the designer's silence is what
+    // says it stopped.
+    if (stream.readyState === EventSource.OPEN) return;
+    const answer = await api("GET", "/api/state");
+    if (answer.status === 0 || answer.status === 403) emit("disconnected");
   };
-  stream.onopen = () => emit("message", { text: "", kind: "" });
 }
+on("reconnected", listenToEvents);
 
 // ---------------------------------------------------------------------------
 // Input
@@ -113,6 +150,7 @@ const running = () => store.mode === "run";
 overlay.addEventListener("pointerdown", (event) => {
   if (!running()) return;
   event.preventDefault();
+  startingUp = false;
   if (armDrag.getAttribute("aria-pressed") === "true") {
     armDrag.setAttribute("aria-pressed", "false");
     return send("drag", event);
@@ -161,5 +199,6 @@ toggle.addEventListener("click", () => showEvents(panel.classList.contains("coll
 // Run mode is where the events are: the panel opens with it.
 on("mode", (mode) => {
   armDrag.setAttribute("aria-pressed", "false");
+  startingUp = true;
   if (mode === "run") showEvents(true);
 });

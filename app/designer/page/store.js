@@ -7,11 +7,44 @@ export const store = {
   typelib: null, // GET /api/typelib
   state: null, // the "state" of the last answer
   controls: [], // GET /api/outline, nested
-  selected: null, // a control's name, or null for the form
+  selected: null, // the primary selection's name, or null for the form
+  selection: [], // every selected control's name, the primary among them
+  described: null, // the primary selection as GET /api/controls/NAME gave it
   mode: "design",
-  zoom: 1, // 1, 2 or "fit"
+  zoom: 1, // a factor, "fit" or "fit-selection"
   scale: 1, // the zoom as a factor
+  connected: true, // whether the designer answers
+  settings: loadSettings(),
 };
+
+// The person's choices that outlive the page, per browser.
+const SETTINGS_KEY = "sheenframe-designer-settings";
+function loadSettings() {
+  const defaults = { grid: true, gridSize: 8, snap: true, panes: {}, recent: {} };
+  try {
+    return { ...defaults, ...JSON.parse(globalThis.localStorage?.getItem(SETTINGS_KEY) || "{}") };
+  } catch {
+    return defaults;
+  }
+}
+
+export function saveSettings() {
+  try {
+    globalThis.localStorage?.setItem(SETTINGS_KEY, JSON.stringify(store.settings));
+  } catch {
+    // A browser that keeps nothing keeps the choices for this page alone.
+  }
+}
+
+export function isSelected(name) {
+  const folded = String(name).toLowerCase();
+  return store.selection.some((n) => n.toLowerCase() === folded);
+}
+
+export function parentOf(name) {
+  const c = find(name);
+  return c ? c.parent : null;
+}
 
 const listeners = new Map();
 

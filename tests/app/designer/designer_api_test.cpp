@@ -146,7 +146,7 @@ TEST_F(DesignerApiTest, UndoAndRedoOverTheApi) {
   EXPECT_EQ(designer_.Api().Get("/api/form")->body, before);
   EXPECT_FALSE(state["modified"]);
   EXPECT_TRUE(state["canRedo"]);
-  EXPECT_EQ(state["redo"], "Change Page");
+  EXPECT_EQ(state["redo"], "Set Caption of Page");
   state = designer_.Send("POST", "/api/redo", nullptr)["state"];
   EXPECT_EQ(designer_.Api().Get("/api/form")->body, after);
   EXPECT_TRUE(state["modified"]);
