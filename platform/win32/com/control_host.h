@@ -59,7 +59,7 @@ class ControlHost final : public runtime::UserControlSite,
   // ---- UserControlSite: the container, as the control sees it ----
   Ref<DispatchObject> Parent() override;
   Ref<runtime::AmbientProperties> Ambient() override { return ambient_; }
-  std::vector<Ref<DispatchObject>> ContainedControls() override { return {}; }
+  std::vector<Ref<DispatchObject>> ContainedControls() override;
   void OnPropertyChanged(std::string_view name) override;
   void OnRefresh() override;
   void RunDrag(runtime::DragSession& session) override;
@@ -172,6 +172,8 @@ class ControlHost final : public runtime::UserControlSite,
   int frozen_ = 0;
 
   IOleClientSite* site_ = nullptr;
+  // The site's simple frame, which sees the window's messages first.
+  ISimpleFrameSite* simpleFrame_ = nullptr;
   IOleInPlaceSite* inPlaceSite_ = nullptr;
   IOleAdviseHolder* adviseHolder_ = nullptr;
   IAdviseSink* viewSink_ = nullptr;

@@ -5,6 +5,7 @@
 // the platform's answers to a container that gets things wrong.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,33 @@ void Pump() {
     DispatchMessageW(&message);
   }
 }
+
+// A sink that lets the control go on the second event it hears.
+class ReleasingSink final : public IDispatch {
+ public:
+  std::function<void()> release;
+  size_t events = 0;
+
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, DIID___Sheenframe)
+               ? this
+               : nullptr;
+    return *ppv ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    if (++events == 2 && release) release();
+    return S_OK;
+  }
+};
 
 // A hidden window of the container's and a panel placed in it, as a
 // container that sets the site first (OLEMISC_SETCLIENTSITEFIRST) does.
@@ -214,6 +242,91 @@ TEST_F(ContainerTest, AContainerThatGetsThingsWrongGetsThePlatformsAnswers) {
   EXPECT_EQ(object_->GetMiscStatus(DVASPECT_CONTENT, &status), S_OK);
   EXPECT_NE(status & OLEMISC_SETCLIENTSITEFIRST, 0u) << "as registered";
   EXPECT_EQ(object_->GetMiscStatus(DVASPECT_CONTENT, nullptr), E_POINTER);
+}
+
+// A container that holds controls inside the panel (a simple frame) makes
+// their windows children of the panel's; where the panel is see-through,
+// they stay shown, each pixel of their rectangles and no other.
+TEST_F(ContainerTest, ControlsPlacedInsideATransparentPanelStayShown) {
+  TestContainer container;
+  site_->container = &container;
+  HWND outer = Activate();
+  container.objects.push_back(panel_.get());
+  ASSERT_EQ(panel_->put_Caption(Bstr(L"").get()), S_OK);
+  ASSERT_EQ(panel_->put_Style(sfsTransparent), S_OK);
+  const auto shown = [&](int x, int y) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool inside = GetWindowRgn(outer, region) != ERROR && PtInRegion(region, x, y);
+    DeleteObject(region);
+    return inside;
+  };
+  EXPECT_FALSE(shown(30, 20)) << "the background is see-through";
+
+  TestSite innerSite(outer);
+  innerSite.container = &container;
+  innerSite.place = RECT{20, 10, 60, 30};
+  Com<_Sheenframe> inner;
+  ASSERT_EQ(CreateByProgId(L"Sheenframe.Sheenframe", __uuidof(_Sheenframe), inner.PutVoid()), S_OK);
+  Com<IOleObject> innerObject = inner.As<IOleObject>(IID_IOleObject);
+  ASSERT_EQ(innerObject->SetClientSite(&innerSite), S_OK);
+  ASSERT_EQ(inner.As<IPersistStreamInit>(IID_IPersistStreamInit)->InitNew(), S_OK);
+  ASSERT_EQ(innerObject->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &innerSite, 0, outer, &innerSite.place), S_OK);
+  container.objects.push_back(inner.get());
+  ASSERT_EQ(panel_->Refresh(), S_OK);
+  // Columns 20 to 59 and rows 10 to 29 of the panel.
+  static const struct {
+    int x, y;
+    bool shown;
+  } points[] = {{20, 10, true}, {59, 29, true},  {40, 20, true},  {19, 10, false},
+                {20, 9, false}, {60, 29, false}, {59, 30, false}, {70, 40, false}};
+  for (const auto& p : points) EXPECT_EQ(shown(p.x, p.y), p.shown) << "at (" << p.x << ", " << p.y << ")";
+  innerObject->Close(OLECLOSE_NOSAVE);
+}
+
+// The site of a simple frame sees the window's messages before the panel
+// does, and after; a message it keeps never reaches the panel.
+TEST_F(ContainerTest, ASimpleFramesSiteSeesTheMessagesFirst) {
+  site_->simpleFrame = true;
+  site_->kept = WM_LBUTTONDOWN;
+  ASSERT_EQ(object_->SetClientSite(site_.get()), S_OK);
+  HWND control = Activate();
+  Com<IConnectionPoint> point;
+  ASSERT_EQ(panel_.As<IConnectionPointContainer>(IID_IConnectionPointContainer)
+                ->FindConnectionPoint(DIID___Sheenframe, point.Put()),
+            S_OK);
+  EventSink sink;
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+  const int before = site_->filtered;
+  Press(control, 10, 4);
+  EXPECT_EQ(site_->filtered - before, 2);
+  EXPECT_EQ(sink.events, std::vector<std::wstring>{L"2 1 0 150 60"}) << "MouseUp alone: the press was kept";
+  EXPECT_GE(site_->postFiltered, 1);
+  ASSERT_EQ(point->Unadvise(cookie), S_OK);
+}
+
+// A container may let the control go from inside one of its events (here
+// MouseUp): the message that raised it still ends, and the control goes
+// afterwards.
+TEST_F(ContainerTest, AContainerMayReleaseThePanelInsideAnEvent) {
+  HWND control = Activate();
+  Com<IConnectionPoint> point;
+  ASSERT_EQ(panel_.As<IConnectionPointContainer>(IID_IConnectionPointContainer)
+                ->FindConnectionPoint(DIID___Sheenframe, point.Put()),
+            S_OK);
+  ReleasingSink sink;
+  sink.release = [&] {
+    point.Reset();
+    object_->Close(OLECLOSE_NOSAVE);
+    object_.Reset();
+    panel_.Reset();
+  };
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+  Press(control, 10, 4);
+  Pump();
+  EXPECT_EQ(sink.events, 3u) << "MouseDown, then MouseUp and the Click of the same message";
+  EXPECT_FALSE(IsWindow(control)) << "the control went with its last reference";
 }
 
 TEST_F(ContainerTest, ClosingSavesWhenAskedAndLeavesTheContainer) {
