@@ -10,7 +10,6 @@ import json
 import os
 import signal
 import socket
-import time
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
