@@ -113,7 +113,7 @@ constexpr std::string_view kDescription =
 
 // What the command line gives as text, before it is read.
 struct GivenOptions {
-  std::optional<std::string> size, scaleMode, load, save, saveReadable, output;
+  std::optional<std::string> size, scaleMode, load, save, saveTyped, output;
   std::vector<std::string> contained;
 };
 
@@ -131,12 +131,11 @@ void Declare(CommandLine& line, GivenOptions& g, PanelOptions& o) {
       .Flag("--events", "print every PropertyChanged and every event as it happens", &o.events)
       .Flag("--props", "print every property, in interface order, after the actions", &o.props)
       .Option("--save", "FILE",
-              "write the form file after the actions, each value typed as the panel wrote it (- writes it to "
-              "standard output)",
+              "write the form file after the actions, readably: enumeration members by name, colours as #RRGGBB "
+              "or system:Name, and the schema's $schema (- writes it to standard output)",
               &g.save)
-      .Option("--save-readable", "FILE",
-              "write it so instead with enumeration members by name and colours as #RRGGBB or system:Name",
-              &g.saveReadable)
+      .Option("--save-typed", "FILE", "write it so instead with each value typed as the panel wrote it",
+              &g.saveTyped)
       .Flag("--force", "replace a --save or -o file that is read-only", &o.output.force);
   AddPictureOption(line, "the panel as its container shows it, as an RGBA picture, after the actions", &g.output);
   line.Section("actions, run in command-line order", "ACTION")
@@ -185,9 +184,9 @@ bool ParsePanelArguments(Arguments args, std::ostream& out, PanelOptions* o) {
   PictureStore pictures(budget);
   for (const CommandLine::Occurrence& action : line.Occurrences(ActionNames()))
     o->actions.push_back(ParseAction(action, pictures));
-  if (given.save && given.saveReadable) throw UsageError("--save and --save-readable write one file: give one");
-  if (given.saveReadable) o->saveSpelling = FormSpelling::Readable;
-  o->savePath = given.save.value_or(given.saveReadable.value_or(""));
+  if (given.save && given.saveTyped) throw UsageError("--save and --save-typed write one file: give one");
+  if (given.saveTyped) o->saveSpelling = FormSpelling::Typed;
+  o->savePath = given.save.value_or(given.saveTyped.value_or(""));
   if (const std::string problem = OutputNameProblem(o->savePath); !o->savePath.empty() && !problem.empty())
     throw UsageError(problem);
   o->outputPath = PicturePath(given.output, "");

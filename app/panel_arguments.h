@@ -56,7 +56,7 @@ struct PanelOptions {
   std::vector<PanelAction> actions;
   bool props = false;
   std::string savePath;
-  FormSpelling saveSpelling = FormSpelling::Typed;
+  FormSpelling saveSpelling = FormSpelling::Readable;
   std::string outputPath;  // a PNG of the panel's surface
   OutputOptions output;    // --force
 };

@@ -33,7 +33,7 @@ void AddPictureOption(CommandLine& line, std::string_view help, std::optional<st
 
 std::string PicturePath(const std::optional<std::string>& given, std::string_view fallback) {
   if (!given) return std::string(fallback);
-  if (*given == kStandardStream) return *given;
+  if (*given == kStandardStream || IsNullDevice(*given)) return *given;
   if (const std::string problem = OutputNameProblem(*given); !problem.empty()) throw UsageError(problem);
   const std::string name = std::filesystem::path(*given).filename().string();
   if (name.size() == 4 && HasPngExtension("x" + name))

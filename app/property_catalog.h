@@ -13,7 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/property_values.h"
+#include "app/value_codec.h"
 #include "app/put_checks.h"
 #include "platform/ole/variant.h"
 #include "typelib/type_library.h"

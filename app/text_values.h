@@ -1,6 +1,6 @@
 // The pieces of text the host's command lines share: whole numbers and
 // decimals, quoted text in messages, and picture sizes. Property values
-// have their own spellings (property_values.h).
+// have their own spellings (value_codec.h).
 #pragma once
 
 #include <charconv>

@@ -103,7 +103,7 @@ StartingForm LoadStartingForm(const std::string& path, std::ostream& err) {
     start.form.height = 300;
     return start;
   }
-  start.form = LoadForm(file.string(), err);
+  start.form = LoadForm(file.string(), err, FormReading::Saving(true));
   const fs::path recovered = designer::DesignerService::RecoveryPathFor(start.folder, start.file);
   if (fs::exists(recovered, error) && fs::last_write_time(recovered, error) > fs::last_write_time(file, error))
     err << "sheenframe design: note: " << recovered.string()

@@ -102,8 +102,7 @@ void DesignSession::PatchForm(const FormPatch& patch) {
   if (patch.name) document.name = *patch.name;
   if (patch.width) document.width = *patch.width;
   if (patch.height) document.height = *patch.height;
-  if (patch.scaleMode) document.scaleMode = *patch.scaleMode;
-  if (patch.backColor) document.backColor = *patch.backColor;
+  for (const auto& [property, value] : patch.properties) property->put(document, value);
   CheckLimits(document);
   Step before{document_, stateId_, "Change the form", ""};
   Rebuild(std::move(document));

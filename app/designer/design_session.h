@@ -30,6 +30,7 @@
 #include "app/designer/design_form.h"
 #include "app/designer/property_json.h"
 #include "app/designer/run_form.h"
+#include "app/container_controls.h"
 #include "app/form_file.h"
 #include "app/panel_input_actions.h"
 
@@ -73,8 +74,9 @@ struct PatchResult {
 struct FormPatch {
   std::optional<std::string> name;
   std::optional<int32_t> width, height;
-  std::optional<std::optional<int16_t>> scaleMode;  // nullopt inside: no ScaleMode member
-  std::optional<OleColor> backColor;
+  // Rows of the form's table with the values their puts take (a null
+  // ScaleMode: no ScaleMode member), in the order of the request.
+  std::vector<std::pair<const FormProperty*, Variant>> properties;
 };
 
 struct InputResult {

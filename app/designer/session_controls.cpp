@@ -8,9 +8,8 @@
 #include "app/designer/design_error.h"
 #include "app/designer/design_rules.h"
 #include "app/designer/design_session.h"
-#include "app/panel_values.h"
 #include "app/property_catalog.h"
-#include "app/property_values.h"
+#include "app/value_codec.h"
 #include "platform/base/text_compare.h"
 #include "platform/gdi/png_writer.h"
 #include "platform/ole/font_object.h"
@@ -33,9 +32,9 @@ Json ErrorJson(const AutomationError& e) { return Json{{"error", e.Number()}, {"
 
 // A property's value for the property browser; a font whose face is not
 // installed says which face draws it instead.
-Json Shown(const typelib::TypeRef& type, const Variant& value) {
-  Json shown{{"value", ValueToJson(type, value)}, {"text", FormatMemberValue(type, value)}};
-  if (type.vt == typelib::Vt::Font && value.IsObject())
+Json Shown(const ValueSpelling& spelling, const Variant& value) {
+  Json shown{{"value", PropertyJson(spelling, value)}, {"text", ShowValue(spelling, value)}};
+  if (spelling.Kind() == ValueKind::Font && value.IsObject())
     if (const Ref<FontObject> font = value.ToObjectOf<FontObject>())
       if (const std::optional<std::string> notice = FaceNotice(font->get_Name())) shown["warning"] = *notice;
   return shown;
@@ -46,7 +45,7 @@ Json LibraryProperties(const ControlSite& site, const typelib::InterfaceInfo& it
   for (const typelib::MemberInfo& m : itf.members) {
     if (m.kind != typelib::MemberKind::PropertyGet) continue;
     try {
-      properties[std::string(m.name)] = Shown(m.type, GetProperty(site.Control().get(), m.name));
+      properties[std::string(m.name)] = Shown(SpellingOf(m.type), GetProperty(site.Control().get(), m.name));
     } catch (const AutomationError& e) {
       properties[std::string(m.name)] = ErrorJson(e);
     }
@@ -57,7 +56,7 @@ Json LibraryProperties(const ControlSite& site, const typelib::InterfaceInfo& it
 Json ContainerProperties(const ControlSite& site, const ClassFacts& facts) {
   Json properties = Json::object();
   for (const PropertyFacts& p : facts.properties)
-    properties[std::string(p.name)] = Shown(p.type, GetContainerControlProperty(site, p.name));
+    properties[std::string(p.name)] = Shown(p.spelling, GetContainerControlProperty(site, p.name));
   return properties;
 }
 
@@ -137,7 +136,7 @@ std::vector<DesignSession::PreparedPut> DesignSession::PreparePuts(const Control
     const PutTarget target = TargetOf(design_->ClassOf(site), name);
     PreparedPut put{std::string(target.facts->name), target.kind, Variant(), std::nullopt};
     try {
-      put.value = ValueFromJson(target.facts->spelling, put.name, json);
+      put.value = PropertyFromJson(target.facts->spelling, put.name, json);
     } catch (const AutomationError& e) {
       put.error = e;
     }

@@ -63,7 +63,7 @@ TEST(FormAdvice, ValuesTheControlWouldRaiseAnErrorForAreLeftOutWithAWarningAndKe
 
 TEST(FormAdvice, AGradientOfOneColourIsNotedForWhoeverAsks) {
   std::ostringstream warnings, notes;
-  FormFromJson(kForm, "F.json", warnings, nullptr, {}, &notes);
+  FormFromJson(kForm, "F.json", warnings, FormReading::WithNotes(&notes));
   // Q's colours are both the defaults; R's are the default and the colour
   // it draws as; S's differ.
   EXPECT_EQ(notes.str(),

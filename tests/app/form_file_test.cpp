@@ -145,7 +145,7 @@ TEST(FormFileValues, EveryScalarTypeKeepsItsTypeAndValueAndIsSpelledAsDocumented
       {Variant(nullptr), "null"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(form_json::ValueToJson(c.value).dump(), c.json) << c.value.Describe();
+    EXPECT_EQ(form_json::TypedJson(c.value).dump(), c.json) << c.value.Describe();
     runtime::PropertyBag bag;
     bag.Store("Caption", c.value);
     const FormFile back = RoundTrip(OneControlForm(bag));
@@ -170,7 +170,7 @@ TEST(FormFileValues, TaggedSpellingsOfThePlainFormsAndWholeNumbersBeyondLongAreR
       {"1e3", Variant(1000.0)},
   };
   for (const auto& c : cases) {
-    const Variant v = form_json::ValueFromJson(form_json::Json::parse(c.json));
+    const Variant v = form_json::FromTypedJson(form_json::Json::parse(c.json));
     EXPECT_TRUE(SameValue(v, c.expected))
         << c.json << ": expected " << c.expected.Describe() << ", got " << v.Describe();
   }
@@ -199,7 +199,7 @@ TEST(FormFileValues, ValuesThatCannotBeMadeAreProblems) {
       R"({"type": "picture", "format": "bmp", "data": "AAAA"})",
   };
   for (const char* json : cases)
-    EXPECT_THROW(form_json::ValueFromJson(form_json::Json::parse(json)), form_json::ValueProblem) << json;
+    EXPECT_THROW(form_json::FromTypedJson(form_json::Json::parse(json)), form_json::ValueProblem) << json;
 }
 
 TEST(FormFileValues, FontsKeepEveryAttribute) {
@@ -217,14 +217,14 @@ TEST(FormFileValues, FontsKeepEveryAttribute) {
   bag.Store("Font", Variant(font));
   bag.Store("Caption", Variant(plain));
 
-  const form_json::Json plainJson = form_json::ValueToJson(Variant(plain));
+  const form_json::Json plainJson = form_json::TypedJson(Variant(plain));
   EXPECT_EQ(plainJson.dump(), R"({"type":"font","name":"MS Sans Serif","size":8.25,"bold":true,"italic":false,)"
                               R"("underline":true,"strikethrough":false})");
   const FormFile back = RoundTrip(OneControlForm(bag));
   for (const auto& [key, expected] : {std::pair{"Font", font}, std::pair{"Caption", plain}}) {
     const Ref<FontObject> read = back.controls.at(0).properties.ReadProperty(key).ToObjectOf<FontObject>();
     ASSERT_TRUE(read) << key;
-    EXPECT_TRUE(read->SameAttributes(*expected)) << key << ": " << form_json::ValueToJson(Variant(read)).dump();
+    EXPECT_TRUE(read->SameAttributes(*expected)) << key << ": " << form_json::TypedJson(Variant(read)).dump();
   }
 }
 

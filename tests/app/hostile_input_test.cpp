@@ -337,9 +337,9 @@ TEST(HostileForms, CurrencyIsReadExactlyOverItsWholeRange) {
     SCOPED_TRACE(c.text);
     const form_json::Json j{{"type", "currency"}, {"value", c.text}};
     if (c.scaled) {
-      EXPECT_EQ(form_json::ValueFromJson(j).Get<Currency>()->scaled, *c.scaled);
+      EXPECT_EQ(form_json::FromTypedJson(j).Get<Currency>()->scaled, *c.scaled);
     } else {
-      EXPECT_THROW(form_json::ValueFromJson(j), form_json::ValueProblem);
+      EXPECT_THROW(form_json::FromTypedJson(j), form_json::ValueProblem);
     }
   }
 }
@@ -348,7 +348,7 @@ TEST(HostileForms, APictureCarriedBySeveralControlsIsDecodedOnce) {
   const std::string picture = PictureValue(RleBomb(64, 32));
   std::ostringstream warnings;
   FormBudget budget("in");
-  const FormFile form = FormFromJson(Form(Panels(3, 10, 10, picture)), "in", warnings, &budget);
+  const FormFile form = FormFromJson(Form(Panels(3, 10, 10, picture)), "in", warnings, FormReading::WithBudget(&budget));
   const auto object = [&](size_t i) { return form.controls[i].properties.ReadProperty("Picture").ToObject(); };
   EXPECT_EQ(object(0), object(1));
   EXPECT_EQ(object(1), object(2));

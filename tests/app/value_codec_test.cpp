@@ -1,6 +1,6 @@
 // The one spelling of property values: every kind read from text, colours
 // and enumerations written back, and the messages of what does not fit.
-#include "app/property_values.h"
+#include "app/value_codec.h"
 
 #include <gtest/gtest.h>
 
