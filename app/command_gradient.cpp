@@ -18,8 +18,8 @@
 #include "app/command.h"
 #include "app/command_line.h"
 #include "app/picture_output.h"
-#include "app/value_codec.h"
 #include "app/text_values.h"
+#include "app/value_codec.h"
 #include "host/server_library.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/late_bound.h"
@@ -85,7 +85,8 @@ constexpr std::array kOptions = {
               [](std::string_view n, std::string_view v, GradientOptions* o) { o->size = ParsePictureSize(n, v); },
               true},
     OptionRow{
-        "--color1", "C", "Color1: #RRGGBB, a colour's name, system:Name, rgb(R, G, B) or the OLE_COLOR 0x00BBGGRR (blue first)",
+        "--color1", "C",
+        "Color1: #RRGGBB, a colour's name, system:Name, rgb(R, G, B) or the OLE_COLOR 0x00BBGGRR (blue first)",
         [](std::string_view n, std::string_view v, GradientOptions* o) { o->color1 = ParseColor(n, v).AsLong(); }},
     OptionRow{
         "--color2", "C", "Color2, as --color1",
@@ -94,10 +95,9 @@ constexpr std::array kOptions = {
               [](std::string_view n, std::string_view v, GradientOptions* o) { o->angle = ParseNumber(n, v); }},
     OptionRow{"--repetitions", "P", "Repetitions",
               [](std::string_view n, std::string_view v, GradientOptions* o) { o->repetitions = ParseNumber(n, v); }},
-    OptionRow{"--type", "normal|elliptical|rectangular|N", "GradientType",
-              [](std::string_view n, std::string_view v, GradientOptions* o) {
-                o->type = ParseEnumValue(n, v, "GradType");
-              }},
+    OptionRow{
+        "--type", "normal|elliptical|rectangular|N", "GradientType",
+        [](std::string_view n, std::string_view v, GradientOptions* o) { o->type = ParseEnumValue(n, v, "GradType"); }},
     OptionRow{"--blend", "rgb|hsl|N", "BlendMode",
               [](std::string_view n, std::string_view v, GradientOptions* o) {
                 o->blend = ParseEnumValue(n, v, "GradBlendMode");

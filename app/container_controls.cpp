@@ -81,8 +81,8 @@ constexpr ContainerClass kContainerClasses[] = {
 };
 
 constexpr FormProperty kFormProperties[] = {
-    // A form file keeps it as a Long, which the form takes as its Integer.
-    {{"ScaleMode", {Vt::I4}, &runtime::kScaleModeConstants, "Scale",
+    // The form takes it as an Integer; a form file keeps it as a Long.
+    {{"ScaleMode", {Vt::I2}, &runtime::kScaleModeConstants, "Scale",
       "The units in which the form gives its controls positions and sizes and panels give the mouse's "
       "coordinates; null for a container without a ScaleMode (the panel then works in twips)."},
      [] { return Variant(int32_t{*NewForm().scaleMode}); },

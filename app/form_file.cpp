@@ -20,8 +20,8 @@
 #include "app/form_json_values.h"
 #include "app/form_limits.h"
 #include "app/property_catalog.h"
-#include "app/value_codec.h"
 #include "app/text_values.h"
+#include "app/value_codec.h"
 #include "platform/base/text_compare.h"
 #include "typelib/type_library.h"
 

@@ -35,7 +35,8 @@ void FormFindings::AddAt(Kind kind, std::optional<TextPosition> at, std::string_
 }
 
 int FormFindings::Count(Kind kind) const {
-  return static_cast<int>(std::count_if(found_.begin(), found_.end(), [&](const Finding& f) { return f.kind == kind; }));
+  return static_cast<int>(
+      std::count_if(found_.begin(), found_.end(), [&](const Finding& f) { return f.kind == kind; }));
 }
 
 std::string FormFindings::Lines(bool errors, bool warnings, bool notes) const {

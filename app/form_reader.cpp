@@ -110,9 +110,7 @@ class FormReader {
   }
   // What a warning says of what it leaves out: a save keeps it only where
   // one is to come.
-  std::string LeftOut() const {
-    return std::string(kLeftOut) + (reading_.saves ? " (a save keeps it as it is)" : "");
-  }
+  std::string LeftOut() const { return std::string(kLeftOut) + (reading_.saves ? " (a save keeps it as it is)" : ""); }
 
   void WarnUnknownKeys(const Json& object, const Place& at, std::span<const std::string_view> known,
                        const std::set<std::string>& misspelt);
@@ -127,8 +125,7 @@ class FormReader {
   void ReadFormat(const Json& root);
   void ReadForm(const Json& j, FormFile& form);
   void ReadFormProperty(const PropertyFacts& p, const Json& value, const std::string& pointer, FormFile& form);
-  std::vector<FormControl> ReadControls(const Json& parent, const Place& container, const std::string& path,
-                                        int depth);
+  std::vector<FormControl> ReadControls(const Json& parent, const Place& container, const std::string& path, int depth);
   FormControl ReadControl(const Json& j, const std::string& pointer, const std::string& path, int depth);
   void ReadProperties(const Json& j, const ClassFacts& facts, const Place& at, FormControl& control);
   Variant ReadValue(const PropertyFacts& p, const Json& value);
@@ -151,7 +148,8 @@ void FormReader::WarnUnknownKeys(const Json& object, const Place& at, std::span<
                                  const std::set<std::string>& misspelt) {
   for (const auto& [key, value] : object.items())
     if (!Known(known, key) && !misspelt.contains(key))
-      Warn(MemberPointer(at.pointer, key), true, at.who, "unknown key '" + key + "'" + DidYouMean(key, known) + kLeftOut);
+      Warn(MemberPointer(at.pointer, key), true, at.who,
+           "unknown key '" + key + "'" + DidYouMean(key, known) + kLeftOut);
 }
 
 // A key the object must have. When it is missing, an unknown key near its
@@ -176,8 +174,9 @@ int32_t FormReader::Whole(const Json& object, const Place& at, const char* key, 
   const auto it = object.find(key);
   if (it == object.end()) return 0;
   const Json& j = *it;
-  const bool whole = j.is_number_integer() && (j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(high)
-                                                                      : j.get<int64_t>() >= low && j.get<int64_t>() <= high);
+  const bool whole =
+      j.is_number_integer() && (j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(high)
+                                                       : j.get<int64_t>() >= low && j.get<int64_t>() <= high);
   if (!whole) {
     Error(MemberPointer(at.pointer, key), false, at.who,
           "\"" + std::string(key) + "\" is " + Quoted(Written(j)) + ", not a whole number from " + std::to_string(low) +
@@ -274,8 +273,9 @@ void FormReader::ReadFormProperty(const PropertyFacts& p, const Json& value, con
   } catch (const ValueError& e) {
     Warn(pointer, false, "the form", std::string(p.name) + ": " + e.what() + kLeftOut);
   } catch (const AutomationError& e) {
-    Warn(pointer, false, "the form", std::string(p.name) + ": " + Quoted(Written(value)) + " raises error " +
-                                         std::to_string(e.Number()) + " (" + e.Description() + ")" + kLeftOut);
+    Warn(pointer, false, "the form",
+         std::string(p.name) + ": " + Quoted(Written(value)) + " raises error " + std::to_string(e.Number()) + " (" +
+             e.Description() + ")" + kLeftOut);
   }
 }
 
@@ -316,18 +316,22 @@ FormControl FormReader::ReadControl(const Json& j, const std::string& pointer, c
     return control;
   }
   std::set<std::string> misspelt;
-  bool placed = Require(j, at, "class", kControlKeys, misspelt);
-  for (const char* key : {"left", "top", "width", "height"}) placed = Require(j, at, key, kControlKeys, misspelt) && placed;
+  const bool classed = Require(j, at, "class", kControlKeys, misspelt);
   control.className = Text(j, at, "class", "");
   control.name = Text(j, at, "name", "");
   const ClassFacts* facts = ControlClass(control.className);
-  if (!facts && j.contains("class") && j["class"].is_string()) {
+  // A control of a class this program does not know may be another's,
+  // with keys of its own: it is kept as it is.
+  if (!facts && classed && j["class"].is_string()) {
     const std::vector<std::string_view> classes = ControlClassNames();
     Warn(MemberPointer(pointer, "class"), false, at.who,
          "unknown control class '" + control.className + "'" + DidYouMean(control.className, classes) +
              " (the classes are " + Listed(classes) + ")" + LeftOut() + ", with any controls inside it");
     return control;
   }
+  bool placed = true;
+  for (const char* key : {"left", "top", "width", "height"})
+    placed = Require(j, at, key, kControlKeys, misspelt) && placed;
   WarnUnknownKeys(j, at, kControlKeys, misspelt);
   control.left = Whole(j, at, "left", kLongMin, kLongMax);
   control.top = Whole(j, at, "top", kLongMin, kLongMax);

@@ -134,8 +134,7 @@ void Declare(CommandLine& line, GivenOptions& g, PanelOptions& o) {
               "write the form file after the actions, readably: enumeration members by name, colours as #RRGGBB "
               "or system:Name, and the schema's $schema (- writes it to standard output)",
               &g.save)
-      .Option("--save-typed", "FILE", "write it so instead with each value typed as the panel wrote it",
-              &g.saveTyped)
+      .Option("--save-typed", "FILE", "write it so instead with each value typed as the panel wrote it", &g.saveTyped)
       .Flag("--force", "replace a --save or -o file that is read-only", &o.output.force);
   AddPictureOption(line, "the panel as its container shows it, as an RGBA picture, after the actions", &g.output);
   line.Section("actions, run in command-line order", "ACTION")

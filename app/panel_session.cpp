@@ -160,8 +160,7 @@ class PanelSession {
     // line's scale mode goes before the loaded one.
     FormFile given = loaded_ ? *loaded_ : FormFile{};
     if (o_.scaleModeGiven || !loaded_) given.scaleMode = o_.scaleMode;
-    for (const FormProperty& p : FormProperties())
-      Tolerate(p.columns.name, [&] { p.apply(*form_, given); });
+    for (const FormProperty& p : FormProperties()) Tolerate(p.columns.name, [&] { p.apply(*form_, given); });
   }
 
   template <class Apply>

@@ -197,7 +197,6 @@ VarType FileTypeOf(const typelib::TypeRef& type) {
     case Vt::Str: return VarType::String;
     case Vt::OleColor: return VarType::Long;
     case Vt::I2: return VarType::Integer;
-    case Vt::I4: return VarType::Long;
     default: return VarType::Object;  // the font
   }
 }
@@ -239,6 +238,8 @@ ClassFacts TheFormClass() {
   ClassFacts c{kFormClass, "The form that holds the controls.", false, {}, {}};
   for (const FormProperty& p : FormProperties()) {
     PropertyFacts f = ContainerFacts(p.columns, DefaultOf(p.initial()));
+    // A form file keeps the form's values as Longs, as its get gives them.
+    f.fileType = VarType::Long;
     if (p.columns.constants) f.checks.push_back(ConstantCheck(*p.columns.constants));
     DescribeChecks(f, std::string(AnyValueOf(f.spelling)));
     if (p.columns.constants) f.accepts += "; null for none";

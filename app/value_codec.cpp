@@ -119,8 +119,8 @@ std::optional<OleColor> CssColor(std::string_view text) {
   return rgb ? std::optional<OleColor>(OleColor(*rgb)) : std::nullopt;
 }
 
-constexpr std::optional<OleColor> (*kColorForms[])(std::string_view) = {HashColor, RawColor, FunctionColor,
-                                                                        SystemColor, CssColor};
+constexpr std::optional<OleColor> (*kColorForms[])(std::string_view) = {HashColor, RawColor, FunctionColor, SystemColor,
+                                                                        CssColor};
 
 // The names a colour goes by, for suggestions.
 std::vector<std::string_view> ColorNames(bool systemOnly) {

@@ -151,6 +151,13 @@ Json ValueJson(const ValueSpelling& spelling, const Variant& value);
 // is written as, with the reason.
 Variant ValueFromJson(const ValueSpelling& spelling, const Json& json, const PictureSource& source = {});
 
+// Whether the JSON is of a type the kind is written in: its text (a
+// string), JSON's own type for it (a boolean, a number, a whole number for a
+// colour or an enumeration), an object for a font or a picture, null for
+// no object. Where each value is its own (the designer's requests), what
+// else comes is a mistake rather than a value for the control to convert.
+bool IsSpelledInJson(const ValueSpelling& spelling, const Json& json);
+
 // The JSON Schema of the kind's spellings in a form file, as a list for
 // "anyOf"; it names the definitions "typed", "color", "font" and "picture"
 // of the form file's schema, which ValueSchemaDefinitions gives.

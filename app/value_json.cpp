@@ -80,20 +80,22 @@ Json TypedSchema() {
 
 Json ColorSchema() {
   Json names = Json::array();
-  for (const std::string_view name : SystemColorNames()) names.push_back(std::string(kSystemColorPrefix) + std::string(name));
+  for (const std::string_view name : SystemColorNames())
+    names.push_back(std::string(kSystemColorPrefix) + std::string(name));
   for (const std::string_view name : SystemColorNames()) names.push_back(name);
   for (const NamedColor& c : CssColors()) names.push_back(c.name);
-  return {{"description",
-           "#RRGGBB, #RGB, a CSS colour name, system:Name or Name (a system colour), rgb(R, G, B), the OLE_COLOR as "
-           "0x00BBGGRR or &H00BBGGRR&, or the OLE_COLOR as a Long; names in any case"},
-          {"anyOf",
-           {Type("integer"),
-            {{"type", "string"},
-             {"pattern",
-              "^(#[0-9A-Fa-f]{6}|#[0-9A-Fa-f]{3}|0[xX][0-9A-Fa-f]{1,8}|&[hH][0-9A-Fa-f]{1,8}&?|[rR][gG][bB]\\( *[0-9]{1,3} "
-              "*, *[0-9]{1,3} *, *[0-9]{1,3} *\\))$"}},
-            {{"enum", names}},
-            Ref("typed")}}};
+  return {
+      {"description",
+       "#RRGGBB, #RGB, a CSS colour name, system:Name or Name (a system colour), rgb(R, G, B), the OLE_COLOR as "
+       "0x00BBGGRR or &H00BBGGRR&, or the OLE_COLOR as a Long; names in any case"},
+      {"anyOf",
+       {Type("integer"),
+        {{"type", "string"},
+         {"pattern",
+          "^(#[0-9A-Fa-f]{6}|#[0-9A-Fa-f]{3}|0[xX][0-9A-Fa-f]{1,8}|&[hH][0-9A-Fa-f]{1,8}&?|[rR][gG][bB]\\( *[0-9]{1,3} "
+          "*, *[0-9]{1,3} *, *[0-9]{1,3} *\\))$"}},
+        {{"enum", names}},
+        Ref("typed")}}};
 }
 
 Json FontSchema() {
@@ -127,7 +129,8 @@ Json PictureSchema() {
   const Json file = {
       {"type", "object"},
       {"required", {"file"}},
-      {"properties", {{"file", {{"type", "string"}, {"description", "a BMP or ICO file, from the form file's folder"}}}}},
+      {"properties",
+       {{"file", {{"type", "string"}, {"description", "a BMP or ICO file, from the form file's folder"}}}}},
       {"additionalProperties", false}};
   return {{"anyOf", {embedded, empty, file}}};
 }
@@ -136,21 +139,64 @@ using SchemaOf = Json (*)(const ValueSpelling& s);
 
 // By kind, in the order of ValueKind.
 constexpr SchemaOf kSchemas[] = {
-    [](const ValueSpelling&) -> Json { return {Type("boolean"), {{"enum", {"True", "False"}}}, Ref("typed")}; },
-    [](const ValueSpelling&) -> Json { return {Type("integer"), Ref("typed")}; },
-    [](const ValueSpelling&) -> Json { return {Type("integer"), Ref("typed")}; },
-    [](const ValueSpelling&) -> Json { return {Type("number"), Ref("typed")}; },
-    [](const ValueSpelling&) -> Json { return {Type("number"), Ref("typed")}; },
-    [](const ValueSpelling&) -> Json { return {Type("string"), Ref("typed")}; },
-    [](const ValueSpelling& s) -> Json { return {MemberNames(*s.enumeration), Type("integer"), Ref("typed")}; },
+    [](const ValueSpelling&) -> Json {
+      return {Type("boolean"), {{"enum", {"True", "False"}}}, Ref("typed")};
+    },
+    [](const ValueSpelling&) -> Json {
+      return {Type("integer"), Ref("typed")};
+    },
+    [](const ValueSpelling&) -> Json {
+      return {Type("integer"), Ref("typed")};
+    },
+    [](const ValueSpelling&) -> Json {
+      return {Type("number"), Ref("typed")};
+    },
+    [](const ValueSpelling&) -> Json {
+      return {Type("number"), Ref("typed")};
+    },
+    [](const ValueSpelling&) -> Json {
+      return {Type("string"), Ref("typed")};
+    },
+    [](const ValueSpelling& s) -> Json {
+      return {MemberNames(*s.enumeration), Type("integer"), Ref("typed")};
+    },
     [](const ValueSpelling&) -> Json { return {Ref("color")}; },
-    [](const ValueSpelling&) -> Json { return {Ref("font"), Type("string")}; },
-    [](const ValueSpelling&) -> Json { return {Type("null"), Ref("picture"), Type("string")}; },
-    [](const ValueSpelling&) -> Json { return {Type("string"), Ref("typed")}; },
+    [](const ValueSpelling&) -> Json {
+      return {Ref("font"), Type("string")};
+    },
+    [](const ValueSpelling&) -> Json {
+      return {Type("null"), Ref("picture"), Type("string")};
+    },
+    [](const ValueSpelling&) -> Json {
+      return {Type("string"), Ref("typed")};
+    },
 };
 static_assert(std::size(kSchemas) == static_cast<size_t>(ValueKind::Other) + 1);
 
+// By kind, in the order of ValueKind: the JSON types, beside a string, that
+// each kind is written in.
+using JsonTest = bool (*)(const Json& j);
+constexpr JsonTest kJsonTypes[] = {
+    [](const Json& j) { return j.is_boolean(); },         // boolean
+    [](const Json& j) { return j.is_number(); },          // integer
+    [](const Json& j) { return j.is_number(); },          // long
+    [](const Json& j) { return j.is_number(); },          // single
+    [](const Json& j) { return j.is_number(); },          // double
+    [](const Json&) { return false; },                    // string: a string alone
+    [](const Json& j) { return j.is_number_integer(); },  // enumeration
+    [](const Json& j) { return j.is_number_integer(); },  // colour
+    [](const Json& j) { return j.is_object() || j.is_null(); },
+    [](const Json& j) { return j.is_object() || j.is_null(); },
+    [](const Json&) { return false; },
+};
+static_assert(std::size(kJsonTypes) == static_cast<size_t>(ValueKind::Other) + 1);
+
 }  // namespace
+
+bool IsSpelledInJson(const ValueSpelling& spelling, const Json& json) {
+  return (json.is_string() && spelling.Kind() != ValueKind::Other) ||
+         kJsonTypes[static_cast<size_t>(spelling.Kind())](json);
+}
 
 Json ValueJson(const ValueSpelling& spelling, const Variant& value) {
   const Variant& v = value.Deref();

@@ -27,10 +27,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/container_controls.h"
 #include "app/designer/design_form.h"
 #include "app/designer/property_json.h"
 #include "app/designer/run_form.h"
-#include "app/container_controls.h"
 #include "app/form_file.h"
 #include "app/panel_input_actions.h"
 

@@ -9,6 +9,7 @@
 #include "app/designer/request_fields.h"
 #include "app/designer/typelib_json.h"
 #include "app/form_json_values.h"
+#include "app/nearest_name.h"
 #include "app/property_catalog.h"
 #include "app/text_values.h"
 #include "platform/base/text_compare.h"
@@ -143,8 +144,8 @@ std::vector<std::pair<const FormProperty*, Variant>> FormPuts(const Json& proper
       FormFile trial;
       row->put(trial, value);
     } catch (const AutomationError& e) {
-      Refuse(Refusal::BadRequest, std::string(facts.name) + ": error " + std::to_string(e.Number()) + ": " +
-                                      std::string(e.Description()));
+      Refuse(Refusal::BadRequest,
+             std::string(facts.name) + ": error " + std::to_string(e.Number()) + ": " + std::string(e.Description()));
     }
     puts.emplace_back(&*row, value);
   }
@@ -237,6 +238,11 @@ Reply DesignerService::PutForm(const std::string& text) {
 
 Reply DesignerService::PatchForm(const Json& request) {
   RequestObject(request);
+  constexpr std::string_view kFields[] = {"name", "width", "height", "properties"};
+  for (const auto& [key, value] : request.items())
+    if (std::find(std::begin(kFields), std::end(kFields), key) == std::end(kFields))
+      Refuse(Refusal::BadRequest, "the form has no field '" + key + "'" + DidYouMean(key, kFields) +
+                                      "; its ScaleMode and BackColor go in \"properties\"");
   FormPatch patch;
   patch.name = TextField(request, "name");
   patch.width = WholeField(request, "width");

@@ -8,6 +8,7 @@
 #include "app/designer/design_error.h"
 #include "app/designer/picture_import.h"
 #include "app/form_json_values.h"
+#include "app/text_values.h"
 #include "platform/base/numerics.h"
 #include "platform/base/scale_mode.h"
 #include "platform/ole/late_bound.h"
@@ -73,7 +74,8 @@ Json PropertyJson(const ValueSpelling& spelling, const Variant& value) {
 
 Variant PropertyFromJson(const ValueSpelling& spelling, std::string_view property, const Json& json) {
   if (spelling.Kind() == ValueKind::Picture) return PictureValue(property, json);
-  if (spelling.Kind() == ValueKind::String && !json.is_string()) Malformed(property, "takes a string");
+  if (!IsSpelledInJson(spelling, json))
+    Malformed(property, Quoted(json.dump()) + " is not " + ExpectedSpelling(spelling));
   try {
     return ValueFromJson(spelling, json);
   } catch (const ValueError& e) {

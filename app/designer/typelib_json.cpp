@@ -60,7 +60,10 @@ Json TypeLibraryJson() {
   const auto& names = SystemColorNames();
   for (size_t i = 0; i < names.size(); ++i)
     colors.push_back(Json{{"index", i}, {"name", names[i]}, {"rgb", HexColor(GetSysColor(static_cast<int>(i)))}});
-  return Json{{"classes", classes}, {"enums", enums}, {"form", ClassToJson(FormClass())["properties"]}, {"systemColors", colors}};
+  return Json{{"classes", classes},
+              {"enums", enums},
+              {"form", ClassToJson(FormClass())["properties"]},
+              {"systemColors", colors}};
 }
 
 }  // namespace sf::app::designer

@@ -160,17 +160,24 @@ function textEditor(row, multiline) {
 }
 
 // Text goes to the control as typed, for the designer reads every spelling
-// of a value (value_codec.h) and says what it cannot take; the name and the
-// pixels of the position rows are the page's own fields.
+// of a value (value_codec.h) and says what it cannot take. Numbers are
+// looked at here first, so that a slip of the keyboard is said at once,
+// without a refused request; the name and the pixels of the position rows
+// are the page's own fields.
 function commitText(row, text) {
   const kind = row.type.kind;
   if (kind === "string") return commit(row, text.replace(/\r?\n/g, "\r\n"));
+  const typed = text.trim();
   if (row.category === "Position") {
-    const n = Number(text.trim());
+    const n = Number(typed);
     if (!Number.isInteger(n)) return showOutcome(row.key, { kind: "error", text: "A whole number of pixels." });
     return commit(row, n);
   }
-  return commit(row, text.trim());
+  if (kind === "integer" && !/^[-+]?\d+$/.test(typed))
+    return showOutcome(row.key, { kind: "error", text: row.name + " takes a whole number." });
+  if (kind === "number" && !/^([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?|nan|inf|-inf)$/i.test(typed))
+    return showOutcome(row.key, { kind: "error", text: row.name + " takes a number (or NaN, Inf, -Inf)." });
+  return commit(row, typed);
 }
 
 function buttonEditor(row, label, swatch, onClick) {

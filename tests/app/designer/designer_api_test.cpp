@@ -53,7 +53,7 @@ TEST_F(DesignerApiTest, CreatePatchAndDeleteWithEveryOutcome) {
   EXPECT_EQ(patched["width"], 80);
   const Json control = designer_.Get("/api/controls/Sheenframe10");
   EXPECT_EQ(control["parent"], "Toolbar");
-  EXPECT_EQ(control["properties"]["Style"], (Json{{"value", 1}, {"text", "1"}}));
+  EXPECT_EQ(control["properties"]["Style"], (Json{{"value", "sfsGradient"}, {"text", "sfsGradient (1)"}}));
   EXPECT_EQ(control["properties"]["GradientAngle"]["text"], "45");
   designer_.Send("DELETE", "/api/controls/Sheenframe10", nullptr);
   EXPECT_EQ(designer_.Api().Get("/api/controls/Sheenframe10")->status, 404);
@@ -197,7 +197,7 @@ TEST_F(DesignerApiTest, TheTypeLibraryDescribesEveryClassForThePropertyBrowser) 
   EXPECT_EQ(style["kind"], "enumeration");
   EXPECT_EQ(style["members"][1], (Json{{"name", "sfsGradient"}, {"value", 1}}));
   EXPECT_EQ(style["category"], "Appearance");
-  EXPECT_EQ(style["newValue"]["value"], 0);
+  EXPECT_EQ(style["newValue"]["value"], "sfsStandard");
   EXPECT_EQ(style["note"],
             "A new panel's GradientColor1 and GradientColor2 are both system:ButtonFace, so sfsGradient shows no "
             "change until one of them is given another colour.");
