@@ -71,13 +71,4 @@ bool ParseWhole(std::string_view text, T* value, int base = 10) {
 inline constexpr int32_t kMaxPictureSide = 16384;
 inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;
 
-struct PictureSize {
-  int32_t width = 0;
-  int32_t height = 0;
-};
-
-// "WxH" within those limits, the value of the option named. Throws
-// UsageError for any other text.
-PictureSize ParsePictureSize(std::string_view option, std::string_view text);
-
 }  // namespace sf::app

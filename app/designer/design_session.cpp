@@ -57,7 +57,7 @@ DesignSession::~DesignSession() {
 // form stays until the new one stands.
 void DesignSession::Rebuild(FormFile document) {
   std::ostringstream warnings;
-  auto fresh = std::make_unique<DesignForm>(document, /*designMode=*/true, sourceName_, warnings);
+  auto fresh = std::make_unique<LiveForm>(document, /*designMode=*/true, sourceName_, warnings);
   run_.reset();
   design_ = std::move(fresh);
   design_->ResyncAll(document.controls);
@@ -149,7 +149,7 @@ std::string DesignSession::AddControl(const NewControl& request) {
   CheckLimits(WithNewControl(request, name));
   Step before{document_, stateId_, "Add " + name, ""};
   ControlSite& site = design_->Add(request.className, name, request.bounds, container);
-  ListOf(DesignForm::ContainerName(site)).push_back(design_->Save(site));
+  ListOf(LiveForm::ContainerName(site)).push_back(design_->Save(site));
   Remember(std::move(before));
   Changed();
   return name;
@@ -186,7 +186,7 @@ FormFile DesignSession::WithNewControl(const NewControl& request, const std::str
 void DesignSession::RemoveControl(const std::string& name) {
   ControlSite& site = Site(name);
   Step before{document_, stateId_, "Delete " + site.Name(), ""};
-  std::vector<FormControl>& siblings = ListOf(DesignForm::ContainerName(site));
+  std::vector<FormControl>& siblings = ListOf(LiveForm::ContainerName(site));
   const size_t index = IndexOf(site, design_->Form());
   const auto entry = LiveEntry(siblings, index);
   design_->Remove(site);

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "app/container_controls.h"
-#include "app/designer/design_form.h"
+#include "app/live_form.h"
 #include "app/designer/property_json.h"
 #include "app/designer/run_form.h"
 #include "app/form_file.h"
@@ -176,7 +176,7 @@ class DesignSession {
   std::string sourceName_;
   std::vector<std::string> warnings_;
   FormFile document_;
-  std::unique_ptr<DesignForm> design_;
+  std::unique_ptr<LiveForm> design_;
   std::unique_ptr<RunForm> run_;
   uint64_t runRevision_ = 0;
   uint64_t revision_ = 1;

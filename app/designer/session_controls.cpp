@@ -84,7 +84,7 @@ struct DesignSession::PreparedPut {
 Json DesignSession::DescribeControl(const std::string& name) const {
   const ControlSite& site = Site(name);
   const Rect b = site.Bounds();
-  const std::string container = DesignForm::ContainerName(site);
+  const std::string container = LiveForm::ContainerName(site);
   Json j{{"name", site.Name()},
          {"class", design_->ClassOf(site)},
          {"parent", container.empty() ? Json() : Json(container)},
@@ -173,7 +173,7 @@ FormFile DesignSession::Prospect(const ControlSite& site, const ControlPatch& pa
 // placed anew from it, as a designer re-creates a control it moves into
 // another container.
 bool DesignSession::Restructure(ControlSite& site, const ControlPatch& patch) {
-  const bool moves = patch.parent && !SameNoCase(*patch.parent, DesignForm::ContainerName(site));
+  const bool moves = patch.parent && !SameNoCase(*patch.parent, LiveForm::ContainerName(site));
   const bool renames = patch.name && *patch.name != site.Name();
   if (!moves && !renames) return false;
   FormFile document = document_;

@@ -45,14 +45,13 @@ ProgramRun RunProgram(const fs::path& program, const std::string& arguments, con
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(errPath)};
 }
 
-// The program in a bin/ folder of its own, the library for hosts in lib/
-// beside it, with the server when withServer (the platform's libraries
-// stay where the build put them).
+// The program in a bin/ folder of its own, with the server in the lib/
+// folder beside it when withServer (the platform's libraries stay where the
+// build put them).
 fs::path CopiedProgram(const fs::path& root, bool withServer) {
   fs::create_directories(root / "bin");
   fs::create_directories(root / "lib");
   fs::copy_file(SHEEN_PROGRAM_PATH, root / "bin" / "sheenframe");
-  fs::copy_file(SHEEN_HOST_LIBRARY_PATH, root / "lib" / SHEEN_HOST_LIBRARY_SONAME);
   if (withServer) fs::copy_file(SHEEN_SERVER_PATH, root / "lib" / "libsheenframe.so");
   return root / "bin" / "sheenframe";
 }
@@ -78,10 +77,10 @@ TEST(Program, AMissingServerIsAMessageNamingWhereItLooked) {
   const fs::path program = CopiedProgram(root, /*withServer=*/false);
   const ProgramRun r = RunProgram(program, "gallery", root);
   EXPECT_EQ(r.status, 1);
-  // Beside the library for hosts first, then beside the program.
+  // Beside the program first, then in the library folder beside its own.
   EXPECT_EQ(r.err, "sheenframe gallery: error: cannot load the server libsheenframe.so; looked for it at:\n  " +
-                       (root / "lib" / "libsheenframe.so").string() + " (not there)\n  " +
-                       (root / "bin" / "libsheenframe.so").string() +
+                       (root / "bin" / "libsheenframe.so").string() + " (not there)\n  " +
+                       (root / "lib" / "libsheenframe.so").string() +
                        " (not there)\nSet SHEENFRAME_SERVER to the path of libsheenframe.so to choose it.\n");
   EXPECT_FALSE(fs::exists(root / "gallery.png"));
 }
