@@ -110,7 +110,9 @@ class FormReader {
   }
   // What a warning says of what it leaves out: a save keeps it only where
   // one is to come.
-  std::string LeftOut() const { return std::string(kLeftOut) + (reading_.saves ? " (a save keeps it as it is)" : ""); }
+  std::string LeftOut(std::string_view more = {}) const {
+    return std::string(kLeftOut) + std::string(more) + (reading_.saves ? " (a save keeps it as it is)" : "");
+  }
 
   void WarnUnknownKeys(const Json& object, const Place& at, std::span<const std::string_view> known,
                        const std::set<std::string>& misspelt);
@@ -326,7 +328,7 @@ FormControl FormReader::ReadControl(const Json& j, const std::string& pointer, c
     const std::vector<std::string_view> classes = ControlClassNames();
     Warn(MemberPointer(pointer, "class"), false, at.who,
          "unknown control class '" + control.className + "'" + DidYouMean(control.className, classes) +
-             " (the classes are " + Listed(classes) + ")" + LeftOut() + ", with any controls inside it");
+             " (the classes are " + Listed(classes) + ")" + LeftOut(", with any controls inside it"));
     return control;
   }
   bool placed = true;

@@ -39,6 +39,13 @@ const sf::app::PropertyFacts& FactsOf(const sf::app::LiveForm& form, const Contr
   return *p;
 }
 
+// The property's value: through the control's dispatch, or the container's
+// label or box.
+sf::Variant ValueOf(const ControlSite& site, const sf::app::PropertyFacts& p) {
+  return site.Kind() == SiteKind::UserControl ? sf::GetProperty(site.Control().get(), p.name)
+                                              : sf::app::GetContainerControlProperty(site, p.name);
+}
+
 // Places the form file's controls, keeping what the reading warned of.
 std::shared_ptr<FormState> Started(sf::app::FormFile document, std::string_view source,
                                         const std::ostringstream& read) {
@@ -87,22 +94,15 @@ std::vector<std::string> Control::PropertyNames() const {
 
 Value Control::Get(std::string_view property) const {
   return host::Guarded([&] {
-    const ControlSite& site = SiteOf(site_);
-    const sf::app::PropertyFacts& p = FactsOf(*state_->live, site, property);
-    const sf::Variant v = site.Kind() == SiteKind::UserControl
-                              ? sf::GetProperty(site.Control().get(), p.name)
-                              : sf::app::GetContainerControlProperty(site, p.name);
-    return host::FromVariant(p.spelling, v);
+    const sf::app::PropertyFacts& p = FactsOf(*state_->live, SiteOf(site_), property);
+    return host::FromVariant(p.spelling, ValueOf(SiteOf(site_), p));
   });
 }
 
 std::string Control::Text(std::string_view property) const {
   return host::Guarded([&] {
-    const ControlSite& site = SiteOf(site_);
-    const sf::app::PropertyFacts& p = FactsOf(*state_->live, site, property);
-    const sf::Variant v = site.Kind() == SiteKind::UserControl
-                              ? sf::GetProperty(site.Control().get(), p.name)
-                              : sf::app::GetContainerControlProperty(site, p.name);
+    const sf::app::PropertyFacts& p = FactsOf(*state_->live, SiteOf(site_), property);
+    const sf::Variant v = ValueOf(SiteOf(site_), p);
     // A picture that holds an image has no text; it is told by its kind.
     return v.IsObject() && p.spelling.Kind() == sf::app::ValueKind::Picture ? sf::app::ShowValue(p.spelling, v)
                                                                            : sf::app::ValueText(p.spelling, v);
