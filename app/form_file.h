@@ -2,23 +2,29 @@
 // and every control's property bag as JSON, and loads them back.
 //
 //   {
+//     "$schema": "file:///usr/local/share/sheenframe/sheenframe-form.schema.json",
 //     "format": "sheenframe-form",
-//     "version": 1,
+//     "version": 2,
 //     "form": {"name": "Form1", "width": 320, "height": 240,
-//              "scaleMode": 1, "backColor": -2147483633},
+//              "properties": {"ScaleMode": "vbTwips", "BackColor": "system:ButtonFace"}},
 //     "controls": [
 //       {"class": "Sheenframe", "name": "Sheenframe1",
 //        "left": 8, "top": 8, "width": 82, "height": 34,
-//        "properties": {"Caption": "Sheenframe1", "Style": 1, ...},
+//        "properties": {"Caption": "Sheenframe1", "Style": "sfsGradient", ...},
 //        "controls": [ ...controls placed inside this one... ]}
 //     ]
 //   }
 //
-// Sizes and positions are in pixels. "scaleMode" is the form's ScaleMode,
-// or null for a container that has no ScaleMode property; "backColor" is
-// an OLE_COLOR written as a Long, as automation passes it. "properties" and
-// "controls" may be left out when empty.
+// Sizes and positions are in pixels. The form's ScaleMode is null for a
+// container that has no ScaleMode property; version 1 files, which keep
+// "scaleMode" and "backColor" beside the form's size, still load.
+// "properties" and "controls" may be left out when empty.
 //
+// A save writes values readably by default, as the value codec writes them
+// (value_codec.h: members by name, colours as #RRGGBB or system:Name), where
+// the value has the type the reader gives that spelling back; a typed save,
+// and the readable one for any other value, writes the automation type that
+// WriteProperties gave it.
 // A property value keeps the automation type that WriteProperties gave it.
 // The common types are written plainly, the rest as tagged objects:
 //
@@ -55,9 +61,11 @@
 // a control of an unknown class (with the controls inside it), and a value
 // that cannot be made at all (an unknown tag, a corrupt picture) are left
 // out of the running form with a warning, and kept as they were in the file
-// for a save. What is not a form file at all is refused, and so is a form
-// beyond the host's limits (form_limits.h), as it is read, before what
-// goes beyond them is made.
+// for a save. What keeps the file from being a form (a key it must have, a
+// position that is not a whole number, text that is not JSON) is an error:
+// the whole file is read and the form refused with every error and
+// warning found (form_findings.h); so is a form beyond the host's limits
+// (form_limits.h), as it is read, before what goes beyond them is made.
 #pragma once
 
 #include <cstdint>
