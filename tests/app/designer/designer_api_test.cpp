@@ -211,6 +211,27 @@ TEST_F(DesignerApiTest, TheTypeLibraryDescribesEveryClassForThePropertyBrowser) 
   EXPECT_EQ(pointers["members"].back(), (Json{{"name", "vbCustom"}, {"value", 99}}));
   EXPECT_EQ(typelib["systemColors"].size(), 31u);
   EXPECT_EQ(typelib["systemColors"][15], (Json{{"index", 15}, {"name", "ButtonFace"}, {"rgb", "#C0C0C0"}}));
+  // The form's own properties, as the catalog and form files name them.
+  ASSERT_EQ(typelib["form"].size(), 2u);
+  EXPECT_EQ(typelib["form"][0]["name"], "ScaleMode");
+  EXPECT_EQ(typelib["form"][0]["type"], "ScaleModeConstants");
+  EXPECT_EQ(typelib["form"][0]["members"][3], (Json{{"name", "vbPixels"}, {"value", 3}}));
+  EXPECT_EQ(typelib["form"][1]["name"], "BackColor");
+  EXPECT_EQ(typelib["form"][1]["kind"], "color");
+}
+
+TEST_F(DesignerApiTest, TheFormsPropertiesGoByTheirNamesInTheCodecsSpellings) {
+  const Json before = designer_.Get("/api/state")["form"]["properties"];
+  EXPECT_EQ(before["ScaleMode"], (Json{{"value", "vbTwips"}, {"text", "vbTwips (1)"}}));
+  EXPECT_EQ(before["BackColor"], (Json{{"value", "system:ButtonFace"}, {"text", "system:ButtonFace"}}));
+  designer_.Send("PATCH", "/api/form", Json{{"properties", {{"scalemode", "pixels"}, {"BackColor", "white"}}}});
+  const Json after = designer_.Get("/api/state")["form"]["properties"];
+  EXPECT_EQ(after["ScaleMode"]["value"], "vbPixels");
+  EXPECT_EQ(after["BackColor"]["value"], "#FFFFFF");
+  const Json saved = Json::parse(designer_.Api().Get("/api/form")->body);
+  EXPECT_EQ(saved["form"]["properties"], (Json{{"ScaleMode", "vbPixels"}, {"BackColor", "#FFFFFF"}}));
+  designer_.Send("PATCH", "/api/form", Json{{"properties", {{"ScaleMode", nullptr}}}});
+  EXPECT_EQ(designer_.Get("/api/state")["form"]["properties"]["ScaleMode"]["value"], nullptr);
 }
 
 TEST_F(DesignerApiTest, AboutAnswersWithTheDialogsPicture) {
