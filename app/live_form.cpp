@@ -45,7 +45,7 @@ Rect WithSize(Rect bounds, Size size) {
 }  // namespace
 
 LiveForm::LiveForm(const FormFile& file, bool designMode, std::string_view sourceName, std::ostream& warnings,
-                       const FormRendering::SiteHook& sited)
+                   const FormRendering::SiteHook& sited)
     : rendering_(file, designMode, sourceName, warnings, [&](ControlSite& site, const FormControl& control) {
         classes_[&site] = control.className;
         if (sited) sited(site, control);

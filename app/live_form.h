@@ -28,7 +28,7 @@ class LiveForm {
   // std::runtime_error when the server does not load.
   // sourceName names the form in warnings.
   LiveForm(const FormFile& file, bool designMode, std::string_view sourceName, std::ostream& warnings,
-             const FormRendering::SiteHook& sited = {});
+           const FormRendering::SiteHook& sited = {});
 
   runtime::ContainerForm& Form() const { return rendering_.Form(); }
   const ServerLibrary& Server() const { return rendering_.Server(); }

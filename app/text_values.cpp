@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <sstream>
 
-
 namespace sf::app {
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }

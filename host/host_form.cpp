@@ -48,7 +48,7 @@ sf::Variant ValueOf(const ControlSite& site, const sf::app::PropertyFacts& p) {
 
 // Places the form file's controls, keeping what the reading warned of.
 std::shared_ptr<FormState> Started(sf::app::FormFile document, std::string_view source,
-                                        const std::ostringstream& read) {
+                                   const std::ostringstream& read) {
   auto state = std::make_shared<FormState>();
   state->document = std::move(document);
   std::ostringstream placing;
@@ -105,7 +105,7 @@ std::string Control::Text(std::string_view property) const {
     const sf::Variant v = ValueOf(SiteOf(site_), p);
     // A picture that holds an image has no text; it is told by its kind.
     return v.IsObject() && p.spelling.Kind() == sf::app::ValueKind::Picture ? sf::app::ShowValue(p.spelling, v)
-                                                                           : sf::app::ValueText(p.spelling, v);
+                                                                            : sf::app::ValueText(p.spelling, v);
   });
 }
 
@@ -203,7 +203,8 @@ Control Form::Add(std::string_view className, std::string_view name, int32_t lef
                   int32_t height) {
   return host::Guarded([&] {
     if (name.empty() || FindIf(name)) throw Error(0, "the form has a control '" + std::string(name) + "' already");
-    ControlSite& site = state_->live->Add(className, std::string(name), {left, top, left + width, top + height}, nullptr);
+    ControlSite& site =
+        state_->live->Add(className, std::string(name), {left, top, left + width, top + height}, nullptr);
     return Control(state_, &site);
   });
 }
@@ -229,8 +230,8 @@ void Form::WritePng(const std::filesystem::path& path) const { sheenframe::Write
 
 std::string Form::ToJson(Spelling spelling) const {
   return host::Guarded([&] {
-    return sf::app::FormToJson(Saved(*state_), spelling == Spelling::Typed ? sf::app::FormSpelling::Typed
-                                                                           : sf::app::FormSpelling::Readable);
+    return sf::app::FormToJson(
+        Saved(*state_), spelling == Spelling::Typed ? sf::app::FormSpelling::Typed : sf::app::FormSpelling::Readable);
   });
 }
 

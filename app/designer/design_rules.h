@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/live_form.h"
 #include "app/form_file.h"
+#include "app/live_form.h"
 
 namespace sf::app::designer {
 

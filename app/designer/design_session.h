@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "app/container_controls.h"
-#include "app/live_form.h"
 #include "app/designer/property_json.h"
 #include "app/designer/run_form.h"
 #include "app/form_file.h"
+#include "app/live_form.h"
 #include "app/panel_input_actions.h"
 
 namespace sf::app::designer {

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/live_form.h"
 #include "app/designer/property_json.h"
+#include "app/live_form.h"
 
 namespace sf::app::designer {
 

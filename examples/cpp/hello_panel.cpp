@@ -21,8 +21,8 @@ int main() try {
   std::cout << "Style = " << panel.Text("Style") << ", GradientColor1 = " << panel.Text("GradientColor1") << '\n';
   // The pixels, for a texture or a window of another toolkit, and a file.
   const sheenframe::Image picture = form.Render();
-  std::cout << picture.width << " x " << picture.height << ", the top-left pixel 0x" << std::hex
-            << picture.At(2, 2) << std::dec << '\n';
+  std::cout << picture.width << " x " << picture.height << ", the top-left pixel 0x" << std::hex << picture.At(2, 2)
+            << std::dec << '\n';
   form.WritePng("hello.png");
   form.Save("hello.json");  // readable: "Style": "sfsGradient", "GradientColor1": "#FF8000", ...
   std::cout << "hello.png, hello.json (Sheenframe " << sheenframe::kVersion << ")\n";

@@ -46,7 +46,7 @@ namespace sheenframe {
 // The library's enumerations as C++ enumerations, their members by the type
 // library's names: sheenframe::sfsGradient, sheenframe::gtElliptical, ...
 #define SHEENFRAME_USE_ENUMERATION(Name, Help, Members) \
-  using ::sf::Name;                                      \
+  using ::sf::Name;                                     \
   using enum ::sf::Name;
 SF_LIBRARY_ENUMERATIONS(SHEENFRAME_USE_ENUMERATION)
 #undef SHEENFRAME_USE_ENUMERATION
