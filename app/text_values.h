@@ -19,6 +19,10 @@ namespace sf::app {
 // The text in single quotes, for messages.
 std::string Quoted(std::string_view s);
 
+// The parts of the text between its commas, each without the blanks around
+// it: "Arial, 10" gives "Arial" and "10".
+std::vector<std::string_view> SplitAtCommas(std::string_view text);
+
 // How many lines the text holds (each ending in a line break).
 int CountLines(std::string_view text);
 

@@ -168,8 +168,14 @@ Json ValueSchemaDefinitions();
 // The parts
 // ---------------------------------------------------------------------------
 
+// What a colour's text may be, for messages.
+inline constexpr std::string_view kColorSpellings =
+    "a colour (#RRGGBB, #RGB, a CSS colour name, system:Name, rgb(R, G, B), or the OLE_COLOR as 0x00BBGGRR or "
+    "&H00BBGGRR&)";
 // A colour read from its text, or nothing.
 std::optional<OleColor> ParseColorSpelling(std::string_view text);
+// The same; ValueError for text that is no colour, with the nearest name.
+OleColor ParseColor(std::string_view text);
 // The colour as ValueText writes it.
 std::string ColorSpelling(OleColor color);
 // An RGB colour as #RRGGBB.
