@@ -14,7 +14,6 @@ namespace {
 
 using runtime::ControlSite;
 using runtime::SiteKind;
-using typelib::TypeRef;
 using typelib::Vt;
 
 bool IsNothing(const Variant& v) { return v.IsObject() && !v.ToObject(); }

@@ -159,12 +159,12 @@ void FormReader::WarnUnknownKeys(const Json& object, const Place& at, std::span<
 bool FormReader::Require(const Json& object, const Place& at, std::string_view key,
                          std::span<const std::string_view> known, std::set<std::string>& misspelt) {
   if (object.contains(key)) return true;
-  const std::string missing = "\"" + std::string(key) + "\" is missing";
+  std::string missing = "\"" + std::string(key) + "\" is missing";
   for (const auto& [other, value] : object.items()) {
     if (Known(known, other) || misspelt.contains(other) || !NearestName(other, std::span(&key, 1))) continue;
     misspelt.insert(other);
-    Error(MemberPointer(at.pointer, other), true, at.who,
-          missing + ": unknown key '" + other + "' (did you mean " + std::string(key) + "?)");
+    missing.append(": unknown key '").append(other).append("' (did you mean ").append(key).append("?)");
+    Error(MemberPointer(at.pointer, other), true, at.who, missing);
     return false;
   }
   Error(at.pointer, false, at.who, missing);
@@ -418,7 +418,7 @@ Variant InFileType(const PropertyFacts& p, const Variant& v, std::string_view wr
 // files keep the property as, while a typed value keeps its own, so that a
 // save writes it back as it was.
 Variant FormReader::ReadValue(const PropertyFacts& p, const Json& value) {
-  const Variant v = ValueFromJson(p.spelling, value, PictureSource{reading_.pictureFolder, &pictures_});
+  Variant v = ValueFromJson(p.spelling, value, PictureSource{reading_.pictureFolder, &pictures_});
   const bool spelled = value.is_string() && p.spelling.Kind() != ValueKind::String;
   if (spelled || (value.is_number_integer() && p.fileType == VarType::Integer)) return InFileType(p, v, value.dump());
   return v;

@@ -134,7 +134,9 @@ Json FormValues(const FormFile& form) {
 std::vector<std::pair<const FormProperty*, Variant>> FormPuts(const Json& properties) {
   if (!properties.is_object()) Refuse(Refusal::BadRequest, "\"properties\" must be an object of names and values");
   std::vector<std::pair<const FormProperty*, Variant>> puts;
-  for (const auto& [name, json] : properties.items()) {
+  for (const auto& item : properties.items()) {
+    const std::string& name = item.key();
+    const Json& json = item.value();
     const auto row = std::find_if(FormProperties().begin(), FormProperties().end(),
                                   [&](const FormProperty& p) { return SameNoCase(p.columns.name, name); });
     if (row == FormProperties().end()) Refuse(Refusal::BadRequest, "the form has no property '" + name + "'");

@@ -24,7 +24,7 @@ const fs::path kExamples = SHEEN_EXAMPLES_DIR;
 
 fs::path Folder(const std::string& name) {
   const char* root = std::getenv("SHEEN_TEST_OUTPUT");
-  const fs::path folder = fs::path(root ? root : "/tmp") / "host" / name;
+  fs::path folder = fs::path(root ? root : "/tmp") / "host" / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
