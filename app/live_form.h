@@ -31,6 +31,8 @@ class LiveForm {
            const FormRendering::SiteHook& sited = {});
 
   runtime::ContainerForm& Form() const { return rendering_.Form(); }
+  // How many warnings placing the form gave.
+  int WarningCount() const { return rendering_.WarningCount(); }
   const ServerLibrary& Server() const { return rendering_.Server(); }
   bool DesignMode() const { return !Form().UserMode(); }
 

@@ -425,6 +425,26 @@ TEST(RenderRobustness, WithoutOutputTheFormsNameNamesThePicture) {
   fs::current_path(previous);
 }
 
+// render --save writes the form as its controls wrote themselves: readable
+// by default, typed on request, and either draws as the file it came from.
+TEST(RenderSave, TheControlsWriteTheFormReadablyOrTypedAndItDrawsTheSame) {
+  const fs::path folder = Folder("save");
+  const Png original = Render(Example("toolbar.json"), folder);
+  for (const char* option : {"--save", "--save-typed"}) {
+    const fs::path saved = folder / (std::string(option + 2) + ".json");
+    const HostResult r =
+        RunCommand({"render", Example("toolbar.json").string(), "-o", "/dev/null", option, saved.string()});
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    const std::string text = ReadText(saved);
+    const bool readable = std::string_view(option) == "--save";
+    EXPECT_EQ(text.find("\"Appearance\": \"sfaBevelRaised\"") != std::string::npos, readable) << option;
+    // The form's own schema stays.
+    EXPECT_NE(text.find("\"$schema\": \"../schema/sheenframe-form.schema.json\""), std::string::npos) << option;
+    const Png again = Render(saved, folder);
+    EXPECT_TRUE(again.rgba == original.rgba) << option;
+  }
+}
+
 TEST(RenderRobustness, BadCommandLinesWriteNothing) {
   const fs::path folder = Folder("usage");
   const std::string form = (folder / "form.json").string();
