@@ -12,7 +12,6 @@
 #include "app/command_line.h"
 #include "app/form_file.h"
 #include "app/form_render.h"
-#include "app/host_files.h"
 #include "app/live_form.h"
 #include "app/picture_output.h"
 #include "app/text_values.h"
@@ -58,31 +57,23 @@ int RunRender(Arguments args, std::ostream& out, std::ostream& err) {
   line.Flag("--design", "run the form in the designer (the ambient UserMode is False)", &design);
   bool strict = false;
   line.Flag("--strict", "fail on any warning (as check does), writing no picture", &strict);
-  std::optional<std::string> save, saveTyped;
-  line.Option("--save", "FILE",
-              "then write the form file as its controls write themselves, readably, with the schema's $schema (- "
-              "writes it to standard output)",
-              &save);
-  line.Option("--save-typed", "FILE", "write it so instead with each value typed as the controls wrote it", &saveTyped);
+  FormOutputOptions saves;
+  AddFormOutputOptions(line, "then write the form file as its controls write themselves", &saves);
   OutputOptions options;
   line.Flag("--force", "replace a picture or form file that is read-only", &options.force);
   if (!line.Parse(args, out)) return kExitOk;
   // The output options are checked before the form is read, so that a bad
   // command line reads and writes nothing.
   const std::string given = PicturePath(output, "");
-  if (save && saveTyped) throw UsageError("--save and --save-typed write one file: give one");
-  const std::string savePath = save.value_or(saveTyped.value_or(""));
-  if (const std::string problem = OutputNameProblem(savePath); !savePath.empty() && !problem.empty())
-    throw UsageError(problem);
+  const FormOutput save = FormOutputOf(saves);
   const std::string source = *formPath == kStandardStream ? "standard input" : *formPath;
   std::ostringstream warnings;
-  const FormFile form = LoadForm(*formPath, warnings, FormReading::Saving(!savePath.empty()));
+  const FormFile form = LoadForm(*formPath, warnings, FormReading::Saving(!save.path.empty()));
   err << warnings.str();
   const int count = CountLines(warnings.str());
   if (strict && count > 0) RefuseWarnings(source, count);
   const std::string path = given.empty() ? DefaultPicturePath(form, *formPath) : given;
-  return RenderFormToPicture(form, source, path, design, strict, out, err, options, savePath,
-                             saveTyped ? FormSpelling::Typed : FormSpelling::Readable);
+  return RenderFormToPicture(form, source, path, design, strict, out, err, options, save.path, save.spelling);
 }
 
 }  // namespace sf::app

@@ -54,4 +54,23 @@ void WritePicture(const std::string& path, HBITMAP bitmap, std::ostream& out, co
   WritePicture(path, bitmap, out, OutputOptions{}, alpha);
 }
 
+void AddFormOutputOptions(CommandLine& line, std::string_view help, FormOutputOptions* given) {
+  line.Option("--save", "FILE",
+              std::string(help) +
+                  ", readably: enumeration members by name, colours as #RRGGBB or system:Name, and the schema's "
+                  "$schema (- writes it to standard output)",
+              &given->save);
+  line.Option("--save-typed", "FILE", "write it so instead with each value typed as the controls wrote it",
+              &given->saveTyped);
+}
+
+FormOutput FormOutputOf(const FormOutputOptions& given) {
+  if (given.save && given.saveTyped) throw UsageError("--save and --save-typed write one file: give one");
+  FormOutput save{given.save.value_or(given.saveTyped.value_or("")),
+                  given.saveTyped ? FormSpelling::Typed : FormSpelling::Readable};
+  if (const std::string problem = OutputNameProblem(save.path); !save.path.empty() && !problem.empty())
+    throw UsageError(problem);
+  return save;
+}
+
 }  // namespace sf::app
