@@ -142,10 +142,13 @@ TEST(ValueCodec, EachValueHasOneTextThatReadsBackAndIsShownWithItsNumber) {
 }
 
 TEST(ValueCodec, WhatDoesNotFitSaysWhatItIsNotAndWhatItMayHaveMeant) {
-  static const struct {
+  const std::string kColour =
+      "a colour (#RRGGBB, #RGB, a CSS colour name, system:Name, rgb(R, G, B), or the OLE_COLOR as 0x00BBGGRR or "
+      "&H00BBGGRR&)";
+  const struct {
     ValueSpelling spelling;
     const char* text;
-    const char* message;
+    std::string message;
   } cases[] = {
       {EnumOf("sfAppearance"), "sfaBevelInsett",
        "'sfaBevelInsett' is not an sfAppearance member (did you mean sfaBevelInset?)"},
@@ -153,20 +156,11 @@ TEST(ValueCodec, WhatDoesNotFitSaysWhatItIsNotAndWhatItMayHaveMeant) {
       {EnumOf("sfAutoSize"), "big",
        "'big' is not an sfAutoSize member (sfasNone, sfasPictureToControl, sfasControlToPicture) or a whole number"},
       {Of(Vt::OleColor), "system:ButonFace",
-       "'system:ButonFace' is not a colour (#RRGGBB, #RGB, a CSS colour name, system:Name, rgb(R, G, B), or the "
-       "OLE_COLOR as 0x00BBGGRR or &H00BBGGRR&) (did you mean system:ButtonFace?)"},
-      {Of(Vt::OleColor), "oragne",
-       "'oragne' is not a colour (#RRGGBB, #RGB, a CSS colour name, system:Name, rgb(R, G, B), or the OLE_COLOR as "
-       "0x00BBGGRR or &H00BBGGRR&) (did you mean orange?)"},
-      {Of(Vt::OleColor), "#GG0000",
-       "'#GG0000' is not a colour (#RRGGBB, #RGB, a CSS colour name, system:Name, rgb(R, G, B), or the OLE_COLOR as "
-       "0x00BBGGRR or &H00BBGGRR&)"},
-      {Of(Vt::OleColor), "rgb(256, 0, 0)",
-       "'rgb(256, 0, 0)' is not a colour (#RRGGBB, #RGB, a CSS colour name, system:Name, rgb(R, G, B), or the "
-       "OLE_COLOR as 0x00BBGGRR or &H00BBGGRR&)"},
-      {Of(Vt::OleColor), "0x123456789",
-       "'0x123456789' is not a colour (#RRGGBB, #RGB, a CSS colour name, system:Name, rgb(R, G, B), or the "
-       "OLE_COLOR as 0x00BBGGRR or &H00BBGGRR&)"},
+       "'system:ButonFace' is not " + kColour + " (did you mean system:ButtonFace?)"},
+      {Of(Vt::OleColor), "oragne", "'oragne' is not " + kColour + " (did you mean orange?)"},
+      {Of(Vt::OleColor), "#GG0000", "'#GG0000' is not " + kColour},
+      {Of(Vt::OleColor), "rgb(256, 0, 0)", "'rgb(256, 0, 0)' is not " + kColour},
+      {Of(Vt::OleColor), "0x123456789", "'0x123456789' is not " + kColour},
       {Of(Vt::Bool), "yes", "'yes' is not True or False (or -1 or 0)"},
       {Of(Vt::I2), "40000", "'40000' is not a whole number from -32768 to 32767"},
       {BackStyle(), "70000", "'70000' is not a whole number from -32768 to 32767"},
