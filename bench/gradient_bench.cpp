@@ -13,7 +13,7 @@
 #include "bench/limit_kernels.h"
 #include "gradient/gradient.h"
 #include "platform/base/numerics.h"
-#include "platform/gdi/paint_threads.h"
+#include "platform/gdi/gdi_testing.h"
 #include "platform/user/user_owners.h"
 
 namespace sf::bench {

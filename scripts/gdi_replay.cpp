@@ -13,6 +13,7 @@
 //   line X Y               LineTo
 //   ellipse L T R B        Ellipse
 //   rectangle L T R B      Rectangle
+//   patblt X Y W H         PatBlt of the brush (PATCOPY)
 //   fill L T R B RRGGBB    FillRect with a new brush of the colour
 //   dump NAME              prints "dump NAME W H" and one line per row: the
 //                          row's runs as RRGGBB*COUNT, separated by spaces
@@ -104,6 +105,8 @@ bool Replay(const char* line) {
     Ellipse(dc, a, b, c, d);
   } else if (call == "rectangle" && std::sscanf(line, "%*s %d %d %d %d", &a, &b, &c, &d) == 4) {
     Rectangle(dc, a, b, c, d);
+  } else if (call == "patblt" && std::sscanf(line, "%*s %d %d %d %d", &a, &b, &c, &d) == 4) {
+    PatBlt(dc, a, b, c, d, PATCOPY);
   } else if (call == "fill" && std::sscanf(line, "%*s %d %d %d %d %x", &a, &b, &c, &d, &rgb) == 5) {
     RECT box{a, b, c, d};
     HBRUSH fill = CreateSolidBrush(FromHex(rgb));

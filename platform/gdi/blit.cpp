@@ -38,8 +38,8 @@
 #include <vector>
 
 #include "platform/gdi/objects.h"
-#include "platform/gdi/raster.h"
-#include "platform/gdi/rop3.h"
+#include "platform/gdi/raster/raster.h"
+#include "platform/gdi/raster/rop3.h"
 
 namespace sf::gdi {
 
@@ -87,7 +87,7 @@ struct AxisMap {
 
 // An axis clipped by the destination alone: to its drawable run of columns
 // or rows (the bitmap, cut to the DC's clip rectangle).
-AxisMap ClippedAxis(Extent dst, Run dstRun) {
+AxisMap ClippedAxis(Extent dst, ClippedRun dstRun) {
   AxisMap map;
   const int64_t lo = std::max<int64_t>(dst.start, dstRun.begin);
   const int64_t hi = std::min<int64_t>(dst.start + dst.length, dstRun.end);
@@ -99,7 +99,7 @@ AxisMap ClippedAxis(Extent dst, Run dstRun) {
 }
 
 // An axis read one to one from srcStart on, clipped by both bitmaps.
-AxisMap ShiftedAxis(Extent dst, int64_t srcStart, Run dstRun, int32_t srcLimit) {
+AxisMap ShiftedAxis(Extent dst, int64_t srcStart, ClippedRun dstRun, int32_t srcLimit) {
   AxisMap map;
   map.offset = srcStart - dst.start;
   const int64_t lo = std::max({dst.start, int64_t{dstRun.begin}, -map.offset});
@@ -116,7 +116,7 @@ AxisMap ShiftedAxis(Extent dst, int64_t srcStart, Run dstRun, int32_t srcLimit) 
 // costs no more than the bitmap. The source index never decreases along
 // the run (never increases when mirrored), so the pixels whose source lies
 // inside the source bitmap form one unbroken run.
-AxisMap ScaledAxis(Extent dst, Extent src, bool mirror, Run dstRun, int32_t srcLimit) {
+AxisMap ScaledAxis(Extent dst, Extent src, bool mirror, ClippedRun dstRun, int32_t srcLimit) {
   AxisMap map;
   const int64_t lo = std::max<int64_t>(dst.start, dstRun.begin);
   const int64_t hi = std::min<int64_t>(dst.start + dst.length, dstRun.end);
@@ -132,7 +132,7 @@ AxisMap ScaledAxis(Extent dst, Extent src, bool mirror, Run dstRun, int32_t srcL
   return map;
 }
 
-AxisMap MapAxis(Extent dst, Extent src, bool mirror, Run dstRun, int32_t srcLimit) {
+AxisMap MapAxis(Extent dst, Extent src, bool mirror, ClippedRun dstRun, int32_t srcLimit) {
   if (dst.length == src.length && !mirror) return ShiftedAxis(dst, src.start, dstRun, srcLimit);
   return ScaledAxis(dst, src, mirror, dstRun, srcLimit);
 }
@@ -144,8 +144,8 @@ AxisMap MapAxis(Extent dst, Extent src, bool mirror, Run dstRun, int32_t srcLimi
 // Everything one blit needs, found once.
 struct Blit {
   Bitmap* dst = nullptr;
-  Run dstColumns;  // the destination's drawable box
-  Run dstRows;
+  ClippedRun dstColumns;  // the destination's drawable box
+  ClippedRun dstRows;
   const Bitmap* src = nullptr;  // null when the operation reads no source
   RopPlan plan;
   AxisMap xs;

@@ -238,6 +238,9 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
 // destination DC's clip rectangle limits what changes; the source DC's
 // does not limit what is read.
 BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop);
+// BitBlt without a source: the operations of the pattern (the DC's brush)
+// and the destination alone, PATCOPY filling the box with the brush.
+BOOL PatBlt(HDC hdc, int x, int y, int cx, int cy, DWORD rop);
 // Nearest-neighbour stretch (COLORONCOLOR) with the same rules; opposite
 // signs of the two widths or heights mirror the image. Equal sizes give
 // BitBlt's result; an empty source rectangle fails when the operation

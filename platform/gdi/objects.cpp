@@ -1,8 +1,8 @@
 // Creation, selection and deletion of GDI objects, and the DC's colour state.
 #include <cstring>
 
-#include "platform/gdi/batch.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/raster/batch.h"
 
 namespace sf::gdi {
 

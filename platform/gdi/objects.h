@@ -35,7 +35,7 @@ struct Ink {
 
 struct Bitmap;
 // Carries out the drawing calls held back for the bitmap, or forgets them
-// (batch.cpp).
+// (raster/batch.cpp).
 void CarryOutPending(Bitmap& bitmap);
 void DiscardPending(Bitmap& bitmap);
 
@@ -96,18 +96,13 @@ class PixelBlock {
   bool uncleared_ = false;
 };
 
-// For tests: how many blocks are kept for reuse now, and letting them all
-// go back to the system.
-size_t KeptPixelBlockCount();
-void ReleaseKeptPixelBlocks();
-
 // Pixel storage. Colour bitmaps keep one 32-bit word per pixel as GDI keeps
 // them, 0x00RRGGBB (blue in the low byte); the top byte is carried along but
 // never read as colour (icons keep their alpha there). Monochrome bitmaps keep
 // one bit per pixel, rows padded to 16 bits, most significant bit first;
 // 1 is white.
 //
-// Drawing calls on a bitmap may be held back in a batch (batch.h). Every
+// Drawing calls on a bitmap may be held back in a batch (raster/batch.h). Every
 // accessor of the pixels below first carries out whatever is held back, so
 // that nobody who reads or writes them can tell: the pixels are only ever
 // reached through these accessors.
@@ -341,6 +336,43 @@ Bitmap* ScreenFrame();
 inline Bitmap* SurfaceOf(const DeviceContext& dc) {
   if (dc.type == DcType::Screen && !dc.bitmap) return ScreenFrame();
   return FindBitmap(dc.bitmap);
+}
+
+// The DC a drawing call names, the bitmap it draws into and the box of that
+// bitmap it may change; all null (and the box empty) when the handle is not
+// a live DC, the bitmap alone null when the DC has no surface (a window DC
+// whose window has none).
+struct DrawTarget {
+  DeviceContext* dc = nullptr;
+  Bitmap* bitmap = nullptr;
+  Rect clip{};
+};
+
+// The box of bitmap that drawing through dc may change: the bitmap's bounds,
+// cut to the DC's clip rectangle when it has one.
+inline Rect DrawableBox(const DeviceContext& dc, const Bitmap& bitmap) {
+  const Rect bounds = bitmap.Bounds();
+  return dc.clip ? bounds.Intersect(*dc.clip) : bounds;
+}
+
+inline DrawTarget FindTarget(HDC hdc) {
+  DeviceContext* dc = FindDC(hdc);
+  if (!dc) return {};
+  Bitmap* bitmap = SurfaceOf(*dc);
+  return {dc, bitmap, bitmap ? DrawableBox(*dc, *bitmap) : Rect{}};
+}
+
+// The pen's colour as ink, or false for a null pen.
+inline bool PenInk(const DeviceContext& dc, Ink* ink) {
+  if (dc.penObject->style == PS_NULL) return false;
+  *ink = dc.penObject->ink;
+  return true;
+}
+// The brush's colour as ink, or false for a hollow brush.
+inline bool BrushInk(const DeviceContext& dc, Ink* ink) {
+  if (dc.brushObject->hollow) return false;
+  *ink = dc.brushObject->ink;
+  return true;
 }
 
 // New colour bitmaps for USER and the run time that set every pixel at

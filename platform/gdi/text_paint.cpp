@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "platform/gdi/font_face.h"
-#include "platform/gdi/raster.h"
+#include "platform/gdi/raster/raster.h"
 
 namespace sf::gdi {
 

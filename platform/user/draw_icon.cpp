@@ -1,6 +1,8 @@
 // DrawIcon: an icon at the standard icon size, through its AND mask and XOR
 // image, or blended by its alpha.
-#include "platform/gdi/raster.h"
+#include <algorithm>
+
+#include "platform/gdi/objects.h"
 #include "platform/user/user.h"
 
 namespace sf {
@@ -45,10 +47,15 @@ struct IconPlacement {
   int32_t drawnW, drawnH;  // the size it is drawn at
 };
 
-void DrawIconRow(Bitmap& bitmap, int32_t y, Run columns, const Icon& icon, const IconPlacement& at) {
+// The columns [left, right) of the icon's box inside the clip.
+struct Columns {
+  int32_t left, right;
+};
+
+void DrawIconRow(Bitmap& bitmap, int32_t y, Columns columns, const Icon& icon, const IconPlacement& at) {
   const int32_t sy = SourceIndex(y - at.y, at.drawnH, icon.height);
   const size_t rowStart = static_cast<size_t>(sy) * static_cast<size_t>(icon.width);
-  for (int32_t x = columns.begin; x < columns.end; ++x) {
+  for (int32_t x = columns.left; x < columns.right; ++x) {
     const size_t i = rowStart + static_cast<size_t>(SourceIndex(x - at.x, at.drawnW, icon.width));
     if (bitmap.IsMono()) {
       const uint32_t dst = bitmap.MonoBit(x, y) ? 0x00FFFFFF : 0;
@@ -71,10 +78,13 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON handle) {
   const IconPlacement at{x, y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
   Bitmap& bitmap = *target.bitmap;
   const Rect& clip = target.clip;
-  const Run columns = ClipRun(int64_t{x}, int64_t{x} + at.drawnW, clip.left, clip.right);
-  const Run rows = ClipRun(int64_t{y}, int64_t{y} + at.drawnH, clip.top, clip.bottom);
-  if (columns.IsEmpty() || rows.IsEmpty()) return 1;
-  for (int32_t row = rows.begin; row < rows.end; ++row) DrawIconRow(bitmap, row, columns, *icon, at);
+  // The box's far sides may lie beyond 32 bits; the clip's do not.
+  const Columns columns{std::max(x, clip.left),
+                        static_cast<int32_t>(std::min<int64_t>(int64_t{x} + at.drawnW, clip.right))};
+  const int32_t top = std::max(y, clip.top);
+  const auto bottom = static_cast<int32_t>(std::min<int64_t>(int64_t{y} + at.drawnH, clip.bottom));
+  if (columns.right <= columns.left || bottom <= top) return 1;
+  for (int32_t row = top; row < bottom; ++row) DrawIconRow(bitmap, row, columns, *icon, at);
   return 1;
 }
 

@@ -11,8 +11,9 @@
 //                                     OUT/gradients/<case>.png
 //
 // The gradients' calls are recorded from sheenframe gradient itself: the
-// command runs here with every drawing call it makes written down, so the
-// reference program draws exactly the call sequence of the command.
+// command runs here with every drawing call it makes written down as it
+// makes it, before GDI resolves it, so the reference program draws exactly
+// the call sequence of the command.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/batch.h"
+#include "platform/gdi/gdi_testing.h"
 #include "tests/app/host_test_support.h"
 #include "tests/platform/gdi/gdi_reference.h"
 
@@ -222,45 +223,65 @@ std::vector<GradientCase> GradientCases() {
 }
 
 // Writes every drawing call of the program as the replay program's lines,
-// a pen or brush line only when it changes.
+// exactly as the program made it (before GDI resolves it: a narrow ellipse
+// stays an ellipse, an empty box stays), so that the reference GDI is given
+// the same calls and the references hold GDI's own rules to it too. A pen
+// or brush line comes only when the DC's pen or brush changes.
 class CallRecorder {
  public:
-  explicit CallRecorder(Calls* calls) : calls_(calls) { gdi::ObserveDrawing(&Observe, this); }
-  ~CallRecorder() { gdi::ObserveDrawing(nullptr, nullptr); }
+  CallRecorder(Calls* calls, SIZE canvas) : calls_(calls), canvas_(canvas) { gdi::ObserveCalls(&Observe, this); }
+  ~CallRecorder() { gdi::ObserveCalls(nullptr, nullptr); }
   CallRecorder(const CallRecorder&) = delete;
   CallRecorder& operator=(const CallRecorder&) = delete;
 
  private:
-  static void Observe(void* self, const gdi::Bitmap& bitmap, const gdi::DrawCall& call) {
-    static_cast<CallRecorder*>(self)->Record(bitmap, call);
+  static void Observe(void* self, const gdi::ObservedCall& call, const gdi::ObservedState& state) {
+    static_cast<CallRecorder*>(self)->Record(call, state);
   }
 
   void Use(std::string* current, const std::string& line) {
     if (*current != line) calls_->push_back(*current = line);
   }
+  // A colour in the replay's words, RRGGBB.
+  static std::string Hex(COLORREF c) {
+    return test::Hex(uint32_t{c.Red()} << 16 | uint32_t{c.Green()} << 8 | c.Blue());
+  }
+  void UsePen(const gdi::ObservedState& state) { Use(&pen_, state.hasPen ? "pen " + Hex(state.pen) : "pen null"); }
+  void UseBrush(const gdi::ObservedState& state) {
+    Use(&brush_, state.hasBrush ? "brush " + Hex(state.brush) : "brush null");
+  }
 
-  void Record(const gdi::Bitmap& bitmap, const gdi::DrawCall& call) {
-    const Rect whole = bitmap.Bounds();
-    if (const auto* line = std::get_if<gdi::LineCall>(&call)) {
-      if (!(line->clip == whole)) throw std::runtime_error("a clipped line: the replay cannot clip");
-      Use(&pen_, "pen " + Hex(line->ink.pixel));
-      calls_->push_back("move " + std::to_string(line->x0) + " " + std::to_string(line->y0));
-      calls_->push_back("line " + std::to_string(line->x1) + " " + std::to_string(line->y1));
-    } else if (const auto* shape = std::get_if<gdi::ShapeCall>(&call)) {
-      if (!(shape->clip == whole)) throw std::runtime_error("a clipped shape: the replay cannot clip");
-      Use(&pen_, shape->hasPen ? "pen " + Hex(shape->pen.pixel) : "pen null");
-      Use(&brush_, shape->hasBrush ? "brush " + Hex(shape->brush.pixel) : "brush null");
-      calls_->push_back(Box(shape->kind == gdi::ShapeKind::Ellipse ? "ellipse" : "rectangle", shape->left, shape->top,
-                            shape->right, shape->bottom));
-    } else if (const auto* fill = std::get_if<gdi::FillCall>(&call)) {
-      calls_->push_back("fill " + std::to_string(fill->left) + " " + std::to_string(fill->top) + " " +
-                        std::to_string(fill->right) + " " + std::to_string(fill->bottom) + " " + Hex(fill->ink.pixel));
-    } else {
-      throw std::runtime_error("a drawing call the replay has no word for");
+  void Record(const gdi::ObservedCall& call, const gdi::ObservedState& state) {
+    if (!(state.surface == canvas_)) throw std::runtime_error("a call on another bitmap than the canvas");
+    if (state.clipped) throw std::runtime_error("a clipped call: the replay cannot clip");
+    const int32_t* a = call.args;
+    switch (call.kind) {
+      case gdi::CallKind::MoveTo:
+        calls_->push_back("move " + std::to_string(a[0]) + " " + std::to_string(a[1]));
+        return;
+      case gdi::CallKind::LineTo:
+        UsePen(state);
+        calls_->push_back("line " + std::to_string(a[0]) + " " + std::to_string(a[1]));
+        return;
+      case gdi::CallKind::Rectangle:
+      case gdi::CallKind::Ellipse:
+        UsePen(state);
+        UseBrush(state);
+        calls_->push_back(Box(call.kind == gdi::CallKind::Ellipse ? "ellipse" : "rectangle", a[0], a[1], a[2], a[3]));
+        return;
+      case gdi::CallKind::PatBlt:
+        if (call.rop != PATCOPY) break;
+        UseBrush(state);
+        calls_->push_back("patblt " + std::to_string(a[0]) + " " + std::to_string(a[1]) + " " + std::to_string(a[2]) +
+                          " " + std::to_string(a[3]));
+        return;
+      case gdi::CallKind::SetPixel: break;
     }
+    throw std::runtime_error("a drawing call the replay has no word for");
   }
 
   Calls* calls_;
+  SIZE canvas_;
   std::string pen_, brush_;
 };
 
@@ -277,7 +298,7 @@ Case RecordGradient(const GradientCase& c, const std::filesystem::path& scratch)
     if (c.options[i] == "--size") std::sscanf(c.options[i + 1].c_str(), "%dx%d", &w, &h);
   Case recorded{c.name, {Canvas(w, h)}};
   {
-    const CallRecorder recorder(&recorded.calls);
+    const CallRecorder recorder(&recorded.calls, SIZE{w, h});
     const app::HostResult run = app::RunHostCommand(GradientArguments(c, (scratch / (c.name + ".png")).string()));
     if (run.status != 0) throw std::runtime_error("sheenframe gradient failed for " + c.name + ": " + run.err);
   }

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "gradient/rasterizer.h"
-#include "platform/gdi/batch.h"
-#include "platform/gdi/paint_threads.h"
+#include "platform/gdi/gdi_testing.h"
 #include "tests/platform/gdi/canvas.h"
 
 namespace sf {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/batch.h"
+#include "platform/gdi/gdi_testing.h"
 #include "tests/panel/panel_fixture.h"
 
 namespace sf::test {

@@ -168,6 +168,8 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWOR
   return ::BitBlt(N(dst), x, y, cx, cy, N(src), x1, y1, rop);
 }
 
+BOOL PatBlt(HDC hdc, int x, int y, int cx, int cy, DWORD rop) { return ::PatBlt(N(hdc), x, y, cx, cy, rop); }
+
 // The platform's stretches are nearest-neighbour: each destination pixel
 // takes one source pixel, as the COLORONCOLOR mode does.
 BOOL StretchBlt(HDC dst, int xDst, int yDst, int wDst, int hDst, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,

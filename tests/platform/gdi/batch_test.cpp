@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/batch.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/paint_threads.h"
+#include "platform/gdi/gdi_testing.h"
 #include "platform/user/user.h"
 #include "tests/platform/gdi/canvas.h"
 

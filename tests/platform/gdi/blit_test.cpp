@@ -15,7 +15,6 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/objects.h"
-#include "platform/gdi/rop3.h"
 #include "tests/platform/gdi/canvas.h"
 #include "tests/support/pixel_assert.h"
 
@@ -28,6 +27,15 @@ constexpr Rgb kBlue{0xFF0000};
 constexpr Rgb kWhite{0xFFFFFF};
 constexpr Rgb kBlack{0x000000};
 constexpr Rgb kMagenta{0xFF00FF};
+
+// The truth table of an operation code (bits 16..23), and whether its
+// result changes with the source bit for some pattern and destination bits.
+constexpr uint8_t OperationIndex(DWORD rop) { return static_cast<uint8_t>(rop >> 16); }
+constexpr bool ReadsSource(uint8_t table) {
+  for (int i = 0; i < 8; ++i)
+    if (((table >> i) & 1) != ((table >> (i ^ 2)) & 1)) return true;
+  return false;
+}
 
 // ---------------------------------------------------------------------------
 // A bitmap's content as one word per pixel: the stored word of a colour
@@ -286,7 +294,7 @@ TEST(BitBlt, ConversionsHoldAtEveryBitOffset) {
       const int width = 70 - std::max(x, x1) - static_cast<int>(rng() % 8);
       ASSERT_TRUE(BitBlt(dst.dc(), x, 0, width, 2, src.dc(), x1, 0, SRCCOPY));
       const Image expected = ReferenceBlit(dstImage, &srcImage, BitBltMap(x, 0, width, 2, x1, 0),
-                                           OperandsFor(gdi::RopIndex(SRCCOPY), st, fmt.dstMono));
+                                           OperandsFor(OperationIndex(SRCCOPY), st, fmt.dstMono));
       ASSERT_EQ(Read(dst), expected) << fmt.name << ", from column " << x1 << " to column " << x;
     }
   }
@@ -351,7 +359,7 @@ TEST(BitBlt, EveryOperationMatchesTruthTableReference) {
       const auto brush = Apply(st, src, dst);
       const auto index = static_cast<uint8_t>(rop);
       ASSERT_TRUE(BitBlt(dst.dc(), x, y, cx, cy, src.dc(), x1, y1, static_cast<DWORD>(rop) << 16));
-      const Image expected = ReferenceBlit(dstImage, gdi::RopUsesSource(index) ? &srcImage : nullptr,
+      const Image expected = ReferenceBlit(dstImage, ReadsSource(index) ? &srcImage : nullptr,
                                            BitBltMap(x, y, cx, cy, x1, y1), OperandsFor(index, st, fmt.dstMono));
       ASSERT_EQ(Read(dst), expected) << fmt.name << ", operation 0x" << std::hex << rop << std::dec << ", seed " << seed
                                      << "; " << SaveTestPicture(dst.dc(), "rop_" + std::to_string(seed));
@@ -429,10 +437,10 @@ TEST(StretchBlt, MatchesNearestNeighbourReference) {
     Write(dst, dstImage);
     const auto brush = Apply(st, src, dst);
     ASSERT_TRUE(StretchBlt(dst.dc(), xd, yd, wd, hd, src.dc(), xs, ys, ws, hs, rop));
-    const uint8_t index = gdi::RopIndex(rop);
+    const uint8_t index = OperationIndex(rop);
     const Image expected =
-        ReferenceBlit(dstImage, gdi::RopUsesSource(index) ? &srcImage : nullptr,
-                      StretchMap(xd, yd, wd, hd, xs, ys, ws, hs), OperandsFor(index, st, fmt.dstMono));
+        ReferenceBlit(dstImage, ReadsSource(index) ? &srcImage : nullptr, StretchMap(xd, yd, wd, hd, xs, ys, ws, hs),
+                      OperandsFor(index, st, fmt.dstMono));
     ASSERT_EQ(Read(dst), expected) << fmt.name << ", seed " << seed;
   }
 }
@@ -507,9 +515,9 @@ TEST(BitBlt, ClipsToBothBitmapsAtEveryEdge) {
         const DcState st{Rgb{0x123456}, false, kWhite, kWhite, kBlack};
         const auto brush = Apply(st, src, dst);
         ASSERT_TRUE(BitBlt(dst.dc(), c.x, c.y, c.cx, c.cy, src.dc(), c.x1, c.y1, rop));
-        const uint8_t index = gdi::RopIndex(rop);
+        const uint8_t index = OperationIndex(rop);
         const Image expected =
-            ReferenceBlit(dstImage, gdi::RopUsesSource(index) ? &srcImage : nullptr,
+            ReferenceBlit(dstImage, ReadsSource(index) ? &srcImage : nullptr,
                           BitBltMap(c.x, c.y, c.cx, c.cy, c.x1, c.y1), OperandsFor(index, st, fmt.dstMono));
         EXPECT_EQ(Read(dst), expected) << fmt.name << ", " << c.name << ", rop 0x" << std::hex << rop;
       }
@@ -530,7 +538,7 @@ TEST(BitBlt, OverlappingBlitsWithinOneBitmapReadTheOriginal) {
           Canvas canvas(20, 8, fmt.dstMono ? 1 : 32);
           Write(canvas, original);
           ASSERT_TRUE(BitBlt(canvas.dc(), 3 + dx, 2 + dy, 13, 5, canvas.dc(), 3, 2, rop));
-          const uint8_t index = gdi::RopIndex(rop);
+          const uint8_t index = OperationIndex(rop);
           const Image expected = ReferenceBlit(original, &original, BitBltMap(3 + dx, 2 + dy, 13, 5, 3, 2),
                                                OperandsFor(index, DcState{}, fmt.dstMono));
           EXPECT_EQ(Read(canvas), expected)
@@ -548,7 +556,7 @@ TEST(StretchBlt, OverlappingMirrorWithinOneBitmapReadsTheOriginal) {
   Write(canvas, original);
   ASSERT_TRUE(StretchBlt(canvas.dc(), 9, 0, -9, 6, canvas.dc(), 0, 0, 9, 6, SRCCOPY));
   EXPECT_EQ(Read(canvas), ReferenceBlit(original, &original, StretchMap(9, 0, -9, 6, 0, 0, 9, 6),
-                                        OperandsFor(gdi::RopIndex(SRCCOPY), DcState{}, false)));
+                                        OperandsFor(OperationIndex(SRCCOPY), DcState{}, false)));
 }
 
 // Calls that cannot find both ends fail with 0 and leave the destination as

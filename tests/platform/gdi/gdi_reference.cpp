@@ -192,6 +192,9 @@ void Replay::Call(const std::string& line) {
   } else if (call == "ellipse" || call == "rectangle") {
     numbers(4);
     (call == "ellipse" ? Ellipse : Rectangle)(canvas_.dc(), a, b, c, d);
+  } else if (call == "patblt") {
+    numbers(4);
+    PatBlt(canvas_.dc(), a, b, c, d, PATCOPY);
   } else if (call == "fill") {
     numbers(4);
     if (!(in >> what)) throw std::invalid_argument("a fill with no colour: " + line);

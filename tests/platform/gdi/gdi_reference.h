@@ -12,6 +12,7 @@
 //   brush RRGGBB | brush null
 //   move X Y, line X Y       MoveToEx, LineTo
 //   ellipse L T R B, rectangle L T R B
+//   patblt X Y W H           PatBlt of the brush (PATCOPY)
 //   fill L T R B RRGGBB      FillRect with a brush of that colour
 //
 // and the pixels the calls left on the canvas.

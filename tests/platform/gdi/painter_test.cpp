@@ -2,19 +2,17 @@
 // ellipse drawn with a hollow brush passes over the rows whose inside covers
 // the whole clip, and must leave exactly the outline that the same ellipse
 // drawn with a solid brush shows, at random boxes (many far larger than the
-// bitmap), clips and band heights; and the painting loop's walk over an
-// ellipse's rows, which steps from row to row in runs, gives the rows that
-// each row's own test gives; and the rings of five ellipses that elliptical
-// gradients draw, painted together as the union of their outlines, leave
-// what the five ellipses drawn one by one leave.
+// bitmap), clips and band heights; and the rings of five ellipses that
+// elliptical gradients draw, painted together as the union of their
+// outlines, leave what the five ellipses drawn one by one leave. (The walk
+// over an ellipse's rows is tested in raster/ellipse_rows_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
 
-#include "platform/gdi/batch.h"
-#include "platform/gdi/ellipse_rows.h"
+#include "platform/gdi/gdi_testing.h"
 #include "tests/platform/gdi/canvas.h"
 
 namespace sf::test {
@@ -57,32 +55,6 @@ TEST(EllipsePainter, AHollowEllipseLeavesTheOutlineOfASolidOne) {
       const uint32_t expected = solid[i] == kPen.value ? kPen.value : kPaper.value;
       ASSERT_EQ(hollow[i], expected) << "case " << n << ", pixel (" << i % 61 << ", " << i / 61 << ") of the box ("
                                      << c.left << ", " << c.top << ", " << c.right << ", " << c.bottom << ")";
-    }
-  }
-}
-
-TEST(EllipseRows, TheWalkGivesEachRowAsItsOwnTestDoes) {
-  std::mt19937 rng(11);
-  auto pick = [&rng](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng); };
-  for (int n = 0; n < 3000; ++n) {
-    // Small, flat, tall and large boxes, both parities of each side.
-    const int64_t w = pick(3, n % 4 == 0 ? 12 : (n % 4 == 1 ? 300 : 5000));
-    const int64_t h = pick(3, n % 4 == 2 ? 12 : (n % 4 == 3 ? 300 : 5000));
-    const gdi::ShapeBox box{pick(-100, 100), pick(-100, 100), 0, 0};
-    const gdi::ShapeBox shape{box.left, box.top, box.left + w, box.top + h};
-    gdi::EllipseRows<uint64_t> walked(shape);
-    const gdi::EllipseRows<uint64_t> plain(shape);
-    // From anywhere above, in or below the box, in pieces of any length.
-    int64_t y = shape.top + pick(-3, h + 2);
-    walked.Seek(y);
-    auto cursor = walked.Save();
-    for (int piece = 0; piece < 4; ++piece) {
-      const int64_t count = pick(0, h + 4);
-      walked.ForNextInset(cursor, count, [&](int64_t inset) {
-        ASSERT_EQ(inset, walked.InsetOf(plain.Row(y)))
-            << "box " << w << " x " << h << " (case " << n << "), row " << y - shape.top;
-        ++y;
-      });
     }
   }
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/batch.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_owners.h"
+#include "platform/gdi/gdi_testing.h"
 #include "platform/gdi/objects.h"
 #include "platform/user/user.h"
 

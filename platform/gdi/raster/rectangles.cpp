@@ -23,7 +23,7 @@
 // colour, so the order of the copies does not matter.
 #include <algorithm>
 
-#include "platform/gdi/painters.h"
+#include "platform/gdi/raster/painters.h"
 
 namespace sf::gdi {
 
@@ -65,11 +65,11 @@ void RectRunPainter::PaintRow(uint32_t* row, int32_t y) const {
   const int64_t d = std::min(y - first.top, first.bottom - 1 - y);
   const int64_t ends = std::min(d, n);
   // The left ends in order, the right ones mirrored.
-  const Run left = ClipRun(first.left, first.left + ends, low, high);
+  const ClippedRun left = ClipRun(first.left, first.left + ends, low, high);
   for (int32_t x = left.begin; x < left.end; ++x) row[x] = pens[static_cast<size_t>(x - first.left)];
-  const Run right = ClipRun(first.right - ends, first.right, low, high);
+  const ClippedRun right = ClipRun(first.right - ends, first.right, low, high);
   for (int32_t x = right.begin; x < right.end; ++x) row[x] = pens[static_cast<size_t>(first.right - 1 - x)];
-  const Span middle{first.left + ends, first.right - ends};
+  const WideSpan middle{first.left + ends, first.right - ends};
   if (d < n) {
     FillSpan(row, middle, low, high, pens[static_cast<size_t>(d)]);
   } else if (first.hasBrush) {

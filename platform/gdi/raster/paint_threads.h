@@ -1,5 +1,5 @@
-// The threads that paint the bands of a large batch (internal to
-// platform/gdi).
+// The threads that paint the bands of a large batch (GDI's raster back
+// end).
 //
 // Every call into GDI comes from one thread, as the platform's rules have
 // it. Only the painting of a held-back batch, inside its flush, may spread
@@ -13,11 +13,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace sf::gdi {
+#include "platform/gdi/gdi_testing.h"
 
-// The most threads a flush uses: beyond this, measured on large gradients,
-// more threads add nothing but their start.
-inline constexpr int kMostPaintThreads = 8;
+namespace sf::gdi {
 
 // How many threads a flush may use: SHEENFRAME_THREADS (a whole number
 // from 1, which paints on the calling thread alone as before, to
@@ -29,10 +27,8 @@ int PaintThreadCount();
 // must not throw.
 void RunOnPaintThreads(int count, const std::function<void(int)>& job);
 
-// For tests and benchmarks: the count to use instead of the environment's
-// (0 goes back to it), and the least work (pixels of rows that calls
-// reach) that makes a batch worth a second thread (0 for the default).
-void SetPaintThreads(int count, int64_t leastWork = 0);
+// The least work that makes a batch worth a second thread
+// (SetPaintThreads, gdi_testing.h, may change it).
 int64_t LeastParallelWork();
 
 }  // namespace sf::gdi

@@ -14,8 +14,8 @@
 #include <memory>
 #include <variant>
 
-#include "platform/gdi/batch.h"
-#include "platform/gdi/ellipse_rows.h"
+#include "platform/gdi/raster/batch.h"
+#include "platform/gdi/raster/ellipse_rows.h"
 
 namespace sf::gdi {
 
@@ -35,15 +35,15 @@ struct LineWalk {
 class LinePainter {
  public:
   explicit LinePainter(const LineCall& call);
-  Run Rows() const { return rows_; }
+  ClippedRun Rows() const { return rows_; }
   void Paint(Bitmap& bitmap, int32_t top, int32_t bottom);
 
  private:
   Ink ink_;
-  Run rows_;
+  ClippedRun rows_;
   // A horizontal or vertical line sets these columns in each of its rows.
   bool straight_ = false;
-  Run columns_;
+  ClippedRun columns_;
   LineWalk walk_;
 };
 
@@ -51,11 +51,11 @@ class LinePainter {
 class LineRunPainter {
  public:
   explicit LineRunPainter(const LineRunCall& call);
-  Run Rows() const { return rows_; }
+  ClippedRun Rows() const { return rows_; }
   void Paint(Bitmap& bitmap, int32_t top, int32_t bottom) const;
 
  private:
-  const Run* FirstLineAt(int64_t y) const;
+  const ClippedRun* FirstLineAt(int64_t y) const;
   // Lines that step along the row, and lines that step down (or up) it.
   void PaintAcross(uint32_t* row, int32_t y) const;
   void PaintDown(uint32_t* row, int32_t y) const;
@@ -67,37 +67,37 @@ class LineRunPainter {
   int dx_, dy_;
   Rect clip_;
   LineRows first_;
-  Run rows_;
+  ClippedRun rows_;
   // The columns every row shows, for vertical lines stepped along the row.
-  Run sameRows_;
+  ClippedRun sameRows_;
 };
 
 // Rectangle (rectangles.cpp).
 class RectanglePainter {
  public:
   explicit RectanglePainter(const ShapeCall& call);
-  Run Rows() const { return rows_; }
+  ClippedRun Rows() const { return rows_; }
   void Paint(Bitmap& bitmap, int32_t top, int32_t bottom) const;
 
  private:
   void PaintRow(Bitmap& bitmap, int32_t y) const;
 
   ShapeCall call_;
-  Run rows_;
+  ClippedRun rows_;
 };
 
 // Rectangles each one pixel inside the one before (rectangles.cpp).
 class RectRunPainter {
  public:
   explicit RectRunPainter(const RectRunCall& call);
-  Run Rows() const { return rows_; }
+  ClippedRun Rows() const { return rows_; }
   void Paint(Bitmap& bitmap, int32_t top, int32_t bottom) const;
 
  private:
   void PaintRow(uint32_t* row, int32_t y) const;
 
   const RectRunCall* call_;
-  Run rows_;
+  ClippedRun rows_;
 };
 
 // Ellipse (shapes.cpp). Each row's outline depends on the rows above and
@@ -109,7 +109,7 @@ class EllipsePainter {
   using RowSource = std::variant<EllipseRows<uint64_t>, EllipseRows<UInt128>>;
 
   explicit EllipsePainter(const ShapeCall& call);
-  Run Rows() const { return rows_; }
+  ClippedRun Rows() const { return rows_; }
   void Paint(Bitmap& bitmap, int32_t top, int32_t bottom);
 
  private:
@@ -121,10 +121,10 @@ class EllipsePainter {
   void WalkColourRows(Ellipse& e, uint32_t* row, int32_t width, int32_t top, int32_t bottom);
 
   ShapeCall call_;
-  Run rows_;
+  ClippedRun rows_;
   RowSource ellipse_;
   // These rows show nothing.
-  Span hidden_;
+  WideSpan hidden_;
   // Rows stateRow_ - 1, stateRow_ and stateRow_ + 1 by their insets
   // (EllipseRows::ForNextInset), the ellipse's next row being stateRow_ + 2.
   int64_t stateRow_ = INT64_MIN;
@@ -144,14 +144,14 @@ class RingPainter {
   RingPainter(RingPainter&&) noexcept;
   RingPainter& operator=(RingPainter&&) noexcept;
   ~RingPainter();
-  Run Rows() const { return rows_; }
+  ClippedRun Rows() const { return rows_; }
   void Paint(Bitmap& bitmap, int32_t top, int32_t bottom);
 
  private:
   struct Walk;  // the ellipses' rows, large, kept out of the painter
   void PaintStretch(Bitmap& bitmap, int32_t top, int32_t bottom);
 
-  Run rows_;
+  ClippedRun rows_;
   std::unique_ptr<Walk> walk_;
 };
 

@@ -1,5 +1,5 @@
-// Span and clipping helpers shared by the drawing routines (internal to
-// platform/gdi).
+// The runs and fill routines that every painter of GDI's raster back end
+// ends in, and the calls it paints.
 //
 // Every primitive reduces its shape to horizontal and vertical runs of one
 // solid colour, clips each run once to the box it may draw in (the bitmap,
@@ -22,52 +22,15 @@ namespace sf::gdi {
 __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
 
-// The DC a drawing call names, the bitmap it draws into and the box of that
-// bitmap it may change; all null (and the box empty) when the handle is not
-// a live DC, the bitmap alone null when the DC has no surface (a window DC
-// whose window has none).
-struct DrawTarget {
-  DeviceContext* dc = nullptr;
-  Bitmap* bitmap = nullptr;
-  Rect clip{};
-};
-
-// The box of bitmap that drawing through dc may change: the bitmap's bounds,
-// cut to the DC's clip rectangle when it has one.
-inline Rect DrawableBox(const DeviceContext& dc, const Bitmap& bitmap) {
-  const Rect bounds = bitmap.Bounds();
-  return dc.clip ? bounds.Intersect(*dc.clip) : bounds;
-}
-
-inline DrawTarget FindTarget(HDC hdc) {
-  DeviceContext* dc = FindDC(hdc);
-  if (!dc) return {};
-  Bitmap* bitmap = SurfaceOf(*dc);
-  return {dc, bitmap, bitmap ? DrawableBox(*dc, *bitmap) : Rect{}};
-}
-
-// The pen's colour as ink, or false for a null pen.
-inline bool PenInk(const DeviceContext& dc, Ink* ink) {
-  if (dc.penObject->style == PS_NULL) return false;
-  *ink = dc.penObject->ink;
-  return true;
-}
-// The brush's colour as ink, or false for a hollow brush.
-inline bool BrushInk(const DeviceContext& dc, Ink* ink) {
-  if (dc.brushObject->hollow) return false;
-  *ink = dc.brushObject->ink;
-  return true;
-}
-
 // A half-open run [begin, end) of 32-bit coordinates after clipping.
-struct Run {
+struct ClippedRun {
   int32_t begin = 0;
   int32_t end = 0;
   constexpr bool IsEmpty() const { return end <= begin; }
 };
 
 // A half-open run [begin, end) of 64-bit coordinates, before clipping.
-struct Span {
+struct WideSpan {
   int64_t begin = 0;
   int64_t end = 0;
   constexpr bool IsEmpty() const { return end <= begin; }
@@ -75,7 +38,7 @@ struct Span {
 
 // [begin, end) intersected with [low, high). Works for any 64-bit bounds, so
 // callers can pass coordinates computed from far-away shapes unchecked.
-constexpr Run ClipRun(int64_t begin, int64_t end, int32_t low, int32_t high) {
+constexpr ClippedRun ClipRun(int64_t begin, int64_t end, int32_t low, int32_t high) {
   const int64_t b = std::max<int64_t>(begin, low);
   const int64_t e = std::min<int64_t>(end, high);
   if (e <= b) return {};
@@ -91,7 +54,7 @@ void FillPixels(uint32_t* p, size_t n, uint32_t pixel);
 // stores (to the first, the last and the one or two middle pixels, which
 // cover runs of one to four), up to sixteen two or four stores of four
 // pixels from either end, which overlap inside the run.
-inline void FillSpan(uint32_t* row, const Span& span, int32_t low, int32_t high, uint32_t pixel) {
+inline void FillSpan(uint32_t* row, const WideSpan& span, int32_t low, int32_t high, uint32_t pixel) {
   const int64_t b = std::max<int64_t>(span.begin, low);
   const int64_t n = std::min<int64_t>(span.end, high) - b;
   if (n <= 0) return;
@@ -136,7 +99,7 @@ void FillBoxClipped(Bitmap& bitmap, const Rect& clip, int64_t left, int64_t top,
 // each other without a gap.
 struct LineRows {
   int64_t firstRow = 0;
-  std::vector<Run> runs;
+  std::vector<ClippedRun> runs;
 };
 
 // The pixels of the same line that lie inside clip, row by row; the clip may

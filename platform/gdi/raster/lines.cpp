@@ -1,4 +1,4 @@
-// MoveToEx and LineTo: one-pixel cosmetic lines.
+// The painter of one-pixel cosmetic lines (LineTo).
 //
 // Which pixels a line sets. Let the line run from (x0, y0) to (x1, y1), and
 // call the axis along which it is longer its major axis (x when the two
@@ -43,8 +43,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/gdi/batch.h"
-#include "platform/gdi/painters.h"
+#include "platform/gdi/raster/painters.h"
 
 namespace sf::gdi {
 
@@ -130,7 +129,7 @@ class RunCursor {
         minorY_(xMajor ? dy : 0),
         rows_(rows) {}
   void Put() {
-    std::vector<Run>& runs = rows_->runs;
+    std::vector<ClippedRun>& runs = rows_->runs;
     if (runs.empty() || y_ != lastRow_) {
       runs.push_back({static_cast<int32_t>(x_), static_cast<int32_t>(x_ + 1)});
       lastRow_ = y_;
@@ -395,27 +394,3 @@ void CollectLineRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Rect&
 }
 
 }  // namespace sf::gdi
-
-namespace sf {
-
-using namespace gdi;
-
-BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous) {
-  DeviceContext* dc = FindDC(hdc);
-  if (!dc) return 0;
-  if (previous) *previous = dc->position;
-  dc->position = Point{x, y};
-  return 1;
-}
-
-BOOL LineTo(HDC hdc, int x, int y) {
-  const DrawTarget target = FindTarget(hdc);
-  if (!target.dc) return 0;
-  const Point from = target.dc->position;
-  target.dc->position = Point{x, y};
-  Ink ink;
-  if (target.bitmap && PenInk(*target.dc, &ink)) Draw(*target.bitmap, LineCall{from.x, from.y, x, y, ink, target.clip});
-  return 1;
-}
-
-}  // namespace sf

@@ -1,4 +1,4 @@
-#include "platform/gdi/paint_threads.h"
+#include "platform/gdi/raster/paint_threads.h"
 
 #include <algorithm>
 #include <charconv>

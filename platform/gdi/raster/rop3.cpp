@@ -1,5 +1,5 @@
 // The row loops of the ternary raster operations.
-#include "platform/gdi/rop3.h"
+#include "platform/gdi/raster/rop3.h"
 
 #include <algorithm>
 #include <array>

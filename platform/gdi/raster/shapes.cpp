@@ -1,38 +1,25 @@
-// Rectangle and Ellipse: a box outlined by the pen on its inside and filled
-// with the brush.
-//
-// Both take the box left <= x < right, top <= y < bottom, its corners given
-// in either order. A box with no width or no height draws nothing. A
-// rectangle's outline is its outermost ring of pixels, its fill the rest; a
-// box one pixel wide or high is all outline, so it becomes a line of the
-// pen, except that a single pixel is an outline of no length and draws
-// nothing. A null pen leaves the outline out and also shrinks a rectangle by
-// its right column and bottom row, so that the fill alone covers what the
-// outline would have bounded on those sides; a hollow brush leaves the
-// inside untouched.
+// The painters of ellipses and of the rings of five ellipses that
+// elliptical gradients draw.
 //
 // An ellipse owns the pixels of each row that ellipse_rows.h describes; its
 // outline is those with a 4-neighbour outside the ellipse, the rest is the
-// fill, and with a null pen the fill covers all of them (the box does not
-// shrink). A box two pixels wide or high or less is drawn as the rectangle.
-// Both are painted band by band (painters.h): a rectangle row by row in
-// rectangles.cpp, an ellipse here.
+// fill, and with a null pen the fill covers all of them. What boxes reach
+// the painter, and which are drawn as rectangles instead, is decided where
+// the call comes in (platform/gdi/drawing.cpp). Both shapes are painted band
+// by band (painters.h): a rectangle row by row in rectangles.cpp, an
+// ellipse here.
 #include <algorithm>
 #include <array>
 #include <climits>
 
-#include "platform/gdi/batch.h"
-#include "platform/gdi/painters.h"
+#include "platform/gdi/raster/batch.h"
+#include "platform/gdi/raster/painters.h"
 
 namespace sf::gdi {
 
 namespace {
 
-ShapeBox NormalizedBox(int left, int top, int right, int bottom) {
-  return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-}
-
-// What the pen and the brush of the DC contribute.
+// What the pen and the brush of the call contribute.
 struct ShapeInks {
   bool hasPen = false;
   bool hasBrush = false;
@@ -40,26 +27,8 @@ struct ShapeInks {
   Ink brush;
 };
 
-ShapeInks InksOf(const DeviceContext& dc) {
-  ShapeInks p;
-  p.hasPen = PenInk(dc, &p.pen);
-  p.hasBrush = BrushInk(dc, &p.brush);
-  return p;
-}
-
-// ---------------------------------------------------------------------------
-// Rectangle
-// ---------------------------------------------------------------------------
-
-// Painted row by row (rectangles.cpp): the top and bottom rows are outline,
-// and every row between has outline at its two ends and fill between them.
-
-// ---------------------------------------------------------------------------
-// Ellipse
-// ---------------------------------------------------------------------------
-
 // The fill part of row y: inside pixels whose four neighbours are inside too.
-inline Span InteriorOf(const Span& above, const Span& row, const Span& below) {
+inline WideSpan InteriorOf(const WideSpan& above, const WideSpan& row, const WideSpan& below) {
   if (above.IsEmpty() || row.IsEmpty() || below.IsEmpty()) return {};
   return {std::max({row.begin + 1, above.begin, below.begin}), std::min({row.end - 1, above.end, below.end})};
 }
@@ -73,7 +42,7 @@ inline int64_t InsideInset(int64_t above, int64_t middle, int64_t below) {
   return std::max(std::max(middle + 1, above), below);
 }
 
-void PaintEllipseRow(Bitmap& bitmap, const Rect& clip, int64_t y, const Span& row, const Span& interior,
+void PaintEllipseRow(Bitmap& bitmap, const Rect& clip, int64_t y, const WideSpan& row, const WideSpan& interior,
                      const ShapeInks& paint) {
   if (!paint.hasPen) {
     FillRowClipped(bitmap, clip, y, row.begin, row.end, paint.brush);
@@ -98,7 +67,7 @@ template <bool kPen, bool kBrush>
 inline void PaintColourRow(uint32_t* row, int64_t left, int64_t right, int64_t above, int64_t middle, int64_t below,
                            int32_t low, int32_t high, uint32_t pen, uint32_t brush) {
   if (middle == kNoRow) return;
-  const Span whole{left + middle, right - middle};
+  const WideSpan whole{left + middle, right - middle};
   if constexpr (!kPen) {
     FillSpan(row, whole, low, high, brush);
     return;
@@ -111,32 +80,6 @@ inline void PaintColourRow(uint32_t* row, int64_t left, int64_t right, int64_t a
   FillSpan(row, {whole.begin, left + inset}, low, high, pen);
   FillSpan(row, {right - inset, whole.end}, low, high, pen);
   if constexpr (kBrush) FillSpan(row, {left + inset, right - inset}, low, high, brush);
-}
-
-// The steps both shapes share: find the target, normalise the box, skip what
-// draws nothing and record the rest. An ellipse two pixels wide or high or
-// less is recorded as the rectangle; a rectangle with a null pen loses its
-// right column and bottom row, and with a pen a single pixel draws nothing.
-BOOL RecordShape(HDC hdc, int left, int top, int right, int bottom, ShapeKind kind) {
-  const DrawTarget target = FindTarget(hdc);
-  if (!target.dc) return 0;
-  if (!target.bitmap) return 1;
-  ShapeBox box = NormalizedBox(left, top, right, bottom);
-  const ShapeInks paint = InksOf(*target.dc);
-  if (!paint.hasPen && !paint.hasBrush) return 1;
-  if (kind == ShapeKind::Ellipse && (box.Width() <= 2 || box.Height() <= 2)) kind = ShapeKind::Rectangle;
-  if (kind == ShapeKind::Rectangle) {
-    if (!paint.hasPen) {
-      --box.right;
-      --box.bottom;
-    } else if (box.Width() == 1 && box.Height() == 1) {
-      return 1;
-    }
-  }
-  if (box.IsEmpty()) return 1;
-  Draw(*target.bitmap, ShapeCall{kind, box.left, box.top, box.right, box.bottom, paint.hasPen, paint.hasBrush,
-                                 paint.pen, paint.brush, target.clip});
-  return 1;
 }
 
 }  // namespace
@@ -162,7 +105,7 @@ EllipsePainter::RowSource MakeRows(const ShapeCall& call) {
 // (left + right)|); the rows that do are those around the middle out to the
 // last one that owns it.
 template <class Ellipse>
-Span HiddenRows(const ShapeBox& box, const Rect& clip, const Ellipse& e) {
+WideSpan HiddenRows(const ShapeBox& box, const Rect& clip, const Ellipse& e) {
   const int64_t centre = box.left + box.right - 1;
   const int64_t need = std::max<int64_t>({centre - 2 * (int64_t{clip.left} - 1), 2 * int64_t{clip.right} - centre, 0});
   uint64_t v = 0;
@@ -174,9 +117,9 @@ Span HiddenRows(const ShapeBox& box, const Rect& clip, const Ellipse& e) {
 
 // The rows of [top, bottom) above the hidden ones and below them.
 struct Stretches {
-  Run above, below;
+  ClippedRun above, below;
 };
-Stretches AroundHidden(const Span& hidden, int32_t top, int32_t bottom) {
+Stretches AroundHidden(const WideSpan& hidden, int32_t top, int32_t bottom) {
   const auto hiddenTop = static_cast<int32_t>(std::clamp<int64_t>(hidden.begin, top, bottom));
   const auto hiddenBottom = static_cast<int32_t>(std::clamp<int64_t>(hidden.end, hiddenTop, bottom));
   return {{top, hiddenTop}, {hiddenBottom, bottom}};
@@ -216,7 +159,7 @@ void EllipsePainter::PaintStretch(Ellipse& e, Bitmap& bitmap, int32_t top, int32
     return;
   }
   for (int32_t y = top; y < bottom; ++y) {
-    const Span row = e.SpanOf(row_);
+    const WideSpan row = e.SpanOf(row_);
     PaintEllipseRow(bitmap, call_.clip, y, row, InteriorOf(e.SpanOf(above_), row, e.SpanOf(below_)),
                     ShapeInks{call_.hasPen, call_.hasBrush, call_.pen, call_.brush});
     above_ = row_;
@@ -287,7 +230,7 @@ class PieceUnion {
   uint32_t* row_;
   int32_t low_, high_;
   uint32_t pixel_;
-  Span gathered_;
+  WideSpan gathered_;
 };
 
 // The outline of a row of the ellipse between columns left and right,
@@ -331,17 +274,17 @@ struct RingPainter::Walk {
       sides[k] = {e.left, e.right};
       // Hidden for the ring where hidden for every one of the five; the
       // fifth has the third one's shape.
-      const Span h = HiddenRows(BoxOf(e), clip, ellipses[std::min(k, kThird)]);
+      const WideSpan h = HiddenRows(BoxOf(e), clip, ellipses[std::min(k, kThird)]);
       hidden = {std::max(hidden.begin, h.begin), std::min(hidden.end, h.end)};
     }
   }
 
   std::array<Rows, kWalked> ellipses;
   std::array<Rows::Cursor, kWalked> cursors;
-  std::array<Span, kRingEllipses> sides;  // each ellipse's left and right
+  std::array<WideSpan, kRingEllipses> sides;  // each ellipse's left and right
   uint32_t pen;
   Rect clip;
-  Span hidden;
+  WideSpan hidden;
   int64_t nextRow = INT64_MIN;  // the first row of the next chunk, if it follows on
   std::array<std::array<int64_t, kCarried>, kWalked> carried;
 };
@@ -398,17 +341,3 @@ void RingPainter::PaintStretch(Bitmap& bitmap, int32_t top, int32_t bottom) {
 }
 
 }  // namespace sf::gdi
-
-namespace sf {
-
-using namespace gdi;
-
-BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-  return RecordShape(hdc, left, top, right, bottom, ShapeKind::Rectangle);
-}
-
-BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
-  return RecordShape(hdc, left, top, right, bottom, ShapeKind::Ellipse);
-}
-
-}  // namespace sf

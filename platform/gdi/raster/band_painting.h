@@ -16,7 +16,7 @@
 
 #include <span>
 
-#include "platform/gdi/batch.h"
+#include "platform/gdi/raster/batch.h"
 
 namespace sf::gdi {
 

@@ -1,5 +1,5 @@
-// Drawing calls held back and carried out together (internal to
-// platform/gdi).
+// Drawing calls held back and carried out together (GDI's raster back
+// end, private to platform_gdi).
 //
 // LineTo, Rectangle, Ellipse, SetPixelV and FillRect do not draw at once.
 // Each call is recorded with everything it paints (its coordinates and the
@@ -15,7 +15,7 @@
 //
 // Carrying out one call on its own and carrying out a batch give the same
 // pixels; batch_test.cpp checks that with random streams of calls, run once
-// batched and once with batching off (SetBatching, for tests only).
+// batched and once with batching off (SetBatching, gdi_testing.h).
 #pragma once
 
 #include <cstddef>
@@ -23,7 +23,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/gdi/raster.h"
+#include "platform/gdi/gdi_testing.h"
+#include "platform/gdi/raster/raster.h"
 
 namespace sf::gdi {
 
@@ -101,9 +102,6 @@ struct PixelCall {
 
 using DrawCall = std::variant<LineCall, LineRunCall, ShapeCall, RectRunCall, RingCall, FillCall, PixelCall>;
 
-// The most calls a batch holds; the next call carries them out first.
-inline constexpr size_t kMaxBatchedCalls = size_t{1} << 14;
-
 // Records the call for the bitmap, or carries it out at once when batching
 // is off. A line or a rectangle joins the run the batch ends with where it
 // can, an ellipse the four before it when the five make a ring.
@@ -117,24 +115,5 @@ void CarryOutAllPending();
 
 // Forgets the calls held back for a bitmap that is going away.
 void DiscardPending(Bitmap& bitmap);
-
-// For tests: with batching off every call is carried out as it is made.
-// Batching is on unless a test turns it off.
-void SetBatching(bool on);
-bool IsBatching();
-// For tests: bands of this many rows instead of the cache-sized ones, so
-// that small bitmaps are painted in many bands too; 0 goes back to the
-// cache-sized bands, and a negative number paints each call on its own, as
-// a batch is painted when the memory for its working lists cannot be had.
-void SetBandRows(int32_t rows);
-
-// How many calls are held back now (for tests of the bounds).
-size_t PendingCallCount();
-
-// For tools: sees every drawing call as it is made, with the inks of the
-// moment, before it is held back or carried out. One observer at a time;
-// a null observer stops it.
-using DrawObserver = void (*)(void* context, const Bitmap& bitmap, const DrawCall& call);
-void ObserveDrawing(DrawObserver observer, void* context);
 
 }  // namespace sf::gdi

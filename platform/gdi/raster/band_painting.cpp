@@ -1,6 +1,6 @@
-#include "platform/gdi/band_painting.h"
+#include "platform/gdi/raster/band_painting.h"
 
-#include "platform/gdi/painters.h"
+#include "platform/gdi/raster/painters.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/gdi/paint_threads.h"
+#include "platform/gdi/raster/paint_threads.h"
 
 namespace sf::gdi {
 
@@ -26,23 +26,23 @@ class FillPainter {
  public:
   explicit FillPainter(const FillCall& call)
       : columns_(ClipRun(call.left, call.right, call.clip.left, call.clip.right)),
-        rows_(columns_.IsEmpty() ? Run{} : ClipRun(call.top, call.bottom, call.clip.top, call.clip.bottom)),
+        rows_(columns_.IsEmpty() ? ClippedRun{} : ClipRun(call.top, call.bottom, call.clip.top, call.clip.bottom)),
         ink_(call.ink) {}
-  Run Rows() const { return rows_; }
+  ClippedRun Rows() const { return rows_; }
   void Paint(Bitmap& bitmap, int32_t top, int32_t bottom) const {
     FillBox(bitmap, Rect{columns_.begin, top, columns_.end, bottom}, ink_);
   }
 
  private:
-  Run columns_;
-  Run rows_;
+  ClippedRun columns_;
+  ClippedRun rows_;
   Ink ink_;
 };
 
 class PixelPainter {
  public:
   explicit PixelPainter(const PixelCall& call) : call_(call) {}
-  Run Rows() const { return {call_.y, call_.y + 1}; }
+  ClippedRun Rows() const { return {call_.y, call_.y + 1}; }
   void Paint(Bitmap& bitmap, int32_t, int32_t) const { PutPixel(bitmap, call_.x, call_.y, call_.ink); }
 
  private:
@@ -70,8 +70,8 @@ Painter MakePainter(const DrawCall& call) {
       call);
 }
 
-Run RowsOf(const Painter& p, int32_t height) {
-  const Run rows = std::visit([](const auto& painter) { return painter.Rows(); }, p);
+ClippedRun RowsOf(const Painter& p, int32_t height) {
+  const ClippedRun rows = std::visit([](const auto& painter) { return painter.Rows(); }, p);
   return ClipRun(rows.begin, rows.end, 0, height);
 }
 
@@ -90,7 +90,7 @@ int32_t BandHeight(const Bitmap& bitmap) {
 
 // The painters that reach the band, in the order of their calls: those
 // already active and those whose rows begin above the band's end.
-void Activate(std::span<const uint32_t> byFirstRow, std::span<const Run> rows, int32_t bandEnd, size_t* next,
+void Activate(std::span<const uint32_t> byFirstRow, std::span<const ClippedRun> rows, int32_t bandEnd, size_t* next,
               std::vector<uint32_t>* active) {
   const size_t first = *next;
   while (*next < byFirstRow.size() && rows[byFirstRow[*next]].begin < bandEnd) ++*next;
@@ -108,7 +108,7 @@ struct Lists {
   std::vector<Painter> painters;
   // The painters of a batch painted on several threads, made by them.
   std::vector<std::optional<Painter>> made;
-  std::vector<Run> rows;
+  std::vector<ClippedRun> rows;
   std::vector<uint32_t> byFirstRow;
   std::vector<uint32_t> active;
 
@@ -123,7 +123,7 @@ struct Lists {
 
 // The painters' indices by first row, and in the order of the calls among
 // those of one row.
-void SortByFirstRow(std::span<const Run> rows, std::vector<uint32_t>* byFirstRow) {
+void SortByFirstRow(std::span<const ClippedRun> rows, std::vector<uint32_t>* byFirstRow) {
   for (uint32_t i = 0; i < rows.size(); ++i)
     if (!rows[i].IsEmpty()) byFirstRow->push_back(i);
   std::sort(byFirstRow->begin(), byFirstRow->end(), [&rows](uint32_t a, uint32_t b) {
@@ -135,7 +135,7 @@ void SortByFirstRow(std::span<const Run> rows, std::vector<uint32_t>* byFirstRow
 // from, then each as its rows begin. paint(i, top, bottom) paints rows
 // [top, bottom) of painter i.
 template <class PaintOne>
-void PaintBandsBetween(const Bitmap& bitmap, std::span<const Run> rows, std::span<const uint32_t> byFirstRow,
+void PaintBandsBetween(const Bitmap& bitmap, std::span<const ClippedRun> rows, std::span<const uint32_t> byFirstRow,
                        int32_t from, int32_t to, std::vector<uint32_t>& active, PaintOne&& paint) {
   const int32_t bandHeight = BandHeight(bitmap);
   size_t next = static_cast<size_t>(std::lower_bound(byFirstRow.begin(), byFirstRow.end(), from,
@@ -174,7 +174,7 @@ void PaintBatch(Bitmap& bitmap, std::span<const DrawCall> calls);
 // A painter given all its rows.
 template <class P>
 void PaintWhole(Bitmap& bitmap, P&& painter) {
-  const Run rows = ClipRun(painter.Rows().begin, painter.Rows().end, 0, bitmap.height);
+  const ClippedRun rows = ClipRun(painter.Rows().begin, painter.Rows().end, 0, bitmap.height);
   if (!rows.IsEmpty()) painter.Paint(bitmap, rows.begin, rows.end);
 }
 
@@ -232,22 +232,22 @@ namespace {
 
 // The threads worth using for the batch: one unless the rows its calls
 // reach, counted in pixels, give each thread enough work.
-int ThreadsFor(const Bitmap& bitmap, std::span<const Run> rows) {
+int ThreadsFor(const Bitmap& bitmap, std::span<const ClippedRun> rows) {
   const int most = PaintThreadCount();
   if (most <= 1) return 1;
   int64_t work = 0;
-  for (const Run& r : rows) work += int64_t{r.end - r.begin} * bitmap.width;
+  for (const ClippedRun& r : rows) work += int64_t{r.end - r.begin} * bitmap.width;
   return static_cast<int>(std::clamp<int64_t>(work / LeastParallelWork(), 1, most));
 }
 
 // The rows a call may reach, from its figure alone, so that the work of a
 // batch is known before its painters are made.
-Run BoundingRows(const DrawCall& call, int32_t height) {
+ClippedRun BoundingRows(const DrawCall& call, int32_t height) {
   const auto rows = [height](int64_t top, int64_t bottom, const Rect& clip) {
     return ClipRun(std::max<int64_t>(top, clip.top), std::min<int64_t>(bottom, clip.bottom), 0, height);
   };
   return std::visit(
-      [&](const auto& c) -> Run {
+      [&](const auto& c) -> ClippedRun {
         using Call = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<Call, LineCall>) {
           return rows(std::min(c.y0, c.y1), int64_t{std::max(c.y0, c.y1)} + 1, c.clip);
@@ -342,7 +342,7 @@ void PaintBatch(Bitmap& bitmap, std::span<const DrawCall> calls) {
   if (calls.size() == 1) {
     lists.Clear();
     Painter painter = MakePainter(calls[0]);
-    const Run rows = RowsOf(painter, bitmap.height);
+    const ClippedRun rows = RowsOf(painter, bitmap.height);
     if (!rows.IsEmpty()) std::visit([&](auto& p) { p.Paint(bitmap, rows.begin, rows.end); }, painter);
     return;
   }

@@ -1,6 +1,6 @@
 // The raster operation evaluator against the truth table read bit by bit,
 // and every shortcut row loop against the general formula.
-#include "platform/gdi/rop3.h"
+#include "platform/gdi/raster/rop3.h"
 
 #include <gtest/gtest.h>
 

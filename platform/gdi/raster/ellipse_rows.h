@@ -57,7 +57,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "platform/gdi/raster.h"
+#include "platform/gdi/raster/raster.h"
 
 namespace sf::gdi {
 
@@ -104,10 +104,10 @@ class EllipseRows {
     next_ = y;
     track_.valid = false;
   }
-  [[gnu::always_inline]] Span Next() { return Row(next_++, &track_); }
+  [[gnu::always_inline]] WideSpan Next() { return Row(next_++, &track_); }
 
   // The inside pixels of row y on its own (empty outside the box).
-  Span Row(int64_t y) const {
+  WideSpan Row(int64_t y) const {
     Track track;
     return Row(y, &track);
   }
@@ -282,14 +282,14 @@ class EllipseRows {
             u0_,       v0_,      turnV_,     turnExtent_, growthStepA_, growthStepB_};
   }
 
-  [[gnu::always_inline]] Span Row(int64_t y, Track* track) const { return Row(ShapeOf(), y, track); }
-  [[gnu::always_inline]] Span Row(const Shape& k, int64_t y, Track* track) const {
+  [[gnu::always_inline]] WideSpan Row(int64_t y, Track* track) const { return Row(ShapeOf(), y, track); }
+  [[gnu::always_inline]] WideSpan Row(const Shape& k, int64_t y, Track* track) const {
     if (y < k.top || y >= k.bottom) return {};
     return RowOfBox(k, 2 * (y - k.top) - static_cast<int64_t>(k.b), track);
   }
   // The span of a row of the box, twice = 2 (y - top) - B (so v = |twice|),
   // and the inset of its ends from the box's sides.
-  [[gnu::always_inline]] Span RowOfBox(const Shape& k, int64_t twice, Track* track) const {
+  [[gnu::always_inline]] WideSpan RowOfBox(const Shape& k, int64_t twice, Track* track) const {
     const int64_t inset = InsetOfBox(k, twice, track);
     return {k.left + inset, k.right - inset};
   }
@@ -591,8 +591,10 @@ class EllipseRows {
     c.next = y;
   }
   // A row's inset from its span, and back.
-  int64_t InsetOf(const Span& row) const { return row.IsEmpty() ? kNoRow : row.begin - box_.left; }
-  Span SpanOf(int64_t inset) const { return inset == kNoRow ? Span{} : Span{box_.left + inset, box_.right - inset}; }
+  int64_t InsetOf(const WideSpan& row) const { return row.IsEmpty() ? kNoRow : row.begin - box_.left; }
+  WideSpan SpanOf(int64_t inset) const {
+    return inset == kNoRow ? WideSpan{} : WideSpan{box_.left + inset, box_.right - inset};
+  }
 };
 
 }  // namespace sf::gdi

@@ -1,5 +1,5 @@
 // The batch of held-back drawing calls: recording, and carrying them out.
-#include "platform/gdi/batch.h"
+#include "platform/gdi/raster/batch.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/gdi/band_painting.h"
-#include "platform/gdi/ellipse_rows.h"
+#include "platform/gdi/raster/band_painting.h"
+#include "platform/gdi/raster/ellipse_rows.h"
 
 namespace sf::gdi {
 
@@ -27,9 +27,6 @@ struct Recorder {
   size_t heldCalls = 0;
   int64_t heldRunRows = 0;
   bool batching = true;
-  // Sees every call (ObserveDrawing).
-  DrawObserver observer = nullptr;
-  void* observerContext = nullptr;
 };
 
 constinit Recorder gRecorder;
@@ -59,7 +56,7 @@ void CarryOut(Recorder& r) {
   r.calls.swap(calls);
 }
 
-// Whether b is a moved by k (dx, dy).
+// Whether line b is line a moved k steps of (dx, dy), with the same clip.
 bool MovedBy(const LineCall& a, const LineCall& b, int64_t k, int dx, int dy) {
   return b.x0 == a.x0 + k * dx && b.x1 == a.x1 + k * dx && b.y0 == a.y0 + k * dy && b.y1 == a.y1 + k * dy &&
          b.clip == a.clip;
@@ -88,7 +85,8 @@ bool JoinRun(Recorder& r, const LineCall& line, int32_t height) {
   return true;
 }
 
-// Whether b is a inset by k on every side, of the same kind.
+// Whether shape b is shape a moved k pixels inwards on every side, with
+// the same brush (or none) and the same clip.
 bool InsetBy(const ShapeCall& a, const ShapeCall& b, int64_t k) {
   return b.left == a.left + k && b.top == a.top + k && b.right == a.right - k && b.bottom == a.bottom - k &&
          b.hasBrush == a.hasBrush && b.clip == a.clip;
@@ -150,20 +148,12 @@ void Target(Recorder& r, Bitmap& bitmap) {
   ++r.heldCalls;
 }
 
-// Shows the call to the observer, out of the drawing calls' way.
-template <class Call>
-[[gnu::noinline, gnu::cold]] void Observe(const Recorder& r, const Bitmap& bitmap, const Call& call) {
-  r.observer(r.observerContext, bitmap, DrawCall(call));
-}
-
 // Holds the call back, joined to the run the batch ends with where it can.
 // Without the memory to hold it, what is held back is carried out and the
 // call painted at once: a drawing call never fails for want of memory.
 template <class Call>
 void Hold(Bitmap& bitmap, const Call& call) {
   Recorder& r = gRecorder;
-  if (r.observer) [[unlikely]]
-    Observe(r, bitmap, call);
   if (!r.batching) {
     const DrawCall alone = call;
     PaintCalls(bitmap, std::span(&alone, 1));
@@ -216,18 +206,4 @@ bool IsBatching() { return gRecorder.batching; }
 
 size_t PendingCallCount() { return gRecorder.heldCalls; }
 
-void ObserveDrawing(DrawObserver observer, void* context) {
-  gRecorder.observer = observer;
-  gRecorder.observerContext = context;
-}
-
 }  // namespace sf::gdi
-
-namespace sf {
-
-BOOL GdiFlush() {
-  gdi::CarryOutAllPending();
-  return 1;
-}
-
-}  // namespace sf

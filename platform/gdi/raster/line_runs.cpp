@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gdi/painters.h"
+#include "platform/gdi/raster/painters.h"
 
 namespace sf::gdi {
 
@@ -44,7 +44,7 @@ LineRunPainter::LineRunPainter(const LineRunCall& call)
   const auto rows = static_cast<int64_t>(first_.runs.size());
   const int64_t top = first_.firstRow + std::min<int64_t>(0, int64_t{dy_} * reach);
   const int64_t bottom = first_.firstRow + rows + std::max<int64_t>(0, int64_t{dy_} * reach);
-  rows_ = rows ? ClipRun(top, bottom, clip_.top, clip_.bottom) : Run{};
+  rows_ = rows ? ClipRun(top, bottom, clip_.top, clip_.bottom) : ClippedRun{};
   if (rows && dy_ == 0 && l.x0 == l.x1) {
     const int64_t x = l.x0, n = reach + 1;
     sameRows_ =
@@ -87,13 +87,13 @@ void LineRunPainter::CopyFirstRow(uint32_t* first, int32_t width, int32_t count)
     std::memcpy(first + k * stride + sameRows_.begin, first + sameRows_.begin, length);
 }
 
-const Run* LineRunPainter::FirstLineAt(int64_t y) const {
+const ClippedRun* LineRunPainter::FirstLineAt(int64_t y) const {
   const int64_t i = y - first_.firstRow;
   return i >= 0 && i < static_cast<int64_t>(first_.runs.size()) ? &first_.runs[static_cast<size_t>(i)] : nullptr;
 }
 
 void LineRunPainter::PaintAcross(uint32_t* row, int32_t y) const {
-  const Run* run = FirstLineAt(y);
+  const ClippedRun* run = FirstLineAt(y);
   if (!run) return;
   const auto n = static_cast<int64_t>(pixels_->size());
   const uint32_t last = pixels_->back();
@@ -113,20 +113,20 @@ void LineRunPainter::PaintDown(uint32_t* row, int32_t y) const {
   const int64_t kLow = std::max<int64_t>(0, dy_ > 0 ? y - lastRow : firstRow - y);
   const int64_t kHigh = std::min<int64_t>(n - 1, dy_ > 0 ? y - firstRow : lastRow - y);
   for (int64_t k = kLow; k <= kHigh; ++k) {
-    const Run& run = first_.runs[static_cast<size_t>(y - k * dy_ - firstRow)];
+    const ClippedRun& run = first_.runs[static_cast<size_t>(y - k * dy_ - firstRow)];
     FillClipped(row, run.begin, run.end, (*pixels_)[static_cast<size_t>(k)]);
   }
 }
 
 void LineRunPainter::FillClipped(uint32_t* row, int64_t begin, int64_t end, uint32_t pixel) const {
-  const Run r = ClipRun(begin, end, clip_.left, clip_.right);
+  const ClippedRun r = ClipRun(begin, end, clip_.left, clip_.right);
   if (!r.IsEmpty()) FillPixels(row + r.begin, static_cast<size_t>(r.end - r.begin), pixel);
 }
 
 // The lines' colours in order (or reversed) from column begin on.
 void LineRunPainter::CopyColours(uint32_t* row, int64_t begin, bool reversed) const {
   const auto n = static_cast<int64_t>(pixels_->size());
-  const Run r = ClipRun(begin, begin + n, clip_.left, clip_.right);
+  const ClippedRun r = ClipRun(begin, begin + n, clip_.left, clip_.right);
   if (r.IsEmpty()) return;
   const int64_t skipped = r.begin - begin, count = r.end - r.begin;
   const uint32_t* colours = pixels_->data();
