@@ -178,9 +178,10 @@ void PaintWhole(Bitmap& bitmap, P&& painter) {
   if (!rows.IsEmpty()) painter.Paint(bitmap, rows.begin, rows.end);
 }
 
-// Each recorded call painted on its own, a run or a ring as the calls it
-// stands for, in order: the same pixels, and no memory needed. (Every rectangle of a run
-// takes the last one's brush, since only the last one's inside shows.)
+// Paints each recorded call on its own, in order, and a run or a ring as
+// the separate calls it stands for. That gives the same pixels and needs
+// no memory. (Every rectangle of a run takes the last one's brush, since
+// only the last one's inside shows.)
 void PaintOneByOne(Bitmap& bitmap, std::span<const DrawCall> calls) {
   for (const DrawCall& call : calls) {
     if (const auto* run = std::get_if<LineRunCall>(&call)) {
@@ -268,9 +269,9 @@ ClippedRun BoundingRows(const DrawCall& call, int32_t height) {
       call);
 }
 
-// The painters made by the threads, each every threads-th of them (a
-// ring's painter works out where its ellipses turn, which costs), then
-// the rows each reaches.
+// Makes the painters on the threads, thread k making every threads-th one
+// from the k-th on (making a ring's painter costs: it works out where its
+// ellipses turn), then lists the rows each painter reaches.
 void MakePaintersInParallel(const Bitmap& bitmap, std::span<const DrawCall> calls, Lists& lists, int threads) {
   lists.made.resize(calls.size());
   std::atomic<bool> failed{false};

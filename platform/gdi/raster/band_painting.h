@@ -1,5 +1,5 @@
-// Carrying out a batch of drawing calls band by band (internal to
-// platform/gdi).
+// Carrying out a batch of drawing calls band by band (GDI's raster back
+// end).
 //
 // The bitmap is painted in bands of rows small enough to stay in the
 // processor's cache while every call that reaches a band paints its part of

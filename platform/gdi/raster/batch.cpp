@@ -109,8 +109,8 @@ bool JoinRun(Recorder& r, const ShapeCall& shape) {
   return true;
 }
 
-// Whether shape is the k-th ellipse of the ring with the outer ellipse
-// outer: a hollow ellipse of the same pen and clip in the k-th box.
+// Whether shape is the k-th ellipse of the ring whose outer ellipse is
+// outer: a hollow ellipse of the same pen and clip in the ring's k-th box.
 bool IsRingEllipse(const ShapeCall& outer, const ShapeCall& shape, size_t k) {
   const ShapeCall e = RingEllipse(RingCall{outer}, k);
   return shape.kind == ShapeKind::Ellipse && shape.hasPen && !shape.hasBrush && shape.pen.pixel == e.pen.pixel &&
@@ -118,8 +118,8 @@ bool IsRingEllipse(const ShapeCall& outer, const ShapeCall& shape, size_t k) {
          shape.right == e.right && shape.bottom == e.bottom;
 }
 
-// Makes a ring of the ellipse and the four the batch ends with, when the
-// five are one.
+// Makes one ring of the ellipse and the four ellipses the batch ends
+// with, when the five are the five ellipses of a ring.
 bool JoinRing(Recorder& r, const ShapeCall& shape) {
   constexpr size_t kBefore = kRingEllipses - 1;
   if (r.calls.size() < kBefore) return false;

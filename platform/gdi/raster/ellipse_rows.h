@@ -1,4 +1,4 @@
-// Which pixels of each row an ellipse owns (internal to platform/gdi).
+// Which pixels of each row an ellipse owns (GDI's raster back end).
 //
 // The box is left <= x < right, top <= y < bottom, W = right - left and
 // H = bottom - top, both at least 3 (narrower boxes are drawn as
@@ -348,9 +348,9 @@ class EllipseRows {
     t->uGrowth = signedTerm(bSq_) * (t->top ? 4 * u + 4 : 4 * u);
   }
 
-  // The track moved to row v, one step from its row, then its end moved
-  // to the row's: the terms change by A^2 or B^2 times the difference of
-  // two neighbouring squares ((n + 1)^2 - (n - 1)^2 = 4 n).
+  // Moves the track to row v, one step from the row it holds, then moves
+  // its end to that row's end: the terms change by A^2 or B^2 times the
+  // difference of two squares two apart ((n + 1)^2 - (n - 1)^2 = 4 n).
   void Step(const Shape& k, Track* t, uint64_t v) const {
     if constexpr (kNarrow) {
       if (t->top) {
@@ -446,10 +446,11 @@ class EllipseRows {
     n.uGrowth = growth;
   }
 
-  // How many rows from the one at twice on (at most most) a narrow track
-  // can walk by plain steps: each row one step from the one before, the
-  // same way, in the same run, and none the turn's row or the middle row
-  // of the side run, where StepSlack does more than step.
+  // How many rows, from the row at `twice` on and at most `most` of them, a
+  // narrow track can walk by plain steps: each row one step from the one
+  // before, in the same direction and the same run, and none of them the
+  // turn's row or the middle row of the side run, where StepSlack does more
+  // than step.
   static int64_t SteppedRows(const Shape& k, const NarrowTrack& t, int64_t twice, int64_t most) {
     if (!t.valid) return 0;
     const auto v = static_cast<uint64_t>(twice < 0 ? -twice : twice);
@@ -465,7 +466,8 @@ class EllipseRows {
     return std::min(most, static_cast<int64_t>((k.turnV - v) / 2));
   }
 
-  // Those rows' insets, given to visit, the track's values in locals.
+  // Gives visit the insets of the next count rows that SteppedRows allows,
+  // keeping the track's values in locals while it walks them.
   template <bool kTop, bool kInwards, class Visit>
   [[gnu::always_inline]] static void StepRows(const Shape& k, NarrowTrack* t, int64_t count, Visit& visit) {
     NarrowValues n = ValuesOf(*t);

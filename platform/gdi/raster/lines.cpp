@@ -337,7 +337,7 @@ void SkipWalkTo(LineWalk& w, int64_t top) {
   const Int128 rows = top - w.y;
   if (rows <= 0 || w.count <= 0) return;
   if (!w.xMajor) {
-    // One step a row.
+    // One step down per row.
     const Int128 steps = std::min<Int128>(rows, w.count);
     const Int128 total = w.error + steps * w.up;
     const Int128 across = total / w.down;
@@ -347,7 +347,7 @@ void SkipWalkTo(LineWalk& w, int64_t top) {
     w.count -= static_cast<int64_t>(steps);
     return;
   }
-  // The first step after which the walk has gone down rows rows.
+  // The first step after which the walk has gone down by `rows` rows.
   const Int128 steps = CeilDiv(rows * w.down - w.error, w.up);
   if (steps >= w.count) {
     w.count = 0;

@@ -1,4 +1,4 @@
-// The painters of drawing calls (internal to platform/gdi).
+// The painters of drawing calls (GDI's raster back end).
 //
 // A painter paints one call band by band: Rows() is the rows it may touch
 // (inside its clip), and Paint(bitmap, top, bottom) paints rows [top,

@@ -22,14 +22,16 @@ namespace sf::gdi {
 __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
 
-// A half-open run [begin, end) of 32-bit coordinates after clipping.
+// A half-open run [begin, end) of 32-bit coordinates, already clipped to a
+// box of the bitmap (ClipRun makes one).
 struct ClippedRun {
   int32_t begin = 0;
   int32_t end = 0;
   constexpr bool IsEmpty() const { return end <= begin; }
 };
 
-// A half-open run [begin, end) of 64-bit coordinates, before clipping.
+// A half-open run [begin, end) of 64-bit coordinates, not yet clipped: a
+// shape's row may reach far beyond the bitmap.
 struct WideSpan {
   int64_t begin = 0;
   int64_t end = 0;
@@ -86,8 +88,8 @@ void FillColumn(Bitmap& bitmap, int32_t x, int32_t y0, int32_t y1, Ink ink);
 // Sets every pixel of a box already clipped to the bitmap.
 void FillBox(Bitmap& bitmap, const Rect& box, Ink ink);
 
-// The same three clipped to clip, a box inside the bitmap: any 64-bit
-// coordinates, empty runs ignored.
+// The same three, cut first to clip (a box inside the bitmap): their
+// coordinates may be any 64-bit values, and a run left empty sets nothing.
 void FillRowClipped(Bitmap& bitmap, const Rect& clip, int64_t y, int64_t x0, int64_t x1, Ink ink);
 void FillColumnClipped(Bitmap& bitmap, const Rect& clip, int64_t x, int64_t y0, int64_t y1, Ink ink);
 void FillBoxClipped(Bitmap& bitmap, const Rect& clip, int64_t left, int64_t top, int64_t right, int64_t bottom,
@@ -102,8 +104,8 @@ struct LineRows {
   std::vector<ClippedRun> runs;
 };
 
-// The pixels of the same line that lie inside clip, row by row; the clip may
-// reach beyond the bitmap.
+// Collects the pixels of the line from (x0, y0) to (x1, y1) that lie inside
+// clip, row by row; the clip may reach beyond the bitmap.
 void CollectLineRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Rect& clip, LineRows* rows);
 
 // A Rectangle or Ellipse call resolved to what it paints: the box (already

@@ -1,4 +1,4 @@
-// Ternary raster operations (internal to platform/gdi).
+// Ternary raster operations (GDI's raster back end).
 //
 // A raster operation combines three operands bit by bit: the pattern P (the
 // destination DC's brush), the source S and the destination D. Bits 16..23 of

@@ -99,11 +99,12 @@ EllipsePainter::RowSource MakeRows(const ShapeCall& call) {
 }
 
 // The rows of the ellipse e in box whose inside covers every column of
-// clip, which with a hollow brush show nothing. A row's inside covers
-// columns [L, R) when it and its two neighbours reach from L - 1 to R, that
-// is own the offset need = max(|2 (L - 1) + 1 - (left + right)|, |2 R + 1 -
-// (left + right)|); the rows that do are those around the middle out to the
-// last one that owns it.
+// clip; with a hollow brush they show nothing. A row's inside covers
+// columns [L, R) when the row and its two neighbours all reach from L - 1
+// to R, that is, when each of them owns the columns at the offset need =
+// max(|2 (L - 1) + 1 - (left + right)|, |2 R + 1 - (left + right)|) from
+// the box's centre (offsets counted in half pixels). The rows that do are
+// those from the middle of the box out to the last row that owns it.
 template <class Ellipse>
 WideSpan HiddenRows(const ShapeBox& box, const Rect& clip, const Ellipse& e) {
   const int64_t centre = box.left + box.right - 1;
@@ -169,8 +170,9 @@ void EllipsePainter::PaintStretch(Ellipse& e, Bitmap& bitmap, int32_t top, int32
   stateRow_ = bottom;
 }
 
-// The loop for a colour bitmap, the one every elliptical gradient's rings
-// take, made for each choice of outline and inside, the rows in locals.
+// The loop over the rows of a colour bitmap, which the rings of every
+// elliptical gradient go through. It is instantiated once for each choice
+// of outline and inside, and keeps the three rows it works on in locals.
 template <class Ellipse>
 void EllipsePainter::PaintColourRows(Ellipse& e, uint32_t* row, int32_t width, int32_t top, int32_t bottom) {
   if (call_.hasPen && !call_.hasBrush) {
@@ -272,8 +274,8 @@ struct RingPainter::Walk {
     for (size_t k = 0; k < kRingEllipses; ++k) {
       const ShapeCall e = RingEllipse(call, k);
       sides[k] = {e.left, e.right};
-      // Hidden for the ring where hidden for every one of the five; the
-      // fifth has the third one's shape.
+      // A row is hidden for the ring where it is hidden for every one of the
+      // five ellipses; the fifth has the same shape as the third.
       const WideSpan h = HiddenRows(BoxOf(e), clip, ellipses[std::min(k, kThird)]);
       hidden = {std::max(hidden.begin, h.begin), std::min(hidden.end, h.end)};
     }
@@ -308,7 +310,7 @@ void RingPainter::PaintStretch(Bitmap& bitmap, int32_t top, int32_t bottom) {
   constexpr int32_t kCarried = Walk::kCarried;
   for (int32_t first = top; first < bottom;) {
     const int32_t count = std::min(Walk::kChunkRows, bottom - first);
-    // Each ellipse's insets of rows first - 1 to first + count + 2.
+    // Each ellipse's insets of the rows from first - 1 to first + count + 2.
     std::array<std::array<int64_t, Walk::kChunkRows + kCarried>, Walk::kWalked> insets;
     for (size_t k = 0; k < Walk::kWalked; ++k) {
       auto& rows = insets[k];
