@@ -4,7 +4,7 @@
 // A blit runs in three steps per destination row: fetch the source pixels
 // that the row reads (in the source's own format), convert them to the
 // destination's format, and combine them with the pattern and the
-// destination (rop3.h). The conversions are GDI's:
+// destination (raster/rop3.h). The conversions are GDI's:
 //
 //   colour -> monochrome  1 where the pixel equals the source DC's background
 //                         colour, 0 elsewhere (the top byte is not colour

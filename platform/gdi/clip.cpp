@@ -1,6 +1,6 @@
 // Rectangular regions and the DC's clip rectangle.
 //
-// The drawing calls read the clip through DrawableBox (raster.h): the
+// The drawing calls read the clip through DrawableBox (objects.h): the
 // bitmap's bounds cut to the clip, which every primitive clips its runs to.
 #include <memory>
 

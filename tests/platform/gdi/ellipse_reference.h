@@ -1,6 +1,6 @@
 // The ends of an ellipse's rows for the tests, found in two ways that share
 // nothing with platform/gdi but the rule itself (stated in
-// platform/gdi/ellipse_rows.h): a box small enough is walked pixel by pixel
+// platform/gdi/raster/ellipse_rows.h): a box small enough is walked pixel by pixel
 // along its quadrant's edge, from the top column by column and then from the
 // side row by row, each step to whichever of its two candidate pixels lies
 // nearer the ellipse; a larger box takes the same nearness tests by binary
