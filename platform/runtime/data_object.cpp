@@ -82,6 +82,14 @@ std::vector<int16_t> DataObject::Formats() const {
   return formats;
 }
 
+Ref<DataObjectFiles> DataObject::get_Files() {
+  if (Promised(vbCFFiles) && render_) {
+    const RenderRequest render = render_;
+    render(*this, vbCFFiles);
+  }
+  return files_;
+}
+
 Variant DataObject::GetData(int16_t format) {
   if (!GetFormat(format)) throw AutomationError(kErrFormatMismatch);
   if (Promised(format) && render_) {

@@ -75,8 +75,11 @@ class DataObject final : public Dispatchable<DataObject> {
   // format is given nor one follows from the value, and for a value of
   // vbCFFiles.
   void SetData(const Variant& value, const Variant& format = Variant::Missing());
-  // The file names; what a source adds here is offered as vbCFFiles.
-  Ref<DataObjectFiles> get_Files() const { return files_; }
+  // The file names (rendering promised ones first); what a source adds
+  // here is offered as vbCFFiles.
+  Ref<DataObjectFiles> get_Files();
+  // The collection as it is, for the run time that renders into it.
+  const Ref<DataObjectFiles>& Files() const { return files_; }
 
   // The formats it holds or promises, in the order they came.
   std::vector<int16_t> Formats() const;

@@ -257,7 +257,7 @@ void Render(IDataObject* source, DataObject& data, int16_t format) {
       return;
     case runtime::vbCFFiles:
       if (Medium m(source, CF_HDROP); m.held)
-        for (const std::string& name : FilesOfBlock(m.medium.hGlobal)) data.get_Files()->Add(name);
+        for (const std::string& name : FilesOfBlock(m.medium.hGlobal)) data.Files()->Add(name);
       return;
     case runtime::vbCFBitmap:
       if (Medium m(source, CF_BITMAP); m.held)

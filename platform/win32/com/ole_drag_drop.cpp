@@ -37,58 +37,6 @@ DWORD KeysNow() {
 
 constexpr DWORD kButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 
-// The control's side of DoDragDrop: when the drag goes on, drops or is
-// cancelled, and the cursors the source wants.
-class DropSource final : public IDropSource {
- public:
-  explicit DropSource(runtime::DragSession& session) : session_(&session) {}
-  void Detach() { session_ = nullptr; }
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDropSource)) return E_NOINTERFACE;
-    *ppv = static_cast<IDropSource*>(this);
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++refs_); }
-  STDMETHODIMP_(ULONG) Release() override {
-    const LONG left = --refs_;
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
-
-  // The buttons held at the first call are the drag's: it drops when none
-  // of them is held any more (at once when none was), and Escape cancels.
-  STDMETHODIMP QueryContinueDrag(BOOL escape, DWORD keys) override {
-    if (escape || !session_) return DRAGDROP_S_CANCEL;
-    if (!started_) {
-      started_ = true;
-      buttons_ = keys & kButtons;
-    }
-    return (keys & buttons_) == 0 ? DRAGDROP_S_DROP : S_OK;
-  }
-
-  STDMETHODIMP GiveFeedback(DWORD effect) override {
-    if (!session_) return DRAGDROP_S_USEDEFAULTCURSORS;
-    try {
-      return session_->GiveFeedback(static_cast<int32_t>(effect)) ? DRAGDROP_S_USEDEFAULTCURSORS : S_OK;
-    } catch (...) {
-      // A handler's error leaves the cursors to the platform.
-      return DRAGDROP_S_USEDEFAULTCURSORS;
-    }
-  }
-
- private:
-  ~DropSource() = default;
-
-  runtime::DragSession* session_;
-  bool started_ = false;
-  DWORD buttons_ = 0;
-  LONG refs_ = 1;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -208,6 +156,40 @@ STDMETHODIMP DropTarget::Drop(IDataObject* data, DWORD keys, POINTL at, DWORD* e
 // ---------------------------------------------------------------------------
 // The drag from the control
 // ---------------------------------------------------------------------------
+
+STDMETHODIMP DropSource::QueryInterface(REFIID riid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  *ppv = nullptr;
+  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDropSource)) return E_NOINTERFACE;
+  *ppv = static_cast<IDropSource*>(this);
+  AddRef();
+  return S_OK;
+}
+
+STDMETHODIMP_(ULONG) DropSource::Release() {
+  const LONG left = --refs_;
+  if (left == 0) delete this;
+  return static_cast<ULONG>(left);
+}
+
+STDMETHODIMP DropSource::QueryContinueDrag(BOOL escape, DWORD keys) {
+  if (escape || !session_) return DRAGDROP_S_CANCEL;
+  if (!started_) {
+    started_ = true;
+    buttons_ = keys & kButtons;
+  }
+  return (keys & buttons_) == 0 ? DRAGDROP_S_DROP : S_OK;
+}
+
+STDMETHODIMP DropSource::GiveFeedback(DWORD effect) {
+  if (!session_) return DRAGDROP_S_USEDEFAULTCURSORS;
+  try {
+    return session_->GiveFeedback(static_cast<int32_t>(effect)) ? DRAGDROP_S_USEDEFAULTCURSORS : S_OK;
+  } catch (...) {
+    // A handler's error leaves the cursors to the platform.
+    return DRAGDROP_S_USEDEFAULTCURSORS;
+  }
+}
 
 HRESULT RunPlatformDrag(runtime::DragSession& session) {
   IDataObject* data = NewTransferData(session.Data());

@@ -57,6 +57,33 @@ class DropTarget final : public IDropTarget {
   LONG refs_ = 1;
 };
 
+// The control's side of DoDragDrop: whether the drag goes on, drops or is
+// cancelled, and the cursors the source wants. The buttons held at its
+// first question are the drag's: it drops when none of them is held any
+// more (at once when none was), and Escape cancels, as does a question
+// once Detach let the session go. GiveFeedback is the source's
+// OLEGiveFeedback: DRAGDROP_S_USEDEFAULTCURSORS unless its handler set
+// DefaultCursors to False (it set a cursor of its own), then S_OK.
+class DropSource final : public IDropSource {
+ public:
+  explicit DropSource(runtime::DragSession& session) : session_(&session) {}
+  void Detach() { session_ = nullptr; }
+
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+  STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++refs_); }
+  STDMETHODIMP_(ULONG) Release() override;
+  STDMETHODIMP QueryContinueDrag(BOOL escape, DWORD keys) override;
+  STDMETHODIMP GiveFeedback(DWORD effect) override;
+
+ private:
+  ~DropSource() = default;
+
+  runtime::DragSession* session_;
+  bool started_ = false;
+  DWORD buttons_ = 0;
+  LONG refs_ = 1;
+};
+
 // Carries a drag from the control through DoDragDrop until it is dropped
 // or cancelled (Escape; the release of the buttons held at its start
 // drops it), then finishes the session with the effect. Returns

@@ -212,7 +212,7 @@ TEST(DataObject, FilesAreACollectionNumberedFromOne) {
   EXPECT_TRUE(data->GetFormat(vbCFFiles));
   EXPECT_TRUE(data->Promised(vbCFFiles));
   data->SetRenderRequest([](DataObject& d, int16_t format) {
-    if (format == vbCFFiles) d.get_Files()->Add("late.txt");
+    if (format == vbCFFiles) d.Files()->Add("late.txt");
   });
   EXPECT_EQ(data->GetData(vbCFFiles), Variant(files));
   EXPECT_FALSE(data->Promised(vbCFFiles));
