@@ -261,8 +261,8 @@ void Render(IDataObject* source, DataObject& data, int16_t format) {
       return;
     case runtime::vbCFBitmap:
       if (Medium m(source, CF_BITMAP); m.held)
-        if (Ref<Picture> picture = PictureOfBitmap(static_cast<::HBITMAP>(
-                ::CopyImage(m.medium.hBitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))))
+        if (Ref<Picture> picture = PictureOfBitmap(
+                static_cast<::HBITMAP>(::CopyImage(m.medium.hBitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))))
           data.SetData(Variant(picture), format);
       return;
     case runtime::vbCFDIB:
@@ -349,9 +349,9 @@ HRESULT MediumOfValue(const Variant& value, CLIPFORMAT format, STGMEDIUM* medium
     case runtime::vbCFMetafile: {
       const Ref<Picture> picture = PictureIn(value, PICTYPE_METAFILE);
       if (!picture) return DV_E_FORMATETC;
-      METAFILEPICT metafile{MM_ANISOTROPIC, picture->get_Width(), picture->get_Height(),
-                            ::CopyMetaFileW(static_cast<HMETAFILE>(Widen(static_cast<uint32_t>(picture->get_Handle()))),
-                                            nullptr)};
+      METAFILEPICT metafile{
+          MM_ANISOTROPIC, picture->get_Width(), picture->get_Height(),
+          ::CopyMetaFileW(static_cast<HMETAFILE>(Widen(static_cast<uint32_t>(picture->get_Handle()))), nullptr)};
       if (!metafile.hMF) return E_OUTOFMEMORY;
       medium->hMetaFilePict = BlockOf(&metafile, sizeof metafile);
       if (!medium->hMetaFilePict) ::DeleteMetaFile(metafile.hMF);

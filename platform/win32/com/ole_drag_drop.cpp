@@ -28,9 +28,9 @@ int16_t ShiftOfKeys(DWORD keys) {
 // The key state now, as the platform gives it to a drop target.
 DWORD KeysNow() {
   DWORD keys = 0;
-  for (const auto& [key, bit] : {std::pair{VK_LBUTTON, MK_LBUTTON}, std::pair{VK_RBUTTON, MK_RBUTTON},
-                                 std::pair{VK_MBUTTON, MK_MBUTTON}, std::pair{VK_SHIFT, MK_SHIFT},
-                                 std::pair{VK_CONTROL, MK_CONTROL}, std::pair{VK_MENU, MK_ALT}})
+  for (const auto& [key, bit] :
+       {std::pair{VK_LBUTTON, MK_LBUTTON}, std::pair{VK_RBUTTON, MK_RBUTTON}, std::pair{VK_MBUTTON, MK_MBUTTON},
+        std::pair{VK_SHIFT, MK_SHIFT}, std::pair{VK_CONTROL, MK_CONTROL}, std::pair{VK_MENU, MK_ALT}})
     if (::GetKeyState(key) < 0) keys |= static_cast<DWORD>(bit);
   return keys;
 }
@@ -147,8 +147,8 @@ STDMETHODIMP DropTarget::Drop(IDataObject* data, DWORD keys, POINTL at, DWORD* e
     }
     POINT point{at.x, at.y};
     ::ScreenToClient(host_->SurfaceWindow(), &point);
-    *effect = static_cast<DWORD>(
-        session_->Drop(host_->Control(), ButtonOfKeys(keys), ShiftOfKeys(keys), point.x, point.y));
+    *effect =
+        static_cast<DWORD>(session_->Drop(host_->Control(), ButtonOfKeys(keys), ShiftOfKeys(keys), point.x, point.y));
     Forget();
   });
 }

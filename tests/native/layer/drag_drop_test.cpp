@@ -179,8 +179,7 @@ class DragSink final : public IDispatch {
 // offers them.
 class TestData final : public IDataObject {
  public:
-  explicit TestData(std::vector<std::pair<CLIPFORMAT, std::vector<uint8_t>>> formats)
-      : formats_(std::move(formats)) {}
+  explicit TestData(std::vector<std::pair<CLIPFORMAT, std::vector<uint8_t>>> formats) : formats_(std::move(formats)) {}
   static std::vector<uint8_t> Unicode(const std::wstring& text) {
     std::vector<uint8_t> bytes((text.size() + 1) * 2);
     std::memcpy(bytes.data(), text.c_str(), bytes.size());
@@ -277,27 +276,20 @@ class PathSource final : public IDropSource {
   size_t next_ = 0;
 };
 
+// Visible windows of the test, made once for all its tests (the platform
+// takes its time to take a shown window off the screen).
+HWND ShownWindow(const wchar_t* className, int x, int width, int height) {
+  return CreateWindowExW(0, className, L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, x, 0, width, height, nullptr,
+                         nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
 // A window of the test that takes drops: it records what the platform
 // tells it and reads the data on the drop; on its second DragOver it does
 // what the test asks (releases the button, presses Escape, ...).
 class TargetWindow final : public IDropTarget {
  public:
-  TargetWindow() {
-    // A window of its own class: the platform finds it under the cursor
-    // (a static control lets the cursor through to what lies below).
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"SheenframeTestTarget";
-    RegisterClassW(&wc);
-    window = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 400, 0, 200, 100, nullptr, nullptr,
-                             wc.hInstance, nullptr);
-    EXPECT_EQ(RegisterDragDrop(window, this), S_OK);
-  }
-  ~TargetWindow() {
-    RevokeDragDrop(window);
-    DestroyWindow(window);
-  }
+  TargetWindow() : window(Window()) { EXPECT_EQ(RegisterDragDrop(window, this), S_OK); }
+  ~TargetWindow() { RevokeDragDrop(window); }
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
     if (!ppv) return E_POINTER;
     *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget) ? this : nullptr;
@@ -353,6 +345,20 @@ class TargetWindow final : public IDropTarget {
     return S_OK;
   }
 
+  // At (400, 0), 200 x 100, of a class of its own: the platform finds it
+  // under the cursor (a static control lets the cursor through).
+  static HWND Window() {
+    static const HWND shown = [] {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = DefWindowProcW;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = L"SheenframeTestTarget";
+      RegisterClassW(&wc);
+      return ShownWindow(wc.lpszClassName, 400, 200, 100);
+    }();
+    return shown;
+  }
+
   HWND window = nullptr;
   DWORD answer = DROPEFFECT_COPY;
   CLIPFORMAT rtf = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(L"Rich Text Format"));
@@ -384,8 +390,8 @@ class DragDropTest : public ::testing::Test {
  protected:
   void SetUp() override {
     counts_ = sf::GdiLiveObjectCounts();
-    window_ = CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 300, 200, nullptr,
-                              nullptr, GetModuleHandleW(nullptr), nullptr);
+    static const HWND container = ShownWindow(L"Static", 0, 300, 200);
+    window_ = container;
     site_ = std::make_unique<TestSite>(window_);
     panel_ = NewPanelObject();
     ASSERT_TRUE(panel_);
@@ -402,7 +408,6 @@ class DragDropTest : public ::testing::Test {
   }
   void TearDown() override {
     ReleasePanel();
-    DestroyWindow(window_);
     Pump();
     EXPECT_EQ(sf::GdiLiveObjectCounts(), counts_) << "the layer's GDI and USER objects";
   }
@@ -427,7 +432,6 @@ class DragDropTest : public ::testing::Test {
   DragSink sink_;
   DWORD cookie_ = 0;
 };
-
 
 // ---------------------------------------------------------------------------
 // Drops into the panel
@@ -477,7 +481,8 @@ TEST_F(DragDropTest, APlatformsDragDroppedIntoThePanelRaisesItsEventsWithTheData
   EXPECT_EQ(sink_.events.front(), "6 Data 3 1 1 300 300 0");
   EXPECT_EQ(sink_.events[sink_.events.size() - 2], "6 Data 3 1 1 450 375 2");
   EXPECT_EQ(sink_.events.back(), "7 Data 3 1 1 450 375");
-  EXPECT_EQ(seen, (std::vector<std::string>{"True", "True", "False", "dragged text", "2", "C:\\two.txt", "!-2147352567"}))
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"True", "True", "False", "dragged text", "2", "C:\\two.txt", "!-2147352567"}))
       << "a format the source does not offer is error 461";
 }
 
@@ -486,7 +491,8 @@ TEST_F(DragDropTest, DropPositionsAreInTheContainersScale) {
   static const struct {
     int scaleMode;
     const char* over;
-  } cases[] = {{1, "6 Data 3 0 0 300 150 0"}, {3, "6 Data 3 0 0 20 10 0"}, {5, "6 Data 3 0 0 0.208333328 0.104166664 0"}};
+  } cases[] = {
+      {1, "6 Data 3 0 0 300 150 0"}, {3, "6 Data 3 0 0 20 10 0"}, {5, "6 Data 3 0 0 0.208333328 0.104166664 0"}};
   for (const auto& c : cases) {
     ReleasePanel();
     site_ = std::make_unique<TestSite>(window_);
@@ -613,12 +619,9 @@ TEST_F(DragDropTest, TheDropSourceFollowsTheButtonsEscapeAndTheHandlersCursors) 
     BOOL escape;
     HRESULT answer;
   } cases[] = {
-      {MK_LBUTTON, MK_LBUTTON, FALSE, S_OK},
-      {MK_LBUTTON, MK_LBUTTON | MK_SHIFT, FALSE, S_OK},
-      {MK_LBUTTON, 0, FALSE, DRAGDROP_S_DROP},
-      {MK_LBUTTON, MK_RBUTTON, FALSE, DRAGDROP_S_DROP},
-      {MK_RBUTTON, MK_RBUTTON, FALSE, S_OK},
-      {MK_LBUTTON, MK_LBUTTON, TRUE, DRAGDROP_S_CANCEL},
+      {MK_LBUTTON, MK_LBUTTON, FALSE, S_OK},   {MK_LBUTTON, MK_LBUTTON | MK_SHIFT, FALSE, S_OK},
+      {MK_LBUTTON, 0, FALSE, DRAGDROP_S_DROP}, {MK_LBUTTON, MK_RBUTTON, FALSE, DRAGDROP_S_DROP},
+      {MK_RBUTTON, MK_RBUTTON, FALSE, S_OK},   {MK_LBUTTON, MK_LBUTTON, TRUE, DRAGDROP_S_CANCEL},
       {0, 0, FALSE, DRAGDROP_S_DROP},
   };
   sf::win32::ControlHost& host = *static_cast<sf::win32::ControlHost*>(object_.get());
@@ -660,7 +663,6 @@ TEST_F(DragDropTest, AContainerThatLetsThePanelGoInTheMiddleOfADragLosesNothing)
   EXPECT_EQ(DragFromAway(&data, &source, DROPEFFECT_COPY, &effect), DRAGDROP_S_DROP);
   EXPECT_EQ(sink_.events.size(), 1u) << "nothing after the panel went";
   EXPECT_EQ(sf::GdiLiveObjectCount(sf::ObjectKind::Window), 0) << "the panel's windows went with it";
-
 }
 
 // The container lets the panel go from the feedback of the panel's own
@@ -776,8 +778,8 @@ TEST_F(DragDropTest, DataGoesThroughThePlatformsFormatsAndBack) {
   {
     sf::win32::IncomingData incoming(&stranger);
     const sf::Ref<sf::runtime::DataObject>& read = incoming.Data();
-    EXPECT_EQ(read->Formats(), (std::vector<int16_t>{vbCFText, vbCFRTF, vbCFBitmap, vbCFDIB,
-                                                     sf::runtime::vbCFPalette, vbCFFiles}));
+    EXPECT_EQ(read->Formats(),
+              (std::vector<int16_t>{vbCFText, vbCFRTF, vbCFBitmap, vbCFDIB, sf::runtime::vbCFPalette, vbCFFiles}));
     EXPECT_EQ(read->GetData(vbCFText), sf::Variant("caf\xC3\xA9"));
     EXPECT_EQ(read->GetData(vbCFRTF), sf::Variant("{\\rtf1 x}"));
     EXPECT_EQ(read->Files()->Names(), std::vector<std::string>{}) << "read when asked for";

@@ -158,8 +158,9 @@ TEST_F(DragDropTest, APlatformsDragTellsTheSourceWhatItsTargetsDo) {
     EXPECT_EQ(session.FinalEffect(), vbDropEffectMove) << "narrowed to the allowed effects";
     session.Finish(vbDropEffectMove);
   }
-  EXPECT_EQ(Joined(source_->log), "OLEStartDrag 3, OLEGiveFeedback 2 default, OLEGiveFeedback 0 default, "
-                                   "OLECompleteDrag 2");
+  EXPECT_EQ(Joined(source_->log),
+            "OLEStartDrag 3, OLEGiveFeedback 2 default, OLEGiveFeedback 0 default, "
+            "OLECompleteDrag 2");
   // A drag abandoned tells nobody, and its promises are no longer rendered.
   source_->log.clear();
   source_->onStartDrag = [](const Ref<DataObject>& data, int32_t&) { data->SetData(Variant(), int16_t{vbCFText}); };
