@@ -10,6 +10,12 @@ add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601)
 # The C and C++ run-time libraries go into the DLL.
 add_link_options(-static-libgcc -static-libstdc++ -static)
 set(SHEEN_PLATFORM_LIBRARY_TYPE STATIC)
+# Doubles in SSE2 registers on 32-bit Windows too, as on x86-64 and on our
+# own platform: the x87 unit's wider registers would round the gradient's
+# colour arithmetic differently (a column of a sweep one step off in red).
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
 
 list(APPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
 include(SheenTargets)
