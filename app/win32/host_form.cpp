@@ -250,7 +250,6 @@ HostForm::HostForm(const FormFile& form, std::string_view sourceName, std::ostre
     v.iVal = *form.scaleMode;
     formObject_->Set(L"ScaleMode", v);
   }
-  font_ = win32::ToPlatformFont(*model_->Font());
 
   try {
     ::ShowWindow(window_, SW_SHOWNOACTIVATE);
@@ -276,8 +275,6 @@ HostForm::~HostForm() {
   if (window_) ::DestroyWindow(window_);
   window_ = nullptr;
   graphics_.clear();
-  if (font_) font_->Release();
-  font_ = nullptr;
   if (formObject_) formObject_->Release();
   formObject_ = nullptr;
   if (frame_) frame_->Release();
@@ -400,7 +397,7 @@ void HostForm::PlacePanel(const FormControl& control, POINT origin, const std::s
   Ambient ambient;
   ambient.displayName = Wide(control.name);
   ambient.backColor = model_->get_BackColor().value;
-  ambient.font = font_;
+  ambient.font = model_->Font();
   const RECT place{origin.x + control.left, origin.y + control.top, origin.x + control.left + control.width,
                    origin.y + control.top + control.height};
   p.site = new PanelSite(frame_, window_, place, std::move(ambient), p.extended);

@@ -67,7 +67,6 @@ class HostForm {
   HWND window_ = nullptr;
   HostFrame* frame_ = nullptr;
   NamedProperties* formObject_ = nullptr;
-  IDispatch* font_ = nullptr;
   std::vector<std::unique_ptr<Graphic>> graphics_;
   std::vector<std::unique_ptr<Panel>> panels_;
 };

@@ -3,6 +3,9 @@
 #include <cwchar>
 #include <utility>
 
+#include "platform/base/automation_error.h"
+#include "platform/win32/com/variant_bridge.h"
+
 namespace sf::app::native {
 
 // ---------------------------------------------------------------------------
@@ -89,11 +92,9 @@ PanelSite::PanelSite(HostFrame* frame, HWND window, const RECT& place, Ambient a
     : frame_(frame), window_(window), place_(place), ambient_(std::move(ambient)), extended_(extended) {
   frame_->AddRef();
   extended_->AddRef();
-  if (ambient_.font) ambient_.font->AddRef();
 }
 
 PanelSite::~PanelSite() {
-  if (ambient_.font) ambient_.font->Release();
   extended_->Release();
   frame_->Release();
 }
@@ -206,9 +207,12 @@ STDMETHODIMP PanelSite::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*,
       return S_OK;
     case DISPID_AMBIENT_FONT:
       if (!ambient_.font) return DISP_E_MEMBERNOTFOUND;
-      ambient_.font->AddRef();
+      try {
+        result->pdispVal = win32::ToPlatformFont(*ambient_.font);
+      } catch (const AutomationError&) {
+        return E_OUTOFMEMORY;
+      }
       result->vt = VT_DISPATCH;
-      result->pdispVal = ambient_.font;
       return S_OK;
     default: return DISP_E_MEMBERNOTFOUND;
   }

@@ -104,7 +104,10 @@ struct Ambient {
   bool userMode = true;
   OLE_COLOR backColor = 0x8000000F;
   OLE_COLOR foreColor = 0x80000012;
-  IDispatch* font = nullptr;  // the container's font (IFontDisp), borrowed
+  // The container's font: each read gives a new font object of the
+  // platform's (IFontDisp) with its attributes, so that a control that
+  // takes it and changes it changes only its own.
+  Ref<FontObject> font;
 };
 
 // One control's place on the form: where its window goes in the form's
