@@ -44,11 +44,10 @@ std::string SystemMessage(::DWORD error) {
   if (text) ::LocalFree(text);
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.'))
     message.pop_back();
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, message.data(), static_cast<int>(message.size()), nullptr, 0,
-                                      nullptr, nullptr);
+  const int n =
+      ::WideCharToMultiByte(CP_UTF8, 0, message.data(), static_cast<int>(message.size()), nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, message.data(), static_cast<int>(message.size()), utf8.data(), n, nullptr,
-                        nullptr);
+  ::WideCharToMultiByte(CP_UTF8, 0, message.data(), static_cast<int>(message.size()), utf8.data(), n, nullptr, nullptr);
   return utf8;
 }
 
@@ -147,9 +146,9 @@ void WriteOutputFile(const std::string& path, const OutputWriter& write, std::os
   if (!folder.empty() && !std::filesystem::is_directory(folder, error))
     Fail("there is no folder '" + std::filesystem::path(folder).string() + "'");
   static std::atomic<unsigned> counter{0};
-  const std::wstring temporary = (folder.empty() ? std::filesystem::path(L".") : folder) /
-                                 (L".sheenframe-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                                  std::to_wstring(counter++) + L".tmp");
+  const std::wstring temporary =
+      (folder.empty() ? std::filesystem::path(L".") : folder) /
+      (L".sheenframe-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(counter++) + L".tmp");
   std::FILE* file = _wfopen(temporary.c_str(), L"wbx");
   if (!file) Fail("cannot create a file in the folder of '" + path + "'");
   const bool ok = write(file) && std::fflush(file) == 0;

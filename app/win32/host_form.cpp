@@ -112,8 +112,7 @@ LRESULT CALLBACK GraphicWindowProc(::HWND window, UINT message, WPARAM wParam, L
   if (graphic->picture) {
     const Rect bounds = graphic->site->Bounds();
     const MemoryCanvas drawing(graphic->picture.get());
-    BitBlt(dc, 0, 0, static_cast<int>(bounds.Width()), static_cast<int>(bounds.Height()), drawing.dc(), 0, 0,
-           SRCCOPY);
+    BitBlt(dc, 0, 0, static_cast<int>(bounds.Width()), static_cast<int>(bounds.Height()), drawing.dc(), 0, 0, SRCCOPY);
   } else {
     runtime::ComposeSite(dc, *graphic->site, 0, 0);
   }
@@ -207,20 +206,20 @@ HostForm::HostForm(const FormFile& form, std::string_view sourceName, std::ostre
   const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
   if (form.width < 1 || form.height < 1)
-    throw FormFileError(source_ + ": the form is " + std::to_string(form.width) + " x " +
-                        std::to_string(form.height) + " pixels; the host shows forms of at least 1 pixel a side");
+    throw FormFileError(source_ + ": the form is " + std::to_string(form.width) + " x " + std::to_string(form.height) +
+                        " pixels; the host shows forms of at least 1 pixel a side");
   // What the window shows is read back from it, so all of it must be on the
   // screen.
   if (form.width > screenWidth || form.height > screenHeight)
-    throw FormFileError(source_ + ": the form is " + std::to_string(form.width) + " x " +
-                        std::to_string(form.height) + " pixels, larger than the screen (" +
-                        std::to_string(screenWidth) + " x " + std::to_string(screenHeight) + ")");
+    throw FormFileError(source_ + ": the form is " + std::to_string(form.width) + " x " + std::to_string(form.height) +
+                        " pixels, larger than the screen (" + std::to_string(screenWidth) + " x " +
+                        std::to_string(screenHeight) + ")");
   model_ = runtime::ContainerForm::Create(form.width, form.height);
   try {
     model_->put_BackColor(form.backColor);
   } catch (const AutomationError& e) {
-    Warn("the form's backColor", "error " + std::to_string(e.Number()) + ": " + e.Description() +
-                                     "; the button face is used");
+    Warn("the form's backColor",
+         "error " + std::to_string(e.Number()) + ": " + e.Description() + "; the button face is used");
   }
   COLORREF back = 0;
   ::OleTranslateColor(model_->get_BackColor().value, nullptr, &back);
@@ -229,7 +228,9 @@ HostForm::HostForm(const FormFile& form, std::string_view sourceName, std::ostre
   window_ = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kFormClass, Wide(form.name).c_str(),
                               WS_POPUP | WS_CLIPCHILDREN, 0, 0, form.width, form.height, nullptr, nullptr,
                               ::GetModuleHandleW(nullptr), nullptr);
-  if (!window_) throw FormFileError(source_ + ": the form's window cannot be made (" + Hex(HRESULT_FROM_WIN32(::GetLastError())) + ")");
+  if (!window_)
+    throw FormFileError(source_ + ": the form's window cannot be made (" + Hex(HRESULT_FROM_WIN32(::GetLastError())) +
+                        ")");
   ::SetWindowLongPtrW(window_, GWLP_USERDATA, static_cast<LONG_PTR>(back));
   frame_ = new HostFrame(window_);
 
@@ -498,7 +499,8 @@ RgbPicture HostForm::Capture() const {
   ::ReleaseDC(window_, shown);
   ::GdiFlush();
   const auto* words = static_cast<const uint32_t*>(bits);
-  if (words) picture.pixels.assign(words, words + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+  if (words)
+    picture.pixels.assign(words, words + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
   for (uint32_t& p : picture.pixels) p &= 0x00FFFFFF;
   ::SelectObject(memory, previous);
   ::DeleteDC(memory);

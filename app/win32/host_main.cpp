@@ -127,7 +127,8 @@ int RunRender(const std::vector<std::string>& args) {
       const native::HostForm shown(form, source, std::cerr);
       picture = shown.Capture();
     }
-    WriteOutputFile(path, [&](std::FILE* file) { return WritePngFile(picture, file); }, std::cout);
+    WriteOutputFile(
+        path, [&](std::FILE* file) { return WritePngFile(picture, file); }, std::cout);
     if (path != kStandardStream) std::cout << path << '\n';
   }
   ::CoFreeUnusedLibraries();

@@ -87,8 +87,7 @@ STDMETHODIMP HostFrame::GetWindow(HWND* window) {
 // A control's site
 // ---------------------------------------------------------------------------
 
-PanelSite::PanelSite(HostFrame* frame, HWND window, const RECT& place, Ambient ambient,
-                         NamedProperties* extended)
+PanelSite::PanelSite(HostFrame* frame, HWND window, const RECT& place, Ambient ambient, NamedProperties* extended)
     : frame_(frame), window_(window), place_(place), ambient_(std::move(ambient)), extended_(extended) {
   frame_->AddRef();
   extended_->AddRef();
@@ -136,7 +135,7 @@ STDMETHODIMP PanelSite::GetWindow(HWND* window) {
 }
 
 STDMETHODIMP PanelSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position,
-                                           LPRECT clip, LPOLEINPLACEFRAMEINFO info) {
+                                         LPRECT clip, LPOLEINPLACEFRAMEINFO info) {
   if (!frame || !document || !position || !clip) return E_POINTER;
   frame_->AddRef();
   *frame = frame_;
@@ -186,8 +185,7 @@ STDMETHODIMP PanelSite::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPI
 
 // The ambient properties by their standard ids; the container has no
 // others.
-STDMETHODIMP PanelSite::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
-                                 UINT*) {
+STDMETHODIMP PanelSite::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) {
   if (!(flags & DISPATCH_PROPERTYGET)) return DISP_E_MEMBERNOTFOUND;
   if (!result) return E_POINTER;
   ::VariantInit(result);

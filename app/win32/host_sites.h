@@ -113,10 +113,10 @@ struct Ambient {
 // One control's place on the form: where its window goes in the form's
 // window, and what the control hears of its container.
 class PanelSite final : public IOleClientSite,
-                          public IOleInPlaceSite,
-                          public IOleControlSite,
-                          public IDispatch,
-                          public Counted {
+                        public IOleInPlaceSite,
+                        public IOleControlSite,
+                        public IDispatch,
+                        public Counted {
  public:
   // frame and extended are held for the site's life.
   PanelSite(HostFrame* frame, HWND window, const RECT& place, Ambient ambient, NamedProperties* extended);
@@ -141,8 +141,8 @@ class PanelSite final : public IOleClientSite,
   STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
   STDMETHODIMP OnInPlaceActivate() override { return S_OK; }
   STDMETHODIMP OnUIActivate() override { return S_OK; }
-  STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position,
-                                LPRECT clip, LPOLEINPLACEFRAMEINFO info) override;
+  STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position, LPRECT clip,
+                                LPOLEINPLACEFRAMEINFO info) override;
   STDMETHODIMP Scroll(SIZE) override { return E_NOTIMPL; }
   STDMETHODIMP OnUIDeactivate(BOOL) override { return S_OK; }
   STDMETHODIMP OnInPlaceDeactivate() override { return S_OK; }
@@ -163,8 +163,7 @@ class PanelSite final : public IOleClientSite,
   STDMETHODIMP GetTypeInfoCount(UINT* count) override;
   STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) override;
-  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
-                      UINT*) override;
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override;
 
   const RECT& Place() const { return place_; }
 
