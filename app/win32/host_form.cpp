@@ -256,13 +256,15 @@ HostForm::HostForm(const FormFile& form, std::string_view sourceName, std::ostre
     ::ShowWindow(window_, SW_SHOWNOACTIVATE);
     PlaceAll(form.controls, POINT{0, 0}, RECT{0, 0, form.width, form.height}, "");
   } catch (...) {
-    this->~HostForm();
+    Close();
     throw;
   }
 }
 
-HostForm::~HostForm() {
-  // The controls leave the form, innermost last placed first.
+HostForm::~HostForm() { Close(); }
+
+void HostForm::Close() {
+  // The controls leave the form, the last placed first.
   for (auto it = panels_.rbegin(); it != panels_.rend(); ++it) {
     Panel& p = **it;
     if (p.object) {

@@ -57,6 +57,8 @@ class HostForm {
   void PlaceGraphic(const FormControl& control, POINT origin, const RECT& clip, const std::string& path);
   void ApplyProperties(IDispatch* control, const FormControl& entry, const std::string& who);
   void Warn(const std::string& where, std::string_view what);
+  // The controls leave the form and every window and object goes.
+  void Close();
 
   std::string source_;
   std::ostream& warnings_;
