@@ -107,12 +107,54 @@ function button(label, onClick, className) {
 // ---------------------------------------------------------------------------
 
 const PALETTE = [
-  "#FFFFFF", "#FFC0C0", "#FFE0C0", "#FFFFC0", "#C0FFC0", "#C0FFFF", "#C0C0FF", "#FFC0FF",
-  "#E0E0E0", "#FF8080", "#FFC080", "#FFFF80", "#80FF80", "#80FFFF", "#8080FF", "#FF80FF",
-  "#C0C0C0", "#FF0000", "#FF8000", "#FFFF00", "#00FF00", "#00FFFF", "#0000FF", "#FF00FF",
-  "#808080", "#C00000", "#C04000", "#C0C000", "#00C000", "#00C0C0", "#0000C0", "#C000C0",
-  "#404040", "#800000", "#804000", "#808000", "#008000", "#008080", "#000080", "#800080",
-  "#000000", "#400000", "#402000", "#404000", "#004000", "#004040", "#000040", "#400040",
+  "#FFFFFF",
+  "#FFC0C0",
+  "#FFE0C0",
+  "#FFFFC0",
+  "#C0FFC0",
+  "#C0FFFF",
+  "#C0C0FF",
+  "#FFC0FF",
+  "#E0E0E0",
+  "#FF8080",
+  "#FFC080",
+  "#FFFF80",
+  "#80FF80",
+  "#80FFFF",
+  "#8080FF",
+  "#FF80FF",
+  "#C0C0C0",
+  "#FF0000",
+  "#FF8000",
+  "#FFFF00",
+  "#00FF00",
+  "#00FFFF",
+  "#0000FF",
+  "#FF00FF",
+  "#808080",
+  "#C00000",
+  "#C04000",
+  "#C0C000",
+  "#00C000",
+  "#00C0C0",
+  "#0000C0",
+  "#C000C0",
+  "#404040",
+  "#800000",
+  "#804000",
+  "#808000",
+  "#008000",
+  "#008080",
+  "#000080",
+  "#800080",
+  "#000000",
+  "#400000",
+  "#402000",
+  "#404000",
+  "#004000",
+  "#004040",
+  "#000040",
+  "#400040",
 ];
 
 function palettePage(value, pick) {
@@ -141,10 +183,15 @@ function palettePage(value, pick) {
   text.setAttribute("aria-label", "Colour as #RRGGBB, a name or rgb(R, G, B)");
   picker.addEventListener("input", () => (text.value = picker.value.toUpperCase()));
   // The designer reads every spelling of a colour and says what it cannot.
-  const apply = button("Apply", () => {
-    if (text.value.trim() === "") emit("message", { text: "Write a colour: #RRGGBB, a name or rgb(R, G, B).", kind: "error" });
-    else pick(text.value.trim());
-  }, "primary");
+  const apply = button(
+    "Apply",
+    () => {
+      if (text.value.trim() === "")
+        emit("message", { text: "Write a colour: #RRGGBB, a name or rgb(R, G, B).", kind: "error" });
+      else pick(text.value.trim());
+    },
+    "primary",
+  );
   text.addEventListener("keydown", (e) => e.key === "Enter" && (e.preventDefault(), apply.click()));
   custom.append(picker, text, apply);
   page.append(palette, custom);
@@ -193,8 +240,17 @@ export function openColorEditor(anchor, value, onPick) {
 // Fonts
 // ---------------------------------------------------------------------------
 
-const FONT_NAMES = ["MS Sans Serif", "Arial", "Tahoma", "Verdana", "Times New Roman", "Courier New", "DejaVu Sans",
-  "DejaVu Serif", "DejaVu Sans Mono"];
+const FONT_NAMES = [
+  "MS Sans Serif",
+  "Arial",
+  "Tahoma",
+  "Verdana",
+  "Times New Roman",
+  "Courier New",
+  "DejaVu Sans",
+  "DejaVu Serif",
+  "DejaVu Sans Mono",
+];
 
 function labelled(text, field) {
   const label = document.createElement("label");
