@@ -1,57 +1,23 @@
 // The property browser's editors that need more room than a row: colours
 // (a palette, any colour, and the system's colours by name), fonts, and
-// pictures from files; and how their values read in a row.
+// pictures from files; and a colour's swatch in a row (how the values read
+// is values.js's).
 
 import { store, emit } from "./store.js";
+import { SYSTEM, systemEntry, isSystem, cssColor } from "./values.js";
 
 const popover = document.getElementById("popover");
 const pictureInput = document.getElementById("file-picture");
-const SYSTEM = "system:";
 
 // ---------------------------------------------------------------------------
-// How values read
+// A colour's swatch
 // ---------------------------------------------------------------------------
-
-// Colours come as the designer writes them: "#RRGGBB", "system:Name", or
-// "0x" and eight hex digits for one that names no colour to show.
-function systemEntry(value) {
-  const name = value.slice(SYSTEM.length).toLowerCase();
-  return store.typelib.systemColors.find((c) => c.name.toLowerCase() === name);
-}
-
-function isSystem(value) {
-  return typeof value === "string" && value.toLowerCase().startsWith(SYSTEM);
-}
-
-// The colour a swatch shows, or null.
-export function cssColor(value) {
-  if (typeof value !== "string") return null;
-  if (isSystem(value)) return systemEntry(value)?.rgb ?? null;
-  return /^#[0-9a-f]{6}$/i.test(value) ? value.toUpperCase() : null;
-}
-
-export function colorText(value) {
-  if (isSystem(value)) return systemEntry(value)?.name ?? value;
-  return String(value ?? "");
-}
 
 export function colorSwatch(value) {
   const swatch = document.createElement("span");
   swatch.className = "swatch";
   swatch.style.background = cssColor(value) ?? "transparent";
   return swatch;
-}
-
-export function fontText(font) {
-  if (!font) return "(the container's font)";
-  const style = ["bold", "italic", "underline", "strikethrough"].filter((k) => font[k]);
-  return [font.name, font.size + "pt", ...style.map((s) => s[0].toUpperCase() + s.slice(1))].join(", ");
-}
-
-export function pictureText(picture) {
-  if (!picture || picture.empty) return picture ? "(Empty)" : "(None)";
-  const kind = picture.kind ? picture.kind[0].toUpperCase() + picture.kind.slice(1) : "Picture";
-  return "(" + kind + " " + picture.width + " × " + picture.height + ")";
 }
 
 // ---------------------------------------------------------------------------

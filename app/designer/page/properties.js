@@ -11,17 +11,10 @@
 // row says so beside the property. Enter commits and goes to the next row.
 
 import { api, problem, Latest } from "./api.js";
-import { store, on, emit, classInfo, enumInfo, flatten, saveSettings } from "./store.js";
+import { store, on, emit, classInfo, flatten, saveSettings } from "./store.js";
 import { change, select } from "./document.js";
-import {
-  colorText,
-  colorSwatch,
-  fontText,
-  pictureText,
-  openColorEditor,
-  openFontEditor,
-  pickPicture,
-} from "./editors.js";
+import { colorSwatch, openColorEditor, openFontEditor, pickPicture } from "./editors.js";
+import { colorText, fontText, pictureText, typeOf, isDefault, resetValue, readTyped, outcomeOf } from "./values.js";
 
 const grid = document.getElementById("props");
 const target = document.getElementById("props-target");
@@ -143,28 +136,6 @@ function groupRows() {
   return rows;
 }
 
-// Whether the value is the one a form file leaves out (colours compared as
-// the unsigned OLE_COLOR they are).
-function isDefault(row) {
-  const d = row.fileDefault;
-  if (!d || !("value" in d) || row.mixed) return true;
-  const norm = (v) => (row.type.kind === "color" && typeof v === "number" ? v >>> 0 : v);
-  return JSON.stringify(norm(row.value)) === JSON.stringify(norm(d.value));
-}
-
-function resetValue(row) {
-  const v = row.fileDefault.value;
-  return row.type.kind === "color" && typeof v === "number" ? v >>> 0 : v;
-}
-
-// How a property is edited: the catalog's kind, and the members of an
-// enumeration (the run time's own, such as MousePointerConstants, are in
-// the type library's answer beside the classes).
-function typeOf(p) {
-  const members = p.members || (enumInfo(p.type) || {}).members;
-  return { kind: members ? "enumeration" : p.kind, name: p.type, members };
-}
-
 // The form's name and size, then its own properties (ScaleMode, BackColor)
 // as the type library's answer describes them, shown as a control's are.
 function formRows() {
@@ -270,37 +241,12 @@ function textEditor(row, multiline) {
   return field;
 }
 
-// Text goes to the control as typed, for the designer reads every spelling
-// of a value (value_codec.h) and says what it cannot take. Numbers are
-// looked at here first, so that a slip of the keyboard is said at once,
-// without a refused request; the name and the pixels of the position rows
-// are the page's own fields.
+// A row's typed text, looked at first (values.js says how) so that a slip
+// of the keyboard is said at once, without a refused request.
 function commitText(row, text) {
-  const kind = row.type.kind;
-  if (kind === "string") return commit(row, text.replace(/\r?\n/g, "\r\n"), text);
-  const typed = text.trim();
-  if (row.category === "Position" || row.key === "form.width" || row.key === "form.height") {
-    const n = Number(typed);
-    if (!Number.isInteger(n))
-      return showOutcome(row.key, { kind: "error", text: "A whole number of pixels.", typed: text });
-    return commit(row, n, text);
-  }
-  // Whole numbers go as numbers, which the control's put converts to its
-  // type (an overflow is its error 6); decimals go as typed, for the
-  // designer reads NaN, Inf and -Inf too, and every other value as typed,
-  // in any of its spellings.
-  if (kind === "integer") {
-    if (!/^[-+]?\d+$/.test(typed))
-      return showOutcome(row.key, { kind: "error", text: row.name + " takes a whole number.", typed: text });
-    return commit(row, Number(typed), text);
-  }
-  if (kind === "number" && !/^([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?|nan|inf|-inf)$/i.test(typed))
-    return showOutcome(row.key, {
-      kind: "error",
-      text: row.name + " takes a number (or NaN, Inf, -Inf).",
-      typed: text,
-    });
-  return commit(row, typed, text);
+  const read = readTyped(row, text);
+  if ("problem" in read) return showOutcome(row.key, { kind: "error", text: read.problem, typed: text });
+  return commit(row, read.value, text);
 }
 
 function buttonEditor(row, label, swatch, onClick) {
@@ -379,42 +325,17 @@ function editorFor(row) {
 // Outcomes
 // ---------------------------------------------------------------------------
 
-// What the answer says of the row's property: the patch's outcome, or the
-// first of a batch's that is not "ok".
-function outcomeOf(answer, row) {
-  const list = answer.data.results
-    ? answer.data.results.map((r) => r.properties || {})
-    : [answer.data.properties || {}];
-  const outcomes = list.map((p) => p[row.name] ?? "ok");
-  return outcomes.find((o) => o !== "ok") ?? "ok";
-}
-
-function refusedText(row) {
-  const takes = row.accepts ? " " + row.name + " takes " + row.accepts + "." : "";
-  return "Refused: the control keeps its value; nothing was stored." + takes;
-}
-
 async function commit(row, value, typed = null) {
   outcomes.delete(row.key);
   const answer = await row.apply(value);
   if (!answer.ok) {
     showOutcome(row.key, { kind: "error", text: problem(answer), typed });
   } else {
-    const outcome = outcomeOf(answer, row);
-    if (outcome === "refused") showOutcome(row.key, { kind: "refused", text: refusedText(row), typed });
-    else if (outcome && typeof outcome === "object" && outcome.stored)
-      showOutcome(row.key, {
-        kind: "error",
-        text:
-          "Error " +
-          outcome.error +
-          ": " +
-          outcome.description +
-          " (the control stored the value, then raised this as it drew; Undo takes it back)",
-      });
-    else if (outcome && typeof outcome === "object")
-      showOutcome(row.key, { kind: "error", text: "Error " + outcome.error + ": " + outcome.description, typed });
-    else outcomes.set(row.key, { kind: "ok" });
+    const outcome = outcomeOf(answer.data, row);
+    // A value the control stored is the control's now: the field shows it,
+    // not what was typed.
+    if (outcome.kind === "ok") outcomes.set(row.key, outcome);
+    else showOutcome(row.key, outcome.stored ? outcome : { ...outcome, typed });
     if (row.key === "(Name)" && answer.data.name) select(answer.data.name);
   }
   refresh();
