@@ -1,5 +1,6 @@
 #include "app/host_files.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -200,6 +201,27 @@ class Replacement {
 
 }  // namespace
 
+namespace {
+
+bool IsNullDeviceStat(const struct stat& st) {
+  struct stat null {};
+  return S_ISCHR(st.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) && st.st_rdev == null.st_rdev;
+}
+
+void WriteToNullDevice(const std::string& path, const OutputWriter& write) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) Fail("cannot write to '" + path + "': " + SystemMessage(errno));
+  const bool written = write(file);
+  if (std::fclose(file) != 0 || !written) Fail("cannot write to '" + path + "'");
+}
+
+}  // namespace
+
+bool IsNullDevice(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && IsNullDeviceStat(st);
+}
+
 void WriteOutputFile(const std::string& path, const OutputWriter& write, std::ostream& standardOutput,
                      const OutputOptions& options) {
   if (const std::string problem = OutputNameProblem(path); !problem.empty()) Fail(problem);
@@ -210,6 +232,10 @@ void WriteOutputFile(const std::string& path, const OutputWriter& write, std::os
   const bool exists = stat(path.c_str(), &st) == 0;
   const fs::path target = exists && !S_ISREG(st.st_mode) ? fs::path(path) : FollowLinks(path);
   if (exists && S_ISDIR(st.st_mode)) Fail("'" + path + "' is a folder, not a file");
+  // The null device takes what is written and keeps nothing: written to as
+  // it is, it is what a person asks for who wants the rest of a command's
+  // work and not its file.
+  if (exists && IsNullDeviceStat(st)) return WriteToNullDevice(path, write);
   if (exists && !S_ISREG(st.st_mode))
     Fail("'" + path + "' is not a regular file (a device, a pipe or a socket): nothing is written to it; '-' " +
          "writes to standard output");
@@ -223,6 +249,19 @@ void WriteOutputFile(const std::string& path, const OutputWriter& write, std::os
   Replacement replacement(target, exists ? &st : nullptr);
   replacement.Write(write);
   replacement.Commit();
+}
+
+std::filesystem::path FormCodeFile() {
+  // The loader may name the program as it was started, so the program is
+  // found by its own link.
+  Dl_info info{};
+  std::error_code error;
+  std::filesystem::path code;
+  if (dladdr(reinterpret_cast<void*>(&FormCodeFile), &info) != 0 && info.dli_fname &&
+      std::filesystem::path(info.dli_fname).is_absolute())
+    code = std::filesystem::canonical(info.dli_fname, error);
+  if (code.empty() || error) code = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : code;
 }
 
 }  // namespace sf::app

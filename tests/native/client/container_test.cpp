@@ -5,7 +5,6 @@
 // the platform's answers to a container that gets things wrong.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,33 +21,6 @@ void Pump() {
     DispatchMessageW(&message);
   }
 }
-
-// A sink that lets the control go on the second event it hears.
-class ReleasingSink final : public IDispatch {
- public:
-  std::function<void()> release;
-  size_t events = 0;
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, DIID___Sheenframe)
-               ? this
-               : nullptr;
-    return *ppv ? S_OK : E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    if (++events == 2 && release) release();
-    return S_OK;
-  }
-};
 
 // A hidden window of the container's and a panel placed in it, as a
 // container that sets the site first (OLEMISC_SETCLIENTSITEFIRST) does.
@@ -75,6 +47,14 @@ class ContainerTest : public ::testing::Test {
     HWND control = nullptr;
     EXPECT_EQ(object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&control), S_OK);
     return control;
+  }
+  // The connection point of the panel's events or of its property changes.
+  Com<IConnectionPoint> PointOf(REFIID iid) {
+    Com<IConnectionPoint> point;
+    EXPECT_EQ(
+        panel_.As<IConnectionPointContainer>(IID_IConnectionPointContainer)->FindConnectionPoint(iid, point.Put()),
+        S_OK);
+    return point;
   }
   // A press and release of the left button at (x, y) of the control.
   static void Press(HWND control, int x, int y) {
@@ -133,10 +113,8 @@ TEST_F(ContainerTest, TheContainerSetsTheExtentAndMovesTheWindow) {
 
 TEST_F(ContainerTest, InputOfTheWindowReachesAdvisedSinksAsEvents) {
   HWND control = Activate();
-  Com<IConnectionPointContainer> points = panel_.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
-  ASSERT_TRUE(points);
-  Com<IConnectionPoint> point;
-  ASSERT_EQ(points->FindConnectionPoint(DIID___Sheenframe, point.Put()), S_OK);
+  Com<IConnectionPoint> point = PointOf(DIID___Sheenframe);
+  ASSERT_TRUE(point);
   EventSink sink;
   DWORD cookie = 0;
   ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
@@ -178,10 +156,8 @@ TEST_F(ContainerTest, TheMousePointerIsTheWindowsCursor) {
 }
 
 TEST_F(ContainerTest, TheContainerHearsOfEveryPropertyChange) {
-  Com<IConnectionPoint> point;
-  ASSERT_EQ(panel_.As<IConnectionPointContainer>(IID_IConnectionPointContainer)
-                ->FindConnectionPoint(IID_IPropertyNotifySink, point.Put()),
-            S_OK);
+  Com<IConnectionPoint> point = PointOf(IID_IPropertyNotifySink);
+  ASSERT_TRUE(point);
   PropertySink sink;
   DWORD cookie = 0;
   ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
@@ -290,10 +266,8 @@ TEST_F(ContainerTest, ASimpleFramesSiteSeesTheMessagesFirst) {
   site_->kept = WM_LBUTTONDOWN;
   ASSERT_EQ(object_->SetClientSite(site_.get()), S_OK);
   HWND control = Activate();
-  Com<IConnectionPoint> point;
-  ASSERT_EQ(panel_.As<IConnectionPointContainer>(IID_IConnectionPointContainer)
-                ->FindConnectionPoint(DIID___Sheenframe, point.Put()),
-            S_OK);
+  Com<IConnectionPoint> point = PointOf(DIID___Sheenframe);
+  ASSERT_TRUE(point);
   EventSink sink;
   DWORD cookie = 0;
   ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
@@ -310,12 +284,11 @@ TEST_F(ContainerTest, ASimpleFramesSiteSeesTheMessagesFirst) {
 // afterwards.
 TEST_F(ContainerTest, AContainerMayReleaseThePanelInsideAnEvent) {
   HWND control = Activate();
-  Com<IConnectionPoint> point;
-  ASSERT_EQ(panel_.As<IConnectionPointContainer>(IID_IConnectionPointContainer)
-                ->FindConnectionPoint(DIID___Sheenframe, point.Put()),
-            S_OK);
-  ReleasingSink sink;
-  sink.release = [&] {
+  Com<IConnectionPoint> point = PointOf(DIID___Sheenframe);
+  ASSERT_TRUE(point);
+  EventSink sink;
+  sink.onEvent = [&] {
+    if (sink.events.size() != 2) return;
     point.Reset();
     object_->Close(OLECLOSE_NOSAVE);
     object_.Reset();
@@ -325,7 +298,7 @@ TEST_F(ContainerTest, AContainerMayReleaseThePanelInsideAnEvent) {
   ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
   Press(control, 10, 4);
   Pump();
-  EXPECT_EQ(sink.events, 3u) << "MouseDown, then MouseUp and the Click of the same message";
+  EXPECT_EQ(sink.events.size(), 3u) << "MouseDown, then MouseUp and the Click of the same message";
   EXPECT_FALSE(IsWindow(control)) << "the control went with its last reference";
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -289,9 +290,12 @@ class TestSite final : public IOleClientSite,
   HWND window_;
 };
 
-// Records the events a control raises, with their arguments.
+// Records the events a control raises, with their arguments; onEvent, when
+// set, runs after each is recorded.
 class EventSink final : public IDispatch {
  public:
+  std::function<void()> onEvent;
+
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
     if (!ppv) return E_POINTER;
     *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, DIID___Sheenframe)
@@ -327,6 +331,7 @@ class EventSink final : public IDispatch {
       VariantClear(&value);
     }
     events.push_back(event);
+    if (onEvent) onEvent();
     return S_OK;
   }
 
