@@ -28,8 +28,9 @@ bool IsBatching();
 // bands, and a negative number paints each call on its own, as a batch is
 // painted when the memory for its working lists cannot be had.
 void SetBandRows(int32_t rows);
-// How many calls are held back now.
+// How many calls are held back now, and how many blits.
 size_t PendingCallCount();
+size_t HeldBlitCount();
 
 // ---------------------------------------------------------------------------
 // Paint threads
