@@ -151,8 +151,9 @@ int32_t TextBox::ScrollBarPress(int32_t x, int32_t y) const {
   if (y < bar.top + button) return -1;
   if (y >= bar.bottom - button) return 1;
   const int32_t page = std::max(1, layout.visibleLines);
-  const ThumbRun thumb = ScrollThumb(bar.top + button, bar.bottom - button,
-                                     {layout.lineCount, layout.visibleLines, std::clamp(topLine_, 0, layout.LastTopLine())});
+  const ThumbRun thumb =
+      ScrollThumb(bar.top + button, bar.bottom - button,
+                  {layout.lineCount, layout.visibleLines, std::clamp(topLine_, 0, layout.LastTopLine())});
   if (y < thumb.begin) return -page;
   if (y >= thumb.end) return page;
   return 0;

@@ -80,10 +80,16 @@ AutomationError Form::MissingControl(std::string_view name, int32_t index) const
 // Properties
 // ---------------------------------------------------------------------------
 
+void Form::put_Caption(std::string caption) {
+  caption_ = std::move(caption);
+  if (IsLoaded()) form_window::Present(*this);
+}
+
 void Form::putref_Icon(Ref<Picture> icon) {
   if (!icon) icon = LoadPicture();
   if (icon->Type() != PICTYPE_ICON && icon->Type() != PICTYPE_NONE) throw AutomationError(kErrInvalidPropertyValue);
   icon_ = std::move(icon);
+  if (IsLoaded()) form_window::Present(*this);
 }
 
 void Form::put_BorderStyle(int16_t borderStyle) {

@@ -100,9 +100,10 @@ class Form {
 
   // ---- Properties -----------------------------------------------------------
 
-  // The title-bar text.
+  // The title-bar text; a loaded form's window shows it at once, as it
+  // does the icon.
   const std::string& get_Caption() const { return caption_; }
-  void put_Caption(std::string caption) { caption_ = std::move(caption); }
+  void put_Caption(std::string caption);
   // The window icon, shown in the title bar: an icon picture, or Nothing
   // or the empty picture for none; another picture raises 380.
   Ref<Picture> get_Icon() const { return icon_; }

@@ -128,8 +128,7 @@ FrameStyles StylesOf(const Form& form, bool owned) {
 
 // The window that a new form belongs to.
 ::HWND OwnerFor(const Form& form) {
-  if (Form* active = Form::ActiveForm(); active && active != &form && active->IsVisible())
-    return WindowOf(*active);
+  if (Form* active = Form::ActiveForm(); active && active != &form && active->IsVisible()) return WindowOf(*active);
   if (const ::HWND container = win32::CallingContainerWindow()) return ::GetAncestor(container, GA_ROOT);
   return nullptr;
 }
@@ -137,8 +136,8 @@ FrameStyles StylesOf(const Form& form, bool owned) {
 // The work area of the screen that shows the owner (the main screen
 // without one).
 ::RECT WorkArea(::HWND owner) {
-  const HMONITOR monitor =
-      owner ? ::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST) : ::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  const HMONITOR monitor = owner ? ::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
+                                 : ::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
   MONITORINFO info{};
   info.cbSize = sizeof info;
   if (monitor && ::GetMonitorInfoW(monitor, &info)) return info.rcWork;

@@ -178,7 +178,8 @@ HWND CreateWindowEx(HWND parent, int x, int y, int cx, int cy) {
   cx = std::max(cx, 0);
   cy = std::max(cy, 0);
   const DWORD style = parent ? WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN : WS_POPUP | WS_CLIPCHILDREN;
-  return FromNative<HWND>(CreateRetained(style, 0, Native<::HWND>(parent), ::RECT{x, y, x + cx, y + cy}, cx, cy, L"", {}));
+  return FromNative<HWND>(
+      CreateRetained(style, 0, Native<::HWND>(parent), ::RECT{x, y, x + cx, y + cy}, cx, cy, L"", {}));
 }
 
 namespace win32 {
@@ -197,8 +198,7 @@ namespace win32 {
   const int wantHeight = spec.client.bottom - spec.client.top;
   if (client.right != wantWidth || client.bottom != wantHeight)
     ::SetWindowPos(hwnd, nullptr, 0, 0, place.right - place.left + wantWidth - client.right,
-                   place.bottom - place.top + wantHeight - client.bottom,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                   place.bottom - place.top + wantHeight - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return hwnd;
 }
 

@@ -71,8 +71,8 @@ class Steps {
   }
   // Waits for the condition (for at most about two seconds of polls).
   Steps& Until(std::function<bool()> condition, std::string what) {
-    steps_.push_back({[what = std::move(what)] { ADD_FAILURE() << "waited in vain for " << what; },
-                      std::move(condition)});
+    steps_.push_back(
+        {[what = std::move(what)] { ADD_FAILURE() << "waited in vain for " << what; }, std::move(condition)});
     return *this;
   }
   void Start() { PostMessageW(window_, kRun, 0, 0); }
@@ -95,8 +95,8 @@ class Steps {
   static constexpr UINT_PTR kTimer = 1;
   static constexpr int kPolls = 200;
   struct Step {
-    std::function<void()> run;            // for a wait: what to say when it waited in vain
-    std::function<bool()> condition;      // null for a plain step
+    std::function<void()> run;        // for a wait: what to say when it waited in vain
+    std::function<bool()> condition;  // null for a plain step
   };
 
   void RunNext() {
@@ -248,7 +248,8 @@ std::vector<uint32_t> SettledScreen(const RECT& rect) {
     BitBlt(dc, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
     GdiFlush();
-    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + width * height);
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
+                                 static_cast<const uint32_t*>(bits) + width * height);
     for (uint32_t& p : pixels) p &= 0x00FFFFFF;
     return pixels;
   };
@@ -293,6 +294,7 @@ class AboutTest : public ::testing::Test {
     ASSERT_TRUE(container_);
     SetForegroundWindow(container_);
     site_ = std::make_unique<TestSite>(container_);
+    withoutPanel_ = sf::GdiLiveObjectCounts();
     panel_ = NewPanel();
     ASSERT_TRUE(panel_);
     Com<IOleObject> object = panel_.As<IOleObject>(IID_IOleObject);
@@ -306,14 +308,14 @@ class AboutTest : public ::testing::Test {
     Pump();
     EXPECT_EQ(FindDialog(), nullptr) << "the dialog is gone";
     if (HWND left = FindDialog()) DestroyWindow(left);
-    EXPECT_EQ(sf::GdiLiveObjectCounts(), before_) << "the layer's objects are as they were";
     if (panel_) {
+      EXPECT_EQ(sf::GdiLiveObjectCounts(), before_) << "the layer's objects are as they were";
       panel_.As<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE);
       panel_.Reset();
     }
     if (IsWindow(container_)) DestroyWindow(container_);
     Pump();
-    EXPECT_EQ(sf::GdiLiveObjectCount(sf::ObjectKind::Window), 0) << "the panel's windows went with it";
+    EXPECT_EQ(sf::GdiLiveObjectCounts(), withoutPanel_) << "the panel's objects went with it";
   }
   static void Pump() {
     MSG message;
@@ -325,6 +327,13 @@ class AboutTest : public ::testing::Test {
   // The steps after the dialog has shown; About runs them and must return
   // when they are done.
   void About(Steps& steps, HRESULT expected = S_OK) {
+    // A dialog that the steps left shown is closed, so that About returns.
+    steps.Then([] {
+      if (sf::frmAbout* dialog = sf::SharedAboutDialog(); dialog && dialog->Form().IsVisible()) {
+        ADD_FAILURE() << "the steps left the dialog shown";
+        dialog->Form().Input().Close();
+      }
+    });
     steps.Start();
     EXPECT_EQ(Call(panel_.get(), kAbout), expected);
     steps.Finish();
@@ -345,6 +354,7 @@ class AboutTest : public ::testing::Test {
   HWND container_ = nullptr;
   std::unique_ptr<TestSite> site_;
   Com<IDispatch> panel_;
+  sf::GdiObjectCounts withoutPanel_{};
   sf::GdiObjectCounts before_{};
 };
 
@@ -470,7 +480,9 @@ TEST_F(AboutTest, ReactivationComposesTheSameCaptions) {
   HWND other = CreateWindowExW(0, L"Static", L"Elsewhere", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
   Steps steps;
+  HWND dialog = nullptr;
   steps.Then([&] {
+    dialog = Dialog();
     SetActiveWindow(other);
     SetForegroundWindow(other);
   });
@@ -478,16 +490,19 @@ TEST_F(AboutTest, ReactivationComposesTheSameCaptions) {
     EXPECT_FALSE(Form().Form().IsActive()) << "switched away";
     Form().lblVersion().put_Caption("stale");
     Form().Form().put_Caption("stale");
-    SetForegroundWindow(Dialog());
-    SetActiveWindow(Dialog());
+    wchar_t title[64] = {};
+    GetWindowTextW(dialog, title, 64);
+    EXPECT_STREQ(title, L"stale") << "the title bar shows a new caption at once";
+    SetForegroundWindow(dialog);
+    SetActiveWindow(dialog);
   });
   steps.Then([&] {
     EXPECT_TRUE(Form().Form().IsActive()) << "back";
     EXPECT_EQ(Form().lblVersion().get_Caption(), "Version: 1.1.0");
     wchar_t title[64] = {};
-    GetWindowTextW(Dialog(), title, 64);
+    GetWindowTextW(dialog, title, 64);
     EXPECT_STREQ(title, kTitle);
-    PostKey(Dialog(), VK_RETURN);
+    PostKey(dialog, VK_RETURN);
   });
   About(steps);
   DestroyWindow(other);
@@ -531,8 +546,7 @@ TEST_F(AboutTest, ThePanelReleasedWhileItsDialogIsUp) {
   EXPECT_EQ(Call(panel, kAbout), S_OK);
   steps.Finish();
   EXPECT_EQ(steps.Left(), 0u);
-  EXPECT_EQ(sf::GdiLiveObjectCount(sf::ObjectKind::Window), 0) << "the panel went once About returned";
-  before_ = sf::GdiLiveObjectCounts();
+  EXPECT_EQ(sf::GdiLiveObjectCounts(), withoutPanel_) << "the panel went once About returned";
 }
 
 // The container's window goes while the dialog is up: the system takes the
@@ -542,10 +556,11 @@ TEST_F(AboutTest, TheOwnerDestroyedWhileTheDialogIsUp) {
   steps.Then([&] { DestroyWindow(container_); });
   About(steps);
   EXPECT_FALSE(IsWindow(container_));
+  EXPECT_EQ(FindDialog(), nullptr);
+  // The panel's surface went with the container's window; the panel can
+  // still be closed and let go, and takes the rest of its objects along.
   panel_.As<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE);
   panel_.Reset();
-  EXPECT_EQ(sf::GdiLiveObjectCount(sf::ObjectKind::Window), 0);
-  before_ = sf::GdiLiveObjectCounts();
 }
 
 // A panel no container holds shows its dialog owned by nobody.
@@ -612,6 +627,12 @@ class ModalFormTest : public ::testing::Test {
   sf::runtime::TextBox& Box() { return form_.Get<sf::runtime::TextBox>("txtLines"); }
   // Runs the form modally through the steps.
   void ShowModal(Steps& steps) {
+    steps.Then([this] {
+      if (form_.IsVisible()) {
+        ADD_FAILURE() << "the steps left the form shown";
+        form_.Input().Close();
+      }
+    });
     steps.Start();
     form_.ShowModal();
     steps.Finish();
@@ -630,8 +651,16 @@ TEST_F(ModalFormTest, ButtonsKeysAndTheCloseButtonReachTheForm) {
     void (*input)(HWND window);
     const char* closedBy;  // "" for the window's own close
   } ways[] = {
-      {"the other button clicked", [](HWND w) { PostClick(w, {110, 102}); }, "no"},
-      {"the default button clicked", [](HWND w) { PostClick(w, {40, 102}); }, "yes"},
+      {"the other button clicked",
+       [](HWND w) {
+         PostClick(w, {110, 102});
+       },
+       "no"},
+      {"the default button clicked",
+       [](HWND w) {
+         PostClick(w, {40, 102});
+       },
+       "yes"},
       {"Enter", [](HWND w) { PostKey(w, VK_RETURN); }, "yes"},
       {"Escape", [](HWND w) { PostKey(w, VK_ESCAPE); }, "no"},
       {"Tab to the other button, then Enter on it",
