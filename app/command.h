@@ -4,6 +4,7 @@
 // file.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <span>
 #include <stdexcept>
@@ -79,12 +80,15 @@ int RunSchema(Arguments args, std::ostream& out, std::ostream& err);
 
 // What render and gallery share: renders the form (user mode, or the
 // designer's with design), writes it as a PNG file at the target and prints the
-// path. sourceName names the form in warnings. With strict, a warning is a
-// failure and nothing is written.
+// path, then, when savePath is given, saves the form as its controls write
+// themselves (spelling says how). sourceName names the form in warnings.
+// With strict, a warning is a failure and nothing is written.
 struct FormFile;
 struct OutputOptions;
 struct PictureTarget;
+enum class FormSpelling : uint8_t;
 int RenderFormToPicture(const FormFile& form, std::string_view sourceName, const PictureTarget& target, bool design,
-                        bool strict, std::ostream& out, std::ostream& err, const OutputOptions& output);
+                        bool strict, std::ostream& out, std::ostream& err, const OutputOptions& output,
+                        const std::string& savePath = {}, FormSpelling spelling = {});
 
 }  // namespace sf::app

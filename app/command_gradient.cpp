@@ -18,8 +18,8 @@
 #include "app/command.h"
 #include "app/command_line.h"
 #include "app/picture_output.h"
-#include "app/property_values.h"
 #include "app/text_values.h"
+#include "app/value_codec.h"
 #include "host/server_library.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/late_bound.h"
@@ -47,36 +47,27 @@ struct GradientOptions {
   PictureTarget output;
 };
 
-OleColor ParseColor(std::string_view option, std::string_view text) {
+// The option's value as the codec reads the property's (value_codec.h).
+Variant ParseOption(std::string_view option, const ValueSpelling& spelling, std::string_view text) {
   try {
-    return ParseValue({typelib::Vt::OleColor}, text).ToOleColor();
+    return ParseValue(spelling, text);
   } catch (const ValueError& e) {
     throw UsageError(std::string(option) + ": " + e.what());
   }
 }
 
-double ParseNumber(std::string_view option, std::string_view text) {
-  double v = 0;
-  if (!ParseWhole(text, &v)) throw UsageError(std::string(option) + " takes a number, not " + Quoted(text));
-  return v;
+OleColor ParseColor(std::string_view option, std::string_view text) {
+  return ParseOption(option, {typelib::Vt::OleColor}, text).ToOleColor();
 }
 
-// A member of the enumeration by its name (gtElliptical), or, as this
-// command's shorthand, without the prefix (elliptical); or any whole number,
-// which the property stores as it is.
-int32_t ParseEnumValue(std::string_view option, std::string_view text, std::string_view enumName,
-                       std::string_view prefix) {
-  const typelib::EnumInfo& enumeration = *typelib::FindEnum(enumName);
-  if (const std::optional<int32_t> v = ParseEnumSpelling(enumeration, text)) return *v;
-  std::string names;
-  for (const typelib::EnumMember& m : enumeration.members) {
-    const std::string_view name = m.name.substr(prefix.size());
-    if (SameNoCase(name, text)) return m.value;
-    names += LowerCased(name);
-    names += '|';
-  }
-  throw UsageError(std::string(option) + ": " + Quoted(text) + " is not a " + std::string(enumName) +
-                   " member or a whole number (" + names + "N)");
+double ParseNumber(std::string_view option, std::string_view text) {
+  return ParseOption(option, {typelib::Vt::R8}, text).ToDouble();
+}
+
+// A member of the enumeration (gtElliptical, Elliptical, elliptical) or any
+// whole number, which the property stores as it is.
+int32_t ParseEnumValue(std::string_view option, std::string_view text, std::string_view enumName) {
+  return ParseOption(option, {typelib::Vt::Enum, typelib::FindEnum(enumName)}, text).ToLong();
 }
 
 using OptionSetter = void (*)(std::string_view option, std::string_view value, GradientOptions* o);
@@ -94,7 +85,8 @@ constexpr std::array kOptions = {
               [](std::string_view n, std::string_view v, GradientOptions* o) { o->size = ParsePictureSize(n, v); },
               true},
     OptionRow{
-        "--color1", "C", "Color1: #RRGGBB, 0x00BBGGRR (an OLE_COLOR) or system:Name",
+        "--color1", "C",
+        "Color1: #RRGGBB, a colour's name, system:Name, rgb(R, G, B) or the OLE_COLOR 0x00BBGGRR (blue first)",
         [](std::string_view n, std::string_view v, GradientOptions* o) { o->color1 = ParseColor(n, v).AsLong(); }},
     OptionRow{
         "--color2", "C", "Color2, as --color1",
@@ -103,15 +95,14 @@ constexpr std::array kOptions = {
               [](std::string_view n, std::string_view v, GradientOptions* o) { o->angle = ParseNumber(n, v); }},
     OptionRow{"--repetitions", "P", "Repetitions",
               [](std::string_view n, std::string_view v, GradientOptions* o) { o->repetitions = ParseNumber(n, v); }},
-    OptionRow{"--type", "normal|elliptical|rectangular|N", "GradientType",
-              [](std::string_view n, std::string_view v, GradientOptions* o) {
-                o->type = ParseEnumValue(n, v, "GradType", "gt");
-              }},
+    OptionRow{
+        "--type", "normal|elliptical|rectangular|N", "GradientType",
+        [](std::string_view n, std::string_view v, GradientOptions* o) { o->type = ParseEnumValue(n, v, "GradType"); }},
     OptionRow{"--blend", "rgb|hsl|N", "BlendMode",
               [](std::string_view n, std::string_view v, GradientOptions* o) {
-                o->blend = ParseEnumValue(n, v, "GradBlendMode", "gbm");
+                o->blend = ParseEnumValue(n, v, "GradBlendMode");
               }},
-    OptionRow{"--background", "C", "the window's colour before the gradient draws (default: 0x8000000F)",
+    OptionRow{"--background", "C", "the window's colour before the gradient draws (default: system:ButtonFace)",
               [](std::string_view n, std::string_view v, GradientOptions* o) { o->background = ParseColor(n, v); }},
     OptionRow{"--brush", "C", "a solid brush selected into the window's DC (default: the null brush)",
               [](std::string_view n, std::string_view v, GradientOptions* o) { o->brush = ParseColor(n, v); }},

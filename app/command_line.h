@@ -14,6 +14,7 @@
 // values) are its own to check.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -89,5 +90,15 @@ class CommandLine {
   struct Parser;
   std::unique_ptr<Parser> parser_;
 };
+
+struct PictureSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// "WxH" within the limits of a picture a command line may ask for
+// (kMaxPictureSide, kMaxPicturePixels), the value of the option named.
+// Throws UsageError for any other text.
+PictureSize ParsePictureSize(std::string_view option, std::string_view text);
 
 }  // namespace sf::app

@@ -1,6 +1,7 @@
-// sheenframe render FORM.json [-o FILE.png] [--design] [--strict] [--force]: loads a form file,
-// places and runs every control on it as a container does when it loads a
-// form, and writes the composed form as a PNG file.
+// sheenframe render FORM.json [-o FILE.png] [--design] [--strict] [--save FILE] [--force]: loads a
+// form file, places and runs every control on it as a container does when it
+// loads a form, writes the composed form as a PNG file and, if asked, saves
+// the form as its controls write themselves.
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/form_file.h"
 #include "app/form_render.h"
+#include "app/live_form.h"
 #include "app/picture_output.h"
 #include "app/text_values.h"
 
@@ -26,10 +28,16 @@ namespace {
 }  // namespace
 
 int RenderFormToPicture(const FormFile& form, std::string_view sourceName, const PictureTarget& target, bool design,
-                        bool strict, std::ostream& out, std::ostream& err, const OutputOptions& output) {
-  const FormRendering rendering(form, design, sourceName, err);
-  if (strict && rendering.WarningCount() > 0) RefuseWarnings(sourceName, rendering.WarningCount());
-  WritePicture(target, rendering.Image(), out, output);
+                        bool strict, std::ostream& out, std::ostream& err, const OutputOptions& output,
+                        const std::string& savePath, FormSpelling spelling) {
+  LiveForm live(form, design, sourceName, err);
+  if (strict && live.WarningCount() > 0) RefuseWarnings(sourceName, live.WarningCount());
+  WritePicture(target, live.Form().Image(), out, output);
+  if (savePath.empty()) return kExitOk;
+  // What the controls write now, with what the reader kept unread.
+  FormFile saved = form;
+  live.ResyncAll(saved.controls);
+  SaveForm(savePath, saved, output, &out, spelling);
   return kExitOk;
 }
 
@@ -49,20 +57,23 @@ int RunRender(Arguments args, std::ostream& out, std::ostream& err) {
   line.Flag("--design", "run the form in the designer (the ambient UserMode is False)", &design);
   bool strict = false;
   line.Flag("--strict", "fail on any warning (as check does), writing no picture", &strict);
+  FormOutputOptions saves;
+  AddFormOutputOptions(line, "then write the form file as its controls write themselves", &saves);
   OutputOptions options;
-  line.Flag("--force", "replace a picture that is read-only", &options.force);
+  line.Flag("--force", "replace a picture or form file that is read-only", &options.force);
   if (!line.Parse(args, out)) return kExitOk;
-  // The output option is checked before the form is read, so that a bad
+  // The output options are checked before the form is read, so that a bad
   // command line reads and writes nothing.
   PictureTarget target = PicturePath(output, "");
+  const FormOutput save = FormOutputOf(saves);
   const std::string source = *formPath == kStandardStream ? "standard input" : *formPath;
   std::ostringstream warnings;
-  const FormFile form = LoadForm(*formPath, warnings);
+  const FormFile form = LoadForm(*formPath, warnings, FormReading::Saving(!save.path.empty()));
   err << warnings.str();
   const int count = CountLines(warnings.str());
   if (strict && count > 0) RefuseWarnings(source, count);
   if (target.path.empty()) target.path = DefaultPicturePath(form, *formPath);
-  return RenderFormToPicture(form, source, target, design, strict, out, err, options);
+  return RenderFormToPicture(form, source, target, design, strict, out, err, options, save.path, save.spelling);
 }
 
 }  // namespace sf::app

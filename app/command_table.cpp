@@ -11,6 +11,7 @@
 
 #include "app/command.h"
 #include "app/command_line.h"
+#include "app/form_file.h"
 #include "app/nearest_name.h"
 #include "app/text_values.h"
 #include "platform/base/automation_error.h"
@@ -89,6 +90,12 @@ int RunCommand(const Command& command, Arguments args, std::ostream& out, std::o
     return kExitUsage;
   } catch (const std::bad_alloc&) {
     ErrorMessage(err, command.name) << "out of memory" << HandleTableState() << '\n';
+    return kExitFailure;
+  } catch (const FormFileError& e) {
+    // What the form file's reader found, each at its line and column, then
+    // the count.
+    err << e.Findings();
+    ErrorMessage(err, command.name) << PrintableLines(e.what()) << HandleTableState() << '\n';
     return kExitFailure;
   } catch (const std::exception& e) {
     ErrorMessage(err, command.name) << PrintableLines(e.what()) << HandleTableState() << '\n';
@@ -171,7 +178,12 @@ int RunHelp(Arguments args, std::ostream& out, std::ostream& err) {
     return kExitOk;
   }
   const Command* command = FindCommand(*name);
-  if (!command) RefuseCommand(*name);
+  if (!command) {
+    // The mistake is the command's name, not help's usage.
+    ErrorMessage(err, "help") << "unknown command '" << Printable(*name) << "'" << DidYouMean(*name, CommandNames())
+                              << "\nRun 'sheenframe help' for the commands.\n";
+    return kExitUsage;
+  }
   const std::array<std::string_view, 1> help = {"--help"};
   return command->run(help, out, err);
 }

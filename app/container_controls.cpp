@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "app/form_file.h"
 #include "platform/base/automation_error.h"
 #include "platform/base/text_compare.h"
 #include "platform/ole/font_object.h"
 #include "platform/runtime/back_style.h"
-#include "platform/runtime/control_site.h"
 #include "platform/runtime/resolve_color.h"
 
 namespace sf::app {
@@ -16,22 +14,13 @@ namespace {
 
 using runtime::ControlSite;
 using runtime::SiteKind;
-
-struct Accessor {
-  std::string_view name;
-  SiteKind kind;
-  Variant (*get)(const ControlSite& site);
-  void (*put)(ControlSite& site, const Variant& value);
-  // What a new label or box holds; a saved form leaves the property out
-  // while it has that value.
-  Variant (*initial)();
-};
+using typelib::Vt;
 
 bool IsNothing(const Variant& v) { return v.IsObject() && !v.ToObject(); }
 
 // A colour is taken only when it resolves, as every colour put of the run
-// time takes it (380 otherwise), so that a label or box never holds one
-// that its drawing would have to leave out.
+// time takes it (380 otherwise), so that a label, a box or the form never
+// holds one that its drawing would have to leave out.
 OleColor Resolvable(const Variant& v) {
   const OleColor color = v.ToOleColor();
   runtime::ResolveColor(color);
@@ -43,44 +32,100 @@ const runtime::LabelStyle& NewLabel() {
   return style;
 }
 
-constexpr Accessor kAccessors[] = {
-    {"Caption", SiteKind::Label, [](const ControlSite& s) { return Variant(s.Label().caption); },
-     [](ControlSite& s, const Variant& v) { s.Label().caption = v.ToString(); },
-     [] { return Variant(NewLabel().caption); }},
-    {"ForeColor", SiteKind::Label, [](const ControlSite& s) { return Variant(s.Label().foreColor); },
-     [](ControlSite& s, const Variant& v) { s.Label().foreColor = Resolvable(v); },
-     [] { return Variant(NewLabel().foreColor); }},
-    {"BackColor", SiteKind::Label, [](const ControlSite& s) { return Variant(s.Label().backColor); },
-     [](ControlSite& s, const Variant& v) { s.Label().backColor = Resolvable(v); },
-     [] { return Variant(NewLabel().backColor); }},
-    {"BackStyle", SiteKind::Label,
+const FormFile& NewForm() {
+  static const FormFile form;
+  return form;
+}
+
+// clang-format off
+// The rows are laid out by hand, each column on its own line.
+constexpr ContainerProperty kLabelProperties[] = {
+    {{"Caption", {Vt::Str}, nullptr, "Appearance", "The text of the label."},
+     [] { return Variant(NewLabel().caption); },
+     [](const ControlSite& s) { return Variant(s.Label().caption); },
+     [](ControlSite& s, const Variant& v) { s.Label().caption = v.ToString(); }},
+    {{"ForeColor", {Vt::OleColor}, nullptr, "Appearance", "The colour of the text."},
+     [] { return Variant(NewLabel().foreColor); },
+     [](const ControlSite& s) { return Variant(s.Label().foreColor); },
+     [](ControlSite& s, const Variant& v) { s.Label().foreColor = Resolvable(v); }},
+    {{"BackColor", {Vt::OleColor}, nullptr, "Appearance", "The colour behind the text."},
+     [] { return Variant(NewLabel().backColor); },
+     [](const ControlSite& s) { return Variant(s.Label().backColor); },
+     [](ControlSite& s, const Variant& v) { s.Label().backColor = Resolvable(v); }},
+    // Opaque for any value but vbTransparent, as the run time paints it.
+    {{"BackStyle", {Vt::I2}, &runtime::kBackStyleConstants, "Appearance",
+      "vbOpaque paints the back colour; vbTransparent shows what lies beneath the label."},
+     [] { return Variant(NewLabel().opaque ? runtime::vbOpaque : runtime::vbTransparent); },
      [](const ControlSite& s) { return Variant(s.Label().opaque ? runtime::vbOpaque : runtime::vbTransparent); },
-     [](ControlSite& s, const Variant& v) { s.Label().opaque = v.ToInteger() != runtime::vbTransparent; },
-     [] { return Variant(runtime::vbOpaque); }},
-    {"Font", SiteKind::Label,
+     [](ControlSite& s, const Variant& v) { s.Label().opaque = v.ToInteger() != runtime::vbTransparent; }},
+    {{"Font", {Vt::Font}, nullptr, "Font", "The font of the text; Nothing shows the container's."},
+     [] { return Variant(nullptr); },
      [](const ControlSite& s) {
        return s.Label().font ? Variant(Ref<DispatchObject>(s.Label().font)) : Variant(nullptr);
      },
-     [](ControlSite& s, const Variant& v) { s.Label().font = IsNothing(v) ? nullptr : v.ToObjectOf<FontObject>(); },
-     [] { return Variant(nullptr); }},
-    {"FillColor", SiteKind::Box, [](const ControlSite& s) { return Variant(s.FillColor()); },
-     [](ControlSite& s, const Variant& v) { s.SetFillColor(Resolvable(v)); },
-     [] { return Variant(OleColor(kBoxFillColor)); }},
+     [](ControlSite& s, const Variant& v) { s.Label().font = IsNothing(v) ? nullptr : v.ToObjectOf<FontObject>(); }},
 };
 
-const Accessor* FindAccessor(SiteKind kind, std::string_view name) {
-  const auto* it = std::find_if(std::begin(kAccessors), std::end(kAccessors),
-                                [&](const Accessor& a) { return a.kind == kind && SameNoCase(a.name, name); });
-  return it == std::end(kAccessors) ? nullptr : it;
-}
+constexpr ContainerProperty kBoxProperties[] = {
+    {{"FillColor", {Vt::OleColor}, nullptr, "Appearance", "The colour of the rectangle."},
+     [] { return Variant(kBoxFillColor); },
+     [](const ControlSite& s) { return Variant(s.FillColor()); },
+     [](ControlSite& s, const Variant& v) { s.SetFillColor(Resolvable(v)); }},
+};
 
-const Accessor& Find(const ControlSite& site, std::string_view name) {
-  const Accessor* a = FindAccessor(site.Kind(), name);
-  if (!a) throw AutomationError(kErrMemberNotFound);
-  return *a;
+constexpr ContainerClass kContainerClasses[] = {
+    {kLabelClass, "A label of the container: a caption in a font and colour, on its back colour.", SiteKind::Label,
+     kLabelProperties},
+    {kBoxClass, "A box of the container: a rectangle filled with one colour.", SiteKind::Box, kBoxProperties},
+};
+
+constexpr FormProperty kFormProperties[] = {
+    // The form takes it as an Integer; a form file keeps it as a Long.
+    {{"ScaleMode", {Vt::I2}, &runtime::kScaleModeConstants, "Scale",
+      "The units in which the form gives its controls positions and sizes and panels give the mouse's "
+      "coordinates; null for a container without a ScaleMode (the panel then works in twips)."},
+     [] { return Variant(int32_t{*NewForm().scaleMode}); },
+     [](const FormFile& f) { return f.scaleMode ? Variant(int32_t{*f.scaleMode}) : Variant::Null(); },
+     [](FormFile& f, const Variant& v) {
+       if (v.IsNull()) return f.scaleMode.reset();
+       const int16_t mode = v.ToInteger();
+       if (!runtime::kScaleModeConstants.Has(mode)) throw AutomationError(kErrInvalidPropertyValue);
+       f.scaleMode = mode;
+     },
+     [](runtime::ContainerForm& target, const FormFile& f) {
+       if (f.scaleMode)
+         target.SetScaleMode(*f.scaleMode);
+       else
+         target.RemoveScaleModeMember();
+     }},
+    {{"BackColor", {Vt::OleColor}, nullptr, "Appearance", "The colour of the form behind its controls."},
+     [] { return Variant(NewForm().backColor); },
+     [](const FormFile& f) { return Variant(f.backColor); },
+     [](FormFile& f, const Variant& v) { f.backColor = Resolvable(v); },
+     [](runtime::ContainerForm& target, const FormFile& f) { target.put_BackColor(f.backColor); }},
+};
+// clang-format on
+
+const ContainerProperty& Find(const ControlSite& site, std::string_view name) {
+  for (const ContainerClass& c : kContainerClasses) {
+    if (c.kind != site.Kind()) continue;
+    for (const ContainerProperty& p : c.properties)
+      if (SameNoCase(p.columns.name, name)) return p;
+  }
+  throw AutomationError(kErrMemberNotFound);
 }
 
 }  // namespace
+
+std::span<const ContainerClass> ContainerClasses() { return kContainerClasses; }
+
+const ContainerClass* FindContainerClass(std::string_view name) {
+  const auto* it = std::find_if(std::begin(kContainerClasses), std::end(kContainerClasses),
+                                [&](const ContainerClass& c) { return c.name == name; });
+  return it == std::end(kContainerClasses) ? nullptr : it;
+}
+
+std::span<const FormProperty> FormProperties() { return kFormProperties; }
 
 Variant GetContainerControlProperty(const ControlSite& site, std::string_view name) {
   return Find(site, name).get(site);
@@ -91,11 +136,13 @@ void PutContainerControlProperty(ControlSite& site, std::string_view name, const
 }
 
 void SaveContainerControl(const ControlSite& site, runtime::PropertyBag& bag) {
-  for (const Accessor& a : kAccessors) {
-    if (a.kind != site.Kind()) continue;
-    const Variant value = a.get(site);
-    if (IsNothing(value)) continue;  // a label in the container's font
-    bag.WriteProperty(a.name, value, a.initial());
+  for (const ContainerClass& c : kContainerClasses) {
+    if (c.kind != site.Kind()) continue;
+    for (const ContainerProperty& p : c.properties) {
+      const Variant value = p.get(site);
+      if (IsNothing(value)) continue;  // a label in the container's font
+      bag.WriteProperty(p.columns.name, value, p.initial());
+    }
   }
 }
 

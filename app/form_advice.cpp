@@ -1,6 +1,6 @@
 #include "app/form_advice.h"
 
-#include "app/property_values.h"
+#include "app/value_codec.h"
 #include "platform/base/automation_error.h"
 #include "platform/ole/ole_color.h"
 

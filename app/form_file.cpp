@@ -1,9 +1,11 @@
 #include "app/form_file.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,11 +17,12 @@
 #include <unordered_set>
 #include <utility>
 
+#include "app/container_controls.h"
 #include "app/form_json_values.h"
 #include "app/form_limits.h"
 #include "app/property_catalog.h"
-#include "app/property_values.h"
 #include "app/text_values.h"
+#include "app/value_codec.h"
 #include "platform/base/text_compare.h"
 #include "typelib/type_library.h"
 
@@ -30,29 +33,31 @@ namespace {
 using form_json::Json;
 using form_json::ValueProblem;
 
+// Where the schema of form files lies below the prefix.
+constexpr std::string_view kInstalledSchema = "share/sheenframe/sheenframe-form.schema.json";
+
 // ---------------------------------------------------------------------------
 // Writing
 // ---------------------------------------------------------------------------
 
-// A value as a person writes it: an enumeration member by name, a colour as
-// ColorSpelling writes it and an Integer plainly, when the value has the
-// type the reader gives that spelling back; anything else as the typed form
-// writes it.
+// A value as a person writes it (ValueJson: a member by name, a colour as
+// its text, an Integer plainly), when the value has the type the reader
+// gives that spelling back; anything else as the typed form writes it.
 Json ReadableJson(const PropertyFacts& p, const Variant& value) {
   const Variant& v = value.Deref();
-  if (v.Type() != p.fileType) return form_json::ValueToJson(v);
-  if (p.spelling.enumeration)
-    if (const std::optional<std::string_view> name = EnumMemberName(*p.spelling.enumeration, v.ToLong()))
-      return std::string(*name);
-  if (p.spelling.vt == typelib::Vt::OleColor) return ColorSpelling(v.ToOleColor());
-  // The reader takes a plain whole number as an Integer for such a property.
-  if (v.Type() == VarType::Integer) return v.ToLong();
-  return form_json::ValueToJson(v);
+  const ValueKind kind = p.spelling.Kind();
+  const bool spelled = kind == ValueKind::Enumeration || kind == ValueKind::Color || v.Type() == VarType::Integer;
+  if (v.Type() != p.fileType || !spelled) return form_json::TypedJson(v);
+  try {
+    return ValueJson(p.spelling, v);
+  } catch (const ValueError& e) {
+    throw ValueProblem(e.what());
+  }
 }
 
-Json ValueJson(const ClassFacts* facts, const std::string& name, const Variant& value, FormSpelling spelling) {
+Json FileJson(const ClassFacts* facts, const std::string& name, const Variant& value, FormSpelling spelling) {
   const PropertyFacts* p = facts && spelling == FormSpelling::Readable ? FindProperty(*facts, name) : nullptr;
-  return p ? ReadableJson(*p, value) : form_json::ValueToJson(value);
+  return p ? ReadableJson(*p, value) : form_json::TypedJson(value);
 }
 
 // Appends the kept members that neither the object nor the bag has, in
@@ -74,7 +79,7 @@ Json PropertiesToJson(const FormControl& control, std::string_view where, FormSp
   Json properties = Json::object();
   for (const runtime::PropertyBag::Entry& entry : control.properties.Entries()) {
     try {
-      properties[entry.name] = ValueJson(facts, entry.name, entry.value, spelling);
+      properties[entry.name] = FileJson(facts, entry.name, entry.value, spelling);
     } catch (const ValueProblem& e) {
       throw FormFileError(std::string(where) + ": property '" + entry.name + "': " + e.what());
     }
@@ -102,13 +107,16 @@ Json ControlsToJson(const std::vector<FormControl>& controls, const std::string&
   return list;
 }
 
-// The form's own properties, spelled as a control's are.
+// The form's own properties, spelled as a control's are; a ScaleMode of
+// none is null.
 Json FormPropertiesToJson(const FormFile& form, FormSpelling spelling) {
   const ClassFacts& facts = FormClass();
   Json properties = Json::object();
-  properties["ScaleMode"] =
-      form.scaleMode ? ValueJson(&facts, "ScaleMode", Variant(int32_t{*form.scaleMode}), spelling) : Json(nullptr);
-  properties["BackColor"] = ValueJson(&facts, "BackColor", Variant(form.backColor), spelling);
+  for (const FormProperty& p : FormProperties()) {
+    const std::string name(p.columns.name);
+    const Variant value = p.get(form);
+    properties[name] = value.IsNull() ? Json(nullptr) : FileJson(&facts, name, value, spelling);
+  }
   AppendKept(properties, form.keptProperties, nullptr);
   return properties;
 }
@@ -116,6 +124,24 @@ Json FormPropertiesToJson(const FormFile& form, FormSpelling spelling) {
 // ---------------------------------------------------------------------------
 // Files
 // ---------------------------------------------------------------------------
+
+// An absolute path as a file: URI, each byte that a URI does not carry as
+// it is written as %XX.
+std::string FileUri(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || std::string_view("/-._~").find(c) != std::string_view::npos) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 15];
+    }
+  }
+  return uri;
+}
 
 template <class Form, class Control>
 Control* FindFirst(Form& form, std::string_view className) {
@@ -128,7 +154,9 @@ Control* FindFirst(Form& form, std::string_view className) {
 
 std::string FormToJson(const FormFile& form, FormSpelling spelling) {
   Json j = Json::object();
-  if (!form.schema.empty()) j["$schema"] = form.schema;
+  const std::string schema =
+      !form.schema.empty() || spelling == FormSpelling::Typed ? form.schema : InstalledSchemaUri();
+  if (!schema.empty()) j["$schema"] = schema;
   j["format"] = kFormFormat;
   j["version"] = kFormVersion;
   j["form"] = Json{{"name", form.name},
@@ -157,8 +185,7 @@ void SaveForm(const std::string& path, const FormFile& form, const OutputOptions
   }
 }
 
-FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget,
-                  const std::filesystem::path& pictureRoot, std::ostream* notes) {
+FormFile LoadForm(const std::string& path, std::ostream& warnings, FormReading reading) {
   std::string text;
   try {
     text = ReadInputFile(path, "form");
@@ -167,9 +194,28 @@ FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* b
   }
   // Pictures that the form names by file lie beside it; beside standard
   // input is the current folder.
-  const std::filesystem::path folder = path == kStandardStream ? "" : std::filesystem::path(path).parent_path();
-  return FormFromJson(text, path == kStandardStream ? "standard input" : path, warnings, budget, folder, pictureRoot,
-                      notes);
+  reading.pictureFolder = path == kStandardStream ? "" : std::filesystem::path(path).parent_path();
+  return FormFromJson(text, path == kStandardStream ? "standard input" : path, warnings, reading);
+}
+
+std::string InstalledSchemaUri() {
+  // The code of this function lies in the program or in the library for
+  // hosts, in bin/ or lib/, beside share/ (as built, and as installed). The
+  // loader may name the program as it was started, so the program is found
+  // by its own link.
+  static const std::string uri = [] {
+    Dl_info info{};
+    std::error_code error;
+    std::filesystem::path code;
+    if (dladdr(reinterpret_cast<void*>(&InstalledSchemaUri), &info) != 0 && info.dli_fname &&
+        std::filesystem::path(info.dli_fname).is_absolute())
+      code = std::filesystem::canonical(info.dli_fname, error);
+    if (code.empty() || error) code = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return std::string();
+    const std::filesystem::path schema = code.parent_path().parent_path() / kInstalledSchema;
+    return std::filesystem::is_regular_file(schema, error) ? FileUri(schema.string()) : std::string();
+  }();
+  return uri;
 }
 
 const FormControl* FindFirstControl(const FormFile& form, std::string_view className) {

@@ -2,23 +2,29 @@
 // and every control's property bag as JSON, and loads them back.
 //
 //   {
+//     "$schema": "file:///usr/local/share/sheenframe/sheenframe-form.schema.json",
 //     "format": "sheenframe-form",
-//     "version": 1,
+//     "version": 2,
 //     "form": {"name": "Form1", "width": 320, "height": 240,
-//              "scaleMode": 1, "backColor": -2147483633},
+//              "properties": {"ScaleMode": "vbTwips", "BackColor": "system:ButtonFace"}},
 //     "controls": [
 //       {"class": "Sheenframe", "name": "Sheenframe1",
 //        "left": 8, "top": 8, "width": 82, "height": 34,
-//        "properties": {"Caption": "Sheenframe1", "Style": 1, ...},
+//        "properties": {"Caption": "Sheenframe1", "Style": "sfsGradient", ...},
 //        "controls": [ ...controls placed inside this one... ]}
 //     ]
 //   }
 //
-// Sizes and positions are in pixels. "scaleMode" is the form's ScaleMode,
-// or null for a container that has no ScaleMode property; "backColor" is
-// an OLE_COLOR written as a Long, as automation passes it. "properties" and
-// "controls" may be left out when empty.
+// Sizes and positions are in pixels. The form's ScaleMode is null for a
+// container that has no ScaleMode property; version 1 files, which keep
+// "scaleMode" and "backColor" beside the form's size, still load.
+// "properties" and "controls" may be left out when empty.
 //
+// A save writes values readably by default, as the value codec writes them
+// (value_codec.h: members by name, colours as #RRGGBB or system:Name), where
+// the value has the type the reader gives that spelling back; a typed save,
+// and the readable one for any other value, writes the automation type that
+// WriteProperties gave it.
 // A property value keeps the automation type that WriteProperties gave it.
 // The common types are written plainly, the rest as tagged objects:
 //
@@ -55,9 +61,11 @@
 // a control of an unknown class (with the controls inside it), and a value
 // that cannot be made at all (an unknown tag, a corrupt picture) are left
 // out of the running form with a warning, and kept as they were in the file
-// for a save. What is not a form file at all is refused, and so is a form
-// beyond the host's limits (form_limits.h), as it is read, before what
-// goes beyond them is made.
+// for a save. What keeps the file from being a form (a key it must have, a
+// position that is not a whole number, text that is not JSON) is an error:
+// the whole file is read and the form refused with every error and
+// warning found (form_findings.h); so is a form beyond the host's limits
+// (form_limits.h), as it is read, before what goes beyond them is made.
 #pragma once
 
 #include <cstdint>
@@ -111,26 +119,6 @@ struct FormFile {
   std::vector<std::pair<std::string, std::string>> keptProperties;
 };
 
-// Beside the library's controls a form may hold the container's own simple
-// controls, which draw themselves when the form composes: a label (its
-// caption in a font and colour, on its BackColor or, with BackStyle 0,
-// see-through) and a box (a rectangle filled with FillColor). Their
-// properties are the values the container keeps for them.
-struct ContainerControlClass {
-  std::string_view name;
-  std::span<const std::string_view> properties;
-};
-inline constexpr std::string_view kLabelClass = "Label";
-// The form itself, for the description of its properties.
-inline constexpr std::string_view kFormClass = "Form";
-inline constexpr std::string_view kBoxClass = "Box";
-inline constexpr std::string_view kLabelProperties[] = {"Caption", "ForeColor", "BackColor", "BackStyle", "Font"};
-inline constexpr std::string_view kBoxProperties[] = {"FillColor"};
-// A box without a FillColor is black.
-inline constexpr uint32_t kBoxFillColor = 0x00000000;
-inline constexpr ContainerControlClass kContainerControlClasses[] = {{kLabelClass, kLabelProperties},
-                                                                     {kBoxClass, kBoxProperties}};
-
 // How deep controls may nest in a form file: far more than any form needs,
 // and few enough that reading, placing and composing a form, which recurse
 // into containers, stay within the stack.
@@ -142,51 +130,98 @@ inline constexpr std::string_view kFormFormat = "sheenframe-form";
 // "backColor" beside its size, still load.
 inline constexpr int kFormVersion = 2;
 
-// Why a form could not be saved or loaded; the message names the file and,
-// for a file that is not valid JSON, the line and column.
+// Why a form could not be saved or loaded. A form file that does not read
+// carries, beside the count of what was found ("form.json: 2 errors, 1
+// warning"), every error and warning found, a line each, in the file's order
+// (the form's JSON syntax error alone, for a file that is not JSON).
 class FormFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  FormFileError(const std::string& what, std::string findings)
+      : std::runtime_error(what), findings_(std::move(findings)) {}
+
+  const std::string& Findings() const { return findings_; }
+  // The findings, then the message: all a person needs to hear.
+  std::string Report() const { return findings_ + what(); }
+
+ private:
+  std::string findings_;
 };
 
-// How a save writes property values. Typed: each value as the JSON of its
-// automation type, exactly as the control wrote it (the default). Readable:
-// enumeration members by name, colours as #RRGGBB or system:Name, numbers
-// plainly. Either reads back to the same values.
-enum class FormSpelling : uint8_t { Typed, Readable };
+// How a save writes property values. Readable (the default): enumeration
+// members by name, colours as #RRGGBB or system:Name, numbers plainly, and
+// the "$schema" the form names, or else the installed schema of form files.
+// Typed: each value as the JSON of its automation type, exactly as the
+// control wrote it. Either reads back to the same values.
+enum class FormSpelling : uint8_t { Readable, Typed };
 
 // The form as JSON text. Throws FormFileError for a value that a form file
 // cannot carry (a picture made in memory, with no file behind it; text that
 // is not UTF-8; a value type the property bag does not store).
-std::string FormToJson(const FormFile& form, FormSpelling spelling = FormSpelling::Typed);
+std::string FormToJson(const FormFile& form, FormSpelling spelling = FormSpelling::Readable);
+
+// Where the schema of form files is installed beside the program (its
+// share/sheenframe folder, beside its bin/ and lib/), as a file: URI, which
+// a readable save names as "$schema"; empty where it is not.
+std::string InstalledSchemaUri();
 
 class FormBudget;
+
+// How a form file is read, beside its text.
+struct FormReading {
+  // What the form costs is charged to budget (form_limits.h), or to a
+  // budget of its own.
+  FormBudget* budget = nullptr;
+  // Pictures named by file are found from pictureFolder (the current folder
+  // when empty), and must lie inside pictureRoot when it is given
+  // (PictureSource).
+  std::filesystem::path pictureFolder;
+  std::filesystem::path pictureRoot;
+  // Receives a line per thing worth knowing of a form that reads well (a
+  // gradient of one colour), when given.
+  std::ostream* notes = nullptr;
+  // Whether what is read will be saved again (panel --load with --save, the
+  // designer): a warning of what is left out says that the save keeps it.
+  bool saves = false;
+
+  static FormReading WithBudget(FormBudget* budget) {
+    FormReading r;
+    r.budget = budget;
+    return r;
+  }
+  static FormReading WithNotes(std::ostream* notes) {
+    FormReading r;
+    r.notes = notes;
+    return r;
+  }
+  static FormReading Saving(bool saves) {
+    FormReading r;
+    r.saves = saves;
+    return r;
+  }
+};
 
 // The form that the JSON text describes. sourceName names the text in
 // messages; warnings receives one line per thing left out or worth a
 // warning (a font face that is not installed), with its line and column,
-// and notes, when given, one line per thing worth knowing of a form that
-// reads well (a gradient of one colour). What the form costs is charged to
-// budget (form_limits.h), or to a budget of its own. Pictures named by file
-// are found from pictureFolder (the current folder when empty), and must
-// lie inside pictureRoot when it is given (PictureSource). Throws
-// FormFileError, or FormLimitError for a form beyond a limit.
+// in the file's order. Throws FormFileError with every error and warning
+// when the file has an error (what keeps it from being a form: a key it
+// must have, a value of the wrong kind where the form's structure is, text
+// that is not JSON), or FormLimitError for a form beyond a limit.
 FormFile FormFromJson(std::string_view text, std::string_view sourceName, std::ostream& warnings,
-                      FormBudget* budget = nullptr, const std::filesystem::path& pictureFolder = {},
-                      const std::filesystem::path& pictureRoot = {}, std::ostream* notes = nullptr);
+                      const FormReading& reading = {});
 
 // Writes the form file by the rules of host_files.h: a temporary file in
 // the target's folder, which must exist, renamed into place,
 // so that a failed save leaves any previous file as it was; "-" writes it
 // to standardOutput.
 void SaveForm(const std::string& path, const FormFile& form, const OutputOptions& options = {},
-              std::ostream* standardOutput = nullptr, FormSpelling spelling = FormSpelling::Typed);
+              std::ostream* standardOutput = nullptr, FormSpelling spelling = FormSpelling::Readable);
 
 // Reads the form file ("-": standard input) by the rules of host_files.h;
-// the pictures it names by file lie beside it (inside pictureRoot when it
-// is given); notes as FormFromJson's.
-FormFile LoadForm(const std::string& path, std::ostream& warnings, FormBudget* budget = nullptr,
-                  const std::filesystem::path& pictureRoot = {}, std::ostream* notes = nullptr);
+// its pictures are found from its folder (and must lie inside
+// reading.pictureRoot when it is given).
+FormFile LoadForm(const std::string& path, std::ostream& warnings, FormReading reading = {});
 
 // The first control of the class at the top level of the form, or null.
 const FormControl* FindFirstControl(const FormFile& form, std::string_view className);

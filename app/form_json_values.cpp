@@ -243,7 +243,7 @@ Json StringToJson(const std::string& s) {
 
 }  // namespace
 
-Json ValueToJson(const Variant& value) {
+Json TypedJson(const Variant& value) {
   const Variant& v = value.Deref();
   switch (v.Type()) {
     case VarType::Empty: return Json{{"type", "empty"}};
@@ -259,7 +259,7 @@ Json ValueToJson(const Variant& value) {
   }
 }
 
-Variant ValueFromJson(const Json& json, PictureStore* pictures) {
+Variant FromTypedJson(const Json& json, PictureStore* pictures) {
   try {
     if (json.is_null()) return Variant(nullptr);
     if (json.is_boolean()) return Variant(json.get<bool>());

@@ -31,13 +31,14 @@ class ValueProblem : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The JSON of a value that a property bag stores.
-Json ValueToJson(const Variant& value);
+// The typed JSON of a value that a property bag stores: its automation type
+// kept (a typed save writes it so).
+Json TypedJson(const Variant& value);
 
 // The value that the JSON describes. A font is made anew; a picture is
 // made by pictures, which decodes each once within the form's budget, or,
 // without it, anew.
-Variant ValueFromJson(const Json& json, PictureStore* pictures = nullptr);
+Variant FromTypedJson(const Json& json, PictureStore* pictures = nullptr);
 
 std::string EncodeBase64(std::span<const uint8_t> bytes);
 // The bytes of standard base64 with its padding (blanks and line breaks are

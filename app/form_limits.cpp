@@ -4,6 +4,8 @@
 #include <limits>
 #include <set>
 
+#include "app/container_controls.h"
+
 namespace sf::app {
 
 namespace {

@@ -68,18 +68,13 @@ FormRendering::FormRendering(const FormFile& form, bool designMode, std::string_
   if (sited) sited_ = &sited;
   form_ = runtime::ContainerForm::Create(form.width, form.height);
   form_->SetUserMode(!designMode);
-  try {
-    form_->put_BackColor(form.backColor);
-  } catch (const AutomationError& e) {
-    Warn("the form's backColor", ErrorText(e) + "; the button face is used");
-  }
-  try {
-    if (form.scaleMode)
-      form_->SetScaleMode(*form.scaleMode);
-    else
-      form_->RemoveScaleModeMember();
-  } catch (const AutomationError& e) {
-    Warn("the form's scaleMode", ErrorText(e) + "; twips are used");
+  // A value the form does not take leaves the form's own, with a warning.
+  for (const FormProperty& p : FormProperties()) {
+    try {
+      p.apply(*form_, form);
+    } catch (const AutomationError& e) {
+      Warn("the form", std::string(p.columns.name) + ": " + ErrorText(e) + "; its default is used");
+    }
   }
   {
     // The form composes once, with every control in place, rather than at

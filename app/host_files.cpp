@@ -200,6 +200,27 @@ class Replacement {
 
 }  // namespace
 
+namespace {
+
+bool IsNullDeviceStat(const struct stat& st) {
+  struct stat null {};
+  return S_ISCHR(st.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) && st.st_rdev == null.st_rdev;
+}
+
+void WriteToNullDevice(const std::string& path, const OutputWriter& write) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) Fail("cannot write to '" + path + "': " + SystemMessage(errno));
+  const bool written = write(file);
+  if (std::fclose(file) != 0 || !written) Fail("cannot write to '" + path + "'");
+}
+
+}  // namespace
+
+bool IsNullDevice(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && IsNullDeviceStat(st);
+}
+
 void WriteOutputFile(const std::string& path, const OutputWriter& write, std::ostream& standardOutput,
                      const OutputOptions& options) {
   if (const std::string problem = OutputNameProblem(path); !problem.empty()) Fail(problem);
@@ -210,6 +231,10 @@ void WriteOutputFile(const std::string& path, const OutputWriter& write, std::os
   const bool exists = stat(path.c_str(), &st) == 0;
   const fs::path target = exists && !S_ISREG(st.st_mode) ? fs::path(path) : FollowLinks(path);
   if (exists && S_ISDIR(st.st_mode)) Fail("'" + path + "' is a folder, not a file");
+  // The null device takes what is written and keeps nothing: written to as
+  // it is, it is what a person asks for who wants the rest of a command's
+  // work and not its file.
+  if (exists && IsNullDeviceStat(st)) return WriteToNullDevice(path, write);
   if (exists && !S_ISREG(st.st_mode))
     Fail("'" + path + "' is not a regular file (a device, a pipe or a socket): nothing is written to it; '-' " +
          "writes to standard output");

@@ -69,4 +69,8 @@ void WriteOutputFile(const std::string& path, const OutputWriter& write, std::os
 // line before anything runs.
 std::string OutputNameProblem(std::string_view path);
 
+// Whether the path is the null device (/dev/null, or a link to it), which
+// takes an output and keeps nothing: it is written to as it is.
+bool IsNullDevice(const std::string& path);
+
 }  // namespace sf::app

@@ -113,8 +113,9 @@ constexpr std::string_view kDescription =
 
 // What the command line gives as text, before it is read.
 struct GivenOptions {
-  std::optional<std::string> size, scaleMode, load, save, saveReadable;
+  std::optional<std::string> size, scaleMode, load;
   PictureOption output;
+  FormOutputOptions saves;
   std::vector<std::string> contained;
 };
 
@@ -130,15 +131,9 @@ void Declare(CommandLine& line, GivenOptions& g, PanelOptions& o) {
                   "place a box inside the panel, in pixels from its top-left corner; hidden makes it invisible",
                   &g.contained)
       .Flag("--events", "print every PropertyChanged and every event as it happens", &o.events)
-      .Flag("--props", "print every property, in interface order, after the actions", &o.props)
-      .Option("--save", "FILE",
-              "write the form file after the actions, each value typed as the panel wrote it (- writes it to "
-              "standard output)",
-              &g.save)
-      .Option("--save-readable", "FILE",
-              "write it so instead with enumeration members by name and colours as #RRGGBB or system:Name",
-              &g.saveReadable)
-      .Flag("--force", "replace a --save or -o file that is read-only", &o.output.force);
+      .Flag("--props", "print every property, in interface order, after the actions", &o.props);
+  AddFormOutputOptions(line, "write the form file after the actions", &g.saves);
+  line.Flag("--force", "replace a --save or -o file that is read-only", &o.output.force);
   AddPictureOption(line, "the panel as its container shows it, as an RGBA picture, after the actions", &g.output);
   line.Section("actions, run in command-line order", "ACTION")
       .Repeatable("--set", "Name=Value", "put a property by name; the value is read by the property's type", nullptr)
@@ -186,11 +181,9 @@ bool ParsePanelArguments(Arguments args, std::ostream& out, PanelOptions* o) {
   PictureStore pictures(budget);
   for (const CommandLine::Occurrence& action : line.Occurrences(ActionNames()))
     o->actions.push_back(ParseAction(action, pictures));
-  if (given.save && given.saveReadable) throw UsageError("--save and --save-readable write one file: give one");
-  if (given.saveReadable) o->saveSpelling = FormSpelling::Readable;
-  o->savePath = given.save.value_or(given.saveReadable.value_or(""));
-  if (const std::string problem = OutputNameProblem(o->savePath); !o->savePath.empty() && !problem.empty())
-    throw UsageError(problem);
+  const FormOutput save = FormOutputOf(given.saves);
+  o->savePath = save.path;
+  o->saveSpelling = save.spelling;
   o->picture = PicturePath(given.output, "");
   return true;
 }

@@ -57,7 +57,7 @@ struct PanelOptions {
   std::vector<PanelAction> actions;
   bool props = false;
   std::string savePath;
-  FormSpelling saveSpelling = FormSpelling::Typed;
+  FormSpelling saveSpelling = FormSpelling::Readable;
   PictureTarget picture;  // a PNG of the panel's surface
   OutputOptions output;   // --force
 };

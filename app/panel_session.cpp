@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/container_controls.h"
 #include "app/form_file.h"
 #include "app/form_limits.h"
 #include "app/panel_values.h"
@@ -120,7 +121,7 @@ class PanelSession {
  private:
   std::optional<FormFile> LoadFormFile() const {
     if (o_.loadPath.empty()) return std::nullopt;
-    FormFile form = LoadForm(o_.loadPath, err_);
+    FormFile form = LoadForm(o_.loadPath, err_, FormReading::Saving(!o_.savePath.empty()));
     if (!FindFirstControl(form, kPanelClass))
       throw std::runtime_error("the form '" + o_.loadPath + "' holds no " + std::string(kPanelClass) + " control");
     return form;
@@ -155,24 +156,20 @@ class PanelSession {
                     : runtime::ContainerForm::Create(o_.width.value_or(1), o_.height.value_or(1));
     form_->SetUserMode(!o_.design);
     // A loaded form's colour and scale mode may be ones the form does not
-    // take; they are warned about, as render warns about them.
-    if (loaded_) Tolerate("backColor", "the button face is used", [&] { form_->put_BackColor(loaded_->backColor); });
-    const std::optional<int16_t> scaleMode = o_.scaleModeGiven || !loaded_ ? o_.scaleMode : loaded_->scaleMode;
-    Tolerate("scaleMode", "twips are used", [&] {
-      if (scaleMode)
-        form_->SetScaleMode(*scaleMode);
-      else
-        form_->RemoveScaleModeMember();
-    });
+    // take; they are warned about, as render warns about them. The command
+    // line's scale mode goes before the loaded one.
+    FormFile given = loaded_ ? *loaded_ : FormFile{};
+    if (o_.scaleModeGiven || !loaded_) given.scaleMode = o_.scaleMode;
+    for (const FormProperty& p : FormProperties()) Tolerate(p.columns.name, [&] { p.apply(*form_, given); });
   }
 
   template <class Apply>
-  void Tolerate(std::string_view field, std::string_view fallback, Apply apply) {
+  void Tolerate(std::string_view property, Apply apply) {
     try {
       apply();
     } catch (const AutomationError& e) {
-      err_ << Printable(o_.loadPath) << ": warning: the form's " << field << ": error " << e.Number() << ": "
-           << e.Description() << "; " << fallback << '\n';
+      err_ << Printable(o_.loadPath) << ": warning: the form: " << property << ": error " << e.Number() << ": "
+           << e.Description() << "; its default is used\n";
     }
   }
 

@@ -46,7 +46,7 @@ PngCompression CheckedCompression(const std::optional<std::string>& given) {
 
 std::string CheckedPath(const std::optional<std::string>& given, std::string_view fallback) {
   if (!given) return std::string(fallback);
-  if (*given == kStandardStream) return *given;
+  if (*given == kStandardStream || IsNullDevice(*given)) return *given;
   if (const std::string problem = OutputNameProblem(*given); !problem.empty()) throw UsageError(problem);
   const std::string name = std::filesystem::path(*given).filename().string();
   if (name.size() == 4 && HasPngExtension("x" + name))
@@ -81,6 +81,25 @@ void WritePicture(const PictureTarget& target, HBITMAP bitmap, std::ostream& out
 
 void WritePicture(const PictureTarget& target, HBITMAP bitmap, std::ostream& out, const uint8_t* alpha) {
   WritePicture(target, bitmap, out, OutputOptions{}, alpha);
+}
+
+void AddFormOutputOptions(CommandLine& line, std::string_view help, FormOutputOptions* given) {
+  line.Option("--save", "FILE",
+              std::string(help) +
+                  ", readably: enumeration members by name, colours as #RRGGBB or system:Name, and the schema's "
+                  "$schema (- writes it to standard output)",
+              &given->save);
+  line.Option("--save-typed", "FILE", "write it so instead with each value typed as the controls wrote it",
+              &given->saveTyped);
+}
+
+FormOutput FormOutputOf(const FormOutputOptions& given) {
+  if (given.save && given.saveTyped) throw UsageError("--save and --save-typed write one file: give one");
+  FormOutput save{given.save.value_or(given.saveTyped.value_or("")),
+                  given.saveTyped ? FormSpelling::Typed : FormSpelling::Readable};
+  if (const std::string problem = OutputNameProblem(save.path); !save.path.empty() && !problem.empty())
+    throw UsageError(problem);
+  return save;
 }
 
 }  // namespace sf::app

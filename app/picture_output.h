@@ -1,6 +1,7 @@
 // What every command that writes a picture shares: its -o option, the
 // checks of the path, the writing of the PNG file and the line that names
-// it on standard output.
+// it on standard output; and what those that save a form file share, their
+// --save and --save-typed options.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "app/form_file.h"
 #include "app/host_files.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png_writer.h"
@@ -49,5 +51,22 @@ PictureTarget PicturePath(const PictureOption& given, std::string_view fallback)
 void WritePicture(const PictureTarget& target, HBITMAP bitmap, std::ostream& out, const OutputOptions& options,
                   const uint8_t* alpha = nullptr);
 void WritePicture(const PictureTarget& target, HBITMAP bitmap, std::ostream& out, const uint8_t* alpha = nullptr);
+
+// Where a form file is saved and how (empty: no save).
+struct FormOutput {
+  std::string path;
+  FormSpelling spelling = FormSpelling::Readable;
+};
+
+// The --save FILE and --save-typed FILE options; help says what --save
+// writes.
+struct FormOutputOptions {
+  std::optional<std::string> save;
+  std::optional<std::string> saveTyped;
+};
+void AddFormOutputOptions(CommandLine& line, std::string_view help, FormOutputOptions* given);
+// The save they ask for. Throws UsageError for both at once and for a name
+// that names a folder.
+FormOutput FormOutputOf(const FormOutputOptions& given);
 
 }  // namespace sf::app

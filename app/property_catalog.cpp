@@ -6,10 +6,11 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <stdexcept>
 
+#include "app/container_controls.h"
 #include "app/form_file.h"
-#include "app/panel_values.h"
 #include "gradient/rasterizer.h"
 #include "panel/panel_properties.h"
 #include "platform/base/scale_mode.h"
@@ -26,24 +27,6 @@ namespace {
 using typelib::Vt;
 
 constexpr std::string_view kReadOnly = "nothing: it is read-only";
-
-// What a put that refuses nothing takes.
-std::string AnyValueOf(const ValueSpelling& s) {
-  if (s.enumeration) return "any whole number: its members, or another number, which it keeps";
-  switch (s.vt) {
-    case Vt::Bool: return "True or False";
-    case Vt::I2:
-    case Vt::I4:
-    case Vt::Enum: return "any whole number";
-    case Vt::R4:
-    case Vt::R8: return "any number";
-    case Vt::Str: return "any text";
-    case Vt::OleColor: return "any colour";
-    case Vt::Font: return "any font";
-    case Vt::Picture: return "a bitmap or an icon, the empty picture, or Nothing";
-    default: return "any value";
-  }
-}
 
 PropertyFacts Facts(std::string_view name, const typelib::TypeRef& type, std::string_view category,
                     std::string_view description) {
@@ -107,7 +90,7 @@ PropertyFacts PanelFacts(const panel::Property& p) {
   if (f.readOnly)
     f.accepts = kReadOnly;
   else
-    DescribeChecks(f, AnyValueOf(f.spelling));
+    DescribeChecks(f, std::string(AnyValueOf(f.spelling)));
   return f;
 }
 
@@ -177,7 +160,7 @@ ClassFacts GradientClassFacts() {
       f.newValue = {start.value(fresh), {}};
       if (start.roundsToLong) f.checks.push_back({Measure::Rounded, {kLongRange}, kErrOverflow});
     }
-    DescribeChecks(f, AnyValueOf(f.spelling));
+    DescribeChecks(f, std::string(AnyValueOf(f.spelling)));
     f.accepts += ", which the put stores as it describes";
     c.properties.push_back(std::move(f));
   }
@@ -185,20 +168,28 @@ ClassFacts GradientClassFacts() {
 }
 
 // ---------------------------------------------------------------------------
-// The container's own controls
+// The container's own controls and the form
 // ---------------------------------------------------------------------------
 
-// The members of one of the run time's enumerations, as the type library
-// gives an enumeration's.
-template <size_t N>
-constexpr std::array<typelib::EnumMember, N> LibraryMembers(const runtime::NamedConstant (&members)[N]) {
-  std::array<typelib::EnumMember, N> library{};
-  for (size_t i = 0; i < N; ++i) library[i] = {members[i].name, members[i].value};
-  return library;
+// The run time's constants as the type library gives an enumeration's
+// members: the library's description of them where it has one, else one
+// made here, once, from the same constants.
+const typelib::EnumInfo* EnumOf(const runtime::ConstantSet* set) {
+  if (!set) return nullptr;
+  for (const typelib::EnumInfo& e : typelib::Library().runTimeEnums)
+    if (e.name == set->name) return &e;
+  struct Made {
+    std::vector<typelib::EnumMember> members;
+    typelib::EnumInfo info;
+  };
+  static std::map<const runtime::ConstantSet*, Made> made;
+  const auto [it, added] = made.try_emplace(set);
+  if (added) {
+    for (const runtime::NamedConstant& c : set->members) it->second.members.push_back({c.name, c.value});
+    it->second.info = {set->name, set->help, it->second.members};
+  }
+  return &it->second.info;
 }
-
-constexpr auto kBackStyleMembers = LibraryMembers(runtime::kBackStyleMembers);
-constexpr typelib::EnumInfo kBackStyle{"BackStyle", "Whether the label paints its background", kBackStyleMembers};
 
 // The type a form file keeps a value of the container's as.
 VarType FileTypeOf(const typelib::TypeRef& type) {
@@ -210,78 +201,60 @@ VarType FileTypeOf(const typelib::TypeRef& type) {
   }
 }
 
-// The container resolves the colours of its labels, boxes and form as the
-// run time resolves every colour, when they are put.
-PropertyFacts ContainerFacts(std::string_view name, const typelib::TypeRef& type, std::string_view category,
-                             std::string_view description, const DefaultValue& value) {
-  PropertyFacts f = Facts(name, type, category, description);
+// A row of the container's tables. Its colours are taken as the run time
+// takes every colour, when they resolve; its constants are the values the
+// form's put takes.
+PropertyFacts ContainerFacts(const PropertyColumns& columns, const DefaultValue& value) {
+  PropertyFacts f = Facts(columns.name, columns.type, columns.category, columns.description);
   f.persisted = true;
-  f.fileType = FileTypeOf(type);
+  f.fileType = FileTypeOf(columns.type);
   f.fileDefault = value;
   f.newValue = value;
-  if (type.vt == Vt::OleColor) f.checks.push_back(ResolvableColorCheck());
-  DescribeChecks(f, AnyValueOf(f.spelling));
+  if (const typelib::EnumInfo* e = EnumOf(columns.constants)) {
+    f.spelling.enumeration = e;
+    f.typeName = e->name;
+  }
+  if (columns.type.vt == Vt::OleColor) f.checks.push_back(ResolvableColorCheck());
   return f;
 }
 
-ClassFacts LabelClass() {
-  const runtime::LabelStyle fresh;
-  ClassFacts c{
-      kLabelClass, "A label of the container: a caption in a font and colour, on its back colour.", true, {}, {}};
-  c.properties.push_back(
-      ContainerFacts("Caption", {Vt::Str}, "Appearance", "The text of the label.", {Variant(fresh.caption), {}}));
-  c.properties.push_back(ContainerFacts("ForeColor", {Vt::OleColor}, "Appearance", "The colour of the text.",
-                                        {Variant(fresh.foreColor), {}}));
-  c.properties.push_back(ContainerFacts("BackColor", {Vt::OleColor}, "Appearance", "The colour behind the text.",
-                                        {Variant(fresh.backColor), {}}));
-  PropertyFacts backStyle =
-      ContainerFacts("BackStyle", {Vt::I2}, "Appearance",
-                     "vbOpaque paints the back colour; vbTransparent shows "
-                     "what lies beneath the label.",
-                     {Variant(int16_t{fresh.opaque ? runtime::vbOpaque : runtime::vbTransparent}), {}});
-  backStyle.spelling.enumeration = &kBackStyle;
-  backStyle.typeName = kBackStyle.name;
-  c.properties.push_back(std::move(backStyle));
-  c.properties.push_back(
-      ContainerFacts("Font", {Vt::Font}, "Font", "The font of the text.", {{}, "the container's font"}));
-  return c;
+// A default of Nothing is the container's font.
+DefaultValue DefaultOf(const Variant& initial) {
+  return initial.IsObject() && !initial.ToObject() ? DefaultValue{{}, "the container's font"}
+                                                   : DefaultValue{initial, {}};
 }
 
-ClassFacts BoxClass() {
-  ClassFacts c{kBoxClass, "A box of the container: a rectangle filled with one colour.", true, {}, {}};
-  c.properties.push_back(ContainerFacts("FillColor", {Vt::OleColor}, "Appearance", "The colour of the rectangle.",
-                                        {Variant(OleColor(kBoxFillColor)), {}}));
+ClassFacts ContainerClassFacts(const ContainerClass& container) {
+  ClassFacts c{container.name, container.description, true, {}, {}};
+  for (const ContainerProperty& p : container.properties) {
+    PropertyFacts f = ContainerFacts(p.columns, DefaultOf(p.initial()));
+    DescribeChecks(f, std::string(AnyValueOf(f.spelling)));
+    c.properties.push_back(std::move(f));
+  }
   return c;
 }
-
-constexpr auto kScaleModeMembers = LibraryMembers(runtime::kScaleModeMembers);
-constexpr typelib::EnumInfo kScaleMode{"ScaleMode", "The units of the form's coordinates", kScaleModeMembers};
 
 ClassFacts TheFormClass() {
-  const FormFile fresh;
   ClassFacts c{kFormClass, "The form that holds the controls.", false, {}, {}};
-  PropertyFacts scaleMode = ContainerFacts(
-      "ScaleMode", {Vt::I2}, "Scale",
-      "The units in which the form gives its controls positions and sizes; null for a container without a "
-      "ScaleMode (the panel then works in twips).",
-      {Variant(*fresh.scaleMode), {}});
-  // A form file writes it plainly, as a Long; the form takes it as its
-  // Integer.
-  scaleMode.fileType = VarType::Long;
-  scaleMode.spelling.enumeration = &kScaleMode;
-  scaleMode.typeName = kScaleMode.name;
-  scaleMode.checks.push_back(ConstantCheck(runtime::kScaleModeConstants));
-  DescribeChecks(scaleMode, AnyValueOf(scaleMode.spelling));
-  scaleMode.accepts += "; null for none";
-  c.properties.push_back(std::move(scaleMode));
-  c.properties.push_back(ContainerFacts("BackColor", {Vt::OleColor}, "Appearance",
-                                        "The colour of the form behind its controls.", {Variant(fresh.backColor), {}}));
+  for (const FormProperty& p : FormProperties()) {
+    PropertyFacts f = ContainerFacts(p.columns, DefaultOf(p.initial()));
+    // A form file keeps the form's values as Longs, as its get gives them.
+    f.fileType = VarType::Long;
+    if (p.columns.constants) f.checks.push_back(ConstantCheck(*p.columns.constants));
+    DescribeChecks(f, std::string(AnyValueOf(f.spelling)));
+    if (p.columns.constants) f.accepts += "; null for none";
+    c.properties.push_back(std::move(f));
+  }
   return c;
 }
 
 const std::vector<ClassFacts>& AllClasses() {
-  static const std::vector<ClassFacts> classes = {PanelClass(), GradientClassFacts(), LabelClass(), BoxClass(),
-                                                  TheFormClass()};
+  static const std::vector<ClassFacts> classes = [] {
+    std::vector<ClassFacts> all = {PanelClass(), GradientClassFacts()};
+    for (const ContainerClass& c : ContainerClasses()) all.push_back(ContainerClassFacts(c));
+    all.push_back(TheFormClass());
+    return all;
+  }();
   return classes;
 }
 
@@ -289,42 +262,10 @@ const std::vector<ClassFacts>& AllClasses() {
 // JSON
 // ---------------------------------------------------------------------------
 
-std::string_view KindName(const ValueSpelling& s) {
-  if (s.enumeration) return "enumeration";
-  switch (s.vt) {
-    case Vt::Bool: return "boolean";
-    case Vt::I2:
-    case Vt::I4:
-    case Vt::Enum: return "integer";
-    case Vt::R4:
-    case Vt::R8: return "number";
-    case Vt::Str: return "string";
-    case Vt::OleColor: return "color";
-    case Vt::Font: return "font";
-    case Vt::Picture: return "picture";
-    default: return "object";
-  }
-}
-
-nlohmann::json ValueToJson(const Variant& v) {
-  switch (v.Type()) {
-    case VarType::Boolean: return v.ToBool();
-    case VarType::Integer:
-    case VarType::Long: return v.ToLong();
-    case VarType::Single:
-    case VarType::Double: {
-      const double d = v.ToDouble();
-      return std::isfinite(d) ? nlohmann::json(d) : nlohmann::json(FormatNumber(d));
-    }
-    case VarType::String: return *v.Get<std::string>();
-    default: return nullptr;
-  }
-}
-
 nlohmann::json DefaultToJson(const PropertyFacts& p, const DefaultValue& d) {
   nlohmann::json j = nlohmann::json::object();
   if (d.value) {
-    j["value"] = ValueToJson(*d.value);
+    j["value"] = ValueJson(p.spelling, *d.value);
     j["text"] = DescribeValue(p, d);
   } else {
     j["note"] = d.note;
@@ -406,15 +347,8 @@ PutResult PredictPut(const PropertyFacts& property, const Variant& value, bool r
 
 std::string DescribeValue(const PropertyFacts& property, const DefaultValue& value) {
   if (!value.value) return std::string(value.note);
-  const Variant& v = *value.value;
-  if (property.spelling.enumeration && (v.Type() == VarType::Long || v.Type() == VarType::Integer)) {
-    const std::optional<std::string_view> name = EnumMemberName(*property.spelling.enumeration, v.ToLong());
-    return name ? std::string(*name) + " (" + std::to_string(v.ToLong()) + ")" : std::to_string(v.ToLong());
-  }
-  if (property.spelling.vt == Vt::OleColor && (v.Type() == VarType::Long || v.Type() == VarType::Integer))
-    return ColorSpelling(v.ToOleColor());
-  if (v.Type() == VarType::Empty || (v.Type() == VarType::Object && !v.ToObject())) return "Nothing";
-  return FormatMemberValue(property.type, v);
+  if (value.value->IsEmpty()) return "Nothing";
+  return ShowValue(property.spelling, *value.value);
 }
 
 nlohmann::json ClassToJson(const ClassFacts& facts) {

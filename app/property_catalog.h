@@ -13,8 +13,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/property_values.h"
 #include "app/put_checks.h"
+#include "app/value_codec.h"
 #include "platform/ole/variant.h"
 #include "typelib/type_library.h"
 

@@ -4,13 +4,26 @@
 #include <cstdint>
 #include <sstream>
 
-#include "app/command.h"
-
 namespace sf::app {
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 std::string QuotedName(std::string_view s, size_t characters) { return "'" + Shortened(s, characters) + "'"; }
+
+std::vector<std::string_view> SplitAtCommas(std::string_view text) {
+  const auto trimmed = [](std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+  };
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    const size_t comma = text.find(',', start);
+    parts.push_back(trimmed(text.substr(start, comma - start)));
+    if (comma == std::string_view::npos) return parts;
+    start = comma + 1;
+  }
+}
 
 int CountLines(std::string_view text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -152,19 +165,6 @@ std::string SafeFileName(std::string_view text) {
   if (!out.empty() && (out.front() == '.' || out.front() == '-')) out.front() = '_';
   if (out.find_first_not_of("_. ") == std::string::npos) return "";
   return out;
-}
-
-PictureSize ParsePictureSize(std::string_view option, std::string_view text) {
-  const size_t x = text.find('x');
-  PictureSize size;
-  const bool ok = x != std::string_view::npos && ParseWhole(text.substr(0, x), &size.width) &&
-                  ParseWhole(text.substr(x + 1), &size.height) && size.width >= 1 && size.height >= 1 &&
-                  size.width <= kMaxPictureSide && size.height <= kMaxPictureSide &&
-                  int64_t{size.width} * size.height <= kMaxPicturePixels;
-  if (!ok)
-    throw UsageError(std::string(option) + " takes WxH, each side 1 to " + std::to_string(kMaxPictureSide) +
-                     " pixels and at most 2^26 pixels in all, not " + Quoted(text));
-  return size;
 }
 
 }  // namespace sf::app

@@ -1,6 +1,6 @@
 // The pieces of text the host's command lines share: whole numbers and
 // decimals, quoted text in messages, and picture sizes. Property values
-// have their own spellings (property_values.h).
+// have their own spellings (value_codec.h).
 #pragma once
 
 #include <charconv>
@@ -25,6 +25,10 @@ inline constexpr size_t kShownCharacters = 40;
 std::string QuotedName(std::string_view s, size_t characters = kShownCharacters);
 // Paths are shown whole up to the longest a system takes.
 inline constexpr size_t kShownPathCharacters = 4096;
+
+// The parts of the text between its commas, each without the blanks around
+// it: "Arial, 10" gives "Arial" and "10".
+std::vector<std::string_view> SplitAtCommas(std::string_view text);
 
 // How many lines the text holds (each ending in a line break).
 int CountLines(std::string_view text);
@@ -80,14 +84,5 @@ bool ParseWhole(std::string_view text, T* value, int base = 10) {
 // any screen, and a mistyped size cannot demand gigabytes.
 inline constexpr int32_t kMaxPictureSide = 16384;
 inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;
-
-struct PictureSize {
-  int32_t width = 0;
-  int32_t height = 0;
-};
-
-// "WxH" within those limits, the value of the option named. Throws
-// UsageError for any other text.
-PictureSize ParsePictureSize(std::string_view option, std::string_view text);
 
 }  // namespace sf::app

@@ -25,26 +25,9 @@
 #include "platform/gdi/gdi.h"
 #include "platform/ole/dispatch_object.h"
 #include "platform/ole/picture.h"
+#include "typelib/enumerations.h"  // sfStyle and sfAutoSize, which the steps test
 
 namespace sf {
-
-// The background style (the panel's Style) and the picture sizing (its
-// AutoSize). The properties store any 32-bit value; a Style outside the
-// enumeration paints like sfsStandard.
-enum sfStyle : int32_t {
-  sfsStandard = 0,     // plain BackColor
-  sfsGradient = 1,     // the kept gradient picture
-  sfsPicture = 2,      // the Picture property over BackColor
-  sfsTransparent = 3,  // see-through at run time wherever the picture has BackColor
-};
-inline constexpr int32_t kStyleCount = 4;
-
-enum sfAutoSize : int32_t {
-  sfasNone = 0,              // the picture at its own size
-  sfasPictureToControl = 1,  // the picture stretched over the control
-  sfasControlToPicture = 2,  // the control sized to the picture
-};
-inline constexpr int32_t kAutoSizeCount = 3;
 
 // The draw area (the panel's hidden picture box) as the background steps
 // use it. Its coordinates are twips.

@@ -40,10 +40,11 @@ constexpr CaptionPlacement kPlacements[] = {
     /* sfaCenterMiddle */ {Place::Centre, Place::Centre},
     /* sfaCenterBottom */ {Place::Centre, Place::Far},
 };
-static_assert(std::size(kPlacements) == kAlignmentCount, "one placement per sfAlignment value");
+static_assert(std::size(kPlacements) == EnumerationOf<sfAlignment>::count, "one placement per sfAlignment value");
 
 const CaptionPlacement& PlacementOf(int32_t alignment) {
-  if (alignment < 0 || alignment >= kAlignmentCount) return kPlacements[sfaCenterMiddle];
+  if (alignment < 0 || alignment >= static_cast<int32_t>(EnumerationOf<sfAlignment>::count))
+    return kPlacements[sfaCenterMiddle];
   return kPlacements[alignment];
 }
 
@@ -101,12 +102,14 @@ constexpr Decoration kDecorations[] = {
     /* sfcRaisedHeavy */ {2, {{-1, -1, CopyColor::White}, {+1, +1, CopyColor::Shade}}},
     /* sfcDropShadow */ {1, {{+1, +1, CopyColor::Shade}}},
 };
-static_assert(std::size(kDecorations) == kCaptionStyleCount, "one decoration per sfCaptionStyle value");
+static_assert(std::size(kDecorations) == EnumerationOf<sfCaptionStyle>::count,
+              "one decoration per sfCaptionStyle value");
 
 constexpr Decoration kNoDecoration{0, {}};
 
 const Decoration& DecorationOf(int32_t captionStyle) {
-  if (captionStyle < 0 || captionStyle >= kCaptionStyleCount) return kNoDecoration;
+  if (captionStyle < 0 || captionStyle >= static_cast<int32_t>(EnumerationOf<sfCaptionStyle>::count))
+    return kNoDecoration;
   return kDecorations[captionStyle];
 }
 

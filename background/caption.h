@@ -10,31 +10,9 @@
 #include "borders/scale_space.h"
 #include "platform/base/color.h"
 #include "platform/gdi/gdi.h"
+#include "typelib/enumerations.h"  // sfAlignment and sfCaptionStyle
 
 namespace sf {
-
-enum sfAlignment : int32_t {
-  sfaLeftTop = 0,
-  sfaLeftMiddle = 1,
-  sfaLeftBottom = 2,
-  sfaRightTop = 3,
-  sfaRightMiddle = 4,
-  sfaRightBottom = 5,
-  sfaCenterTop = 6,
-  sfaCenterMiddle = 7,
-  sfaCenterBottom = 8,
-};
-inline constexpr int32_t kAlignmentCount = 9;
-
-enum sfCaptionStyle : int32_t {
-  sfcStandard = 0,
-  sfcInsetLight = 1,
-  sfcInsetHeavy = 2,
-  sfcRaisedLight = 3,
-  sfcRaisedHeavy = 4,
-  sfcDropShadow = 5,
-};
-inline constexpr int32_t kCaptionStyleCount = 6;
 
 // The drawing object the caption goes on (the panel passes its draw area).
 // Text is drawn on hDC in that device context's current font.

@@ -23,7 +23,8 @@ constexpr AppearancePainter kAppearancePainters[] = {
     /* sfaBevelInset */
     [](const BorderPanel& p) { DrawBevelBorder(p.drawArea, p.BevelIntensity, 0, p.BevelWidth, true); },
 };
-static_assert(std::size(kAppearancePainters) == kAppearanceCount, "one painter per sfAppearance value");
+static_assert(std::size(kAppearancePainters) == EnumerationOf<sfAppearance>::count,
+              "one painter per sfAppearance value");
 
 bool UsesClassicBorders(const BorderPanel& panel) { return panel.UseClassicBorders != 0; }
 
@@ -33,7 +34,7 @@ ClassicBorderTarget ClassicTargetOf(const BorderPanel& panel) { return {panel.co
 
 void DrawBorder(const BorderPanel& panel) {
   const int32_t appearance = panel.Appearance;
-  if (appearance < 0 || appearance >= kAppearanceCount) {
+  if (appearance < 0 || appearance >= static_cast<int32_t>(EnumerationOf<sfAppearance>::count)) {
     DrawEtchedBorder(panel, 0);
     return;
   }

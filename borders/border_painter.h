@@ -16,20 +16,9 @@
 #include "borders/border_canvas.h"
 #include "borders/border_colors.h"
 #include "borders/scale_space.h"
+#include "typelib/enumerations.h"  // sfAppearance, which the painter dispatches on
 
 namespace sf {
-
-enum sfAppearance : int32_t {
-  sfaNone = 0,
-  sfaFlatRaised = 1,
-  sfaFlatInset = 2,
-  sfa3DRaised = 3,
-  sfa3DInset = 4,
-  sfaEtched = 5,
-  sfaBevelRaised = 6,
-  sfaBevelInset = 7,
-};
-inline constexpr int32_t kAppearanceCount = 8;
 
 // What the classic painters read: the control's scale members (their
 // coordinates are computed in the control's units), the draw area they draw

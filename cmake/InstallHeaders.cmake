@@ -2,9 +2,11 @@
 # include/sheenframe/ and the generated version header, and every header of
 # the tree that they include, found by following their #include "..." lines.
 # Each goes under SHEEN_INCLUDE_DESTINATION/sheenframe/ by its path from the
-# source root (sheenframe/platform/ole/variant.h), its includes pointed
+# source root (sheenframe/typelib/enumerations.h), its includes pointed
 # there, so that a host needs the one include directory and the tree's
-# headers cannot meet a host's own of the same name.
+# headers cannot meet a host's own of the same name. The API shows a host
+# nothing of the platform: besides its own headers it may include the
+# enumerations' lists alone.
 #
 # In: SHEEN_SOURCE_DIR, SHEEN_GENERATED_DIR (where sheenframe/version.h is),
 # SHEEN_INCLUDE_DESTINATION.
@@ -41,8 +43,7 @@ while(queue)
   string(REGEX MATCHALL "#include \"[^\"]+\"" lines "${text}")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" included "${line}")
-    # Only the layers below the host program may reach a host.
-    if(NOT included MATCHES "^(sheenframe|platform|typelib|server|host)/")
+    if(NOT included MATCHES "^(sheenframe/|typelib/enumerations\\.h$)")
       message(FATAL_ERROR "${include} includes ${included}, which is no public part of the library")
     endif()
     list(APPEND queue "${included}")

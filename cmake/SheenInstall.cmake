@@ -4,7 +4,8 @@
 #   PREFIX/lib/libsheenframe.so                the in-process server
 #   PREFIX/lib/libsheenframe-host.so.*         the library for hosts, and
 #   PREFIX/lib/libsheenframe-{base,gdi,user,ole-decode,ole,runtime}.so.*
-#                                              the platform libraries it links
+#                                              the platform libraries it and
+#                                              the program load
 #   PREFIX/include/sheenframe/                 the public headers and what they include
 #   PREFIX/lib/cmake/Sheenframe/               find_package(Sheenframe): Sheenframe::sheenframe
 #   PREFIX/lib/pkgconfig/sheenframe.pc         pkg-config --cflags --libs sheenframe
@@ -15,17 +16,18 @@
 # Everything finds everything else relative to itself, so the prefix can
 # move: the libraries find each other by $ORIGIN, the program its libraries
 # in the library folder beside its own, and the library for hosts the
-# server beside itself.
+# server beside itself. (A host's program built against the prefix names
+# the library folder as it was, by the run path its build gave it.)
 include(CMakePackageConfigHelpers)
 
-# The platform's libraries, and their export names as components of the
-# package (Sheenframe::gdi, ...).
+# The platform's libraries, which the library for hosts and the program
+# load; the hosts' API exposes none of them.
 set(SHEEN_PLATFORM_LIBRARIES platform_base platform_gdi platform_user platform_ole_decode platform_ole
                              platform_runtime)
 foreach(library IN LISTS SHEEN_PLATFORM_LIBRARIES)
   string(REPLACE "platform_" "" part ${library})
   string(REPLACE "_" "-" file_part ${part})
-  set_target_properties(${library} PROPERTIES OUTPUT_NAME sheenframe-${file_part} EXPORT_NAME ${part})
+  set_target_properties(${library} PROPERTIES OUTPUT_NAME sheenframe-${file_part})
 endforeach()
 foreach(library IN LISTS SHEEN_PLATFORM_LIBRARIES ITEMS sheenframe_host)
   set_target_properties(${library} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
@@ -52,8 +54,8 @@ if(NOT SHEENFRAME_INSTALL)
   return()
 endif()
 
-install(TARGETS ${SHEEN_PLATFORM_LIBRARIES} sheenframe_host EXPORT SheenframeTargets
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS sheenframe_host EXPORT SheenframeTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS ${SHEEN_PLATFORM_LIBRARIES} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS sheen_server LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS sheenframe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -72,10 +74,6 @@ install(FILES ${PROJECT_BINARY_DIR}/SheenframeConfig.cmake ${PROJECT_BINARY_DIR}
 file(RELATIVE_PATH SHEEN_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" SHEEN_PC_TO_PREFIX "${SHEEN_PC_TO_PREFIX}")
 set(SHEEN_PC_LIBS "-lsheenframe-host")
-foreach(library platform_runtime platform_ole platform_user platform_gdi platform_base)
-  get_target_property(name ${library} OUTPUT_NAME)
-  string(APPEND SHEEN_PC_LIBS " -l${name}")
-endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/sheenframe.pc.in ${PROJECT_BINARY_DIR}/sheenframe.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/sheenframe.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

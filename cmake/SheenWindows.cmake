@@ -29,7 +29,7 @@ add_custom_command(
           ${PROJECT_SOURCE_DIR}/typelib/tools/typelib_files.cpp ${PROJECT_SOURCE_DIR}/typelib/type_library.cpp
           ${PROJECT_SOURCE_DIR}/typelib/library_printer.cpp ${PROJECT_SOURCE_DIR}/typelib/toolbox_bitmap.cpp
           -o ${SHEEN_TYPELIB_FILES}
-  DEPENDS typelib/tools/typelib_files.cpp typelib/type_library.cpp typelib/type_library.h
+  DEPENDS typelib/tools/typelib_files.cpp typelib/type_library.cpp typelib/type_library.h typelib/enumerations.h
           typelib/interface_tables.h typelib/library_printer.cpp typelib/library_printer.h
           typelib/toolbox_bitmap.cpp ${PROJECT_BINARY_DIR}/include/sheenframe/version.h
   COMMENT "Building the type library's file writer for the build machine")

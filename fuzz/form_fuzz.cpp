@@ -32,7 +32,7 @@ void RoundTrip(const std::string& text) {
   using namespace sf::app;
   std::ostringstream warnings;
   FormBudget budget("fuzz");
-  const FormFile form = FormFromJson(text, "fuzz", warnings, &budget);
+  const FormFile form = FormFromJson(text, "fuzz", warnings, FormReading::WithBudget(&budget));
   std::string saved;
   try {
     saved = FormToJson(form);

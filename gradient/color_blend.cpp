@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <limits>
 
-#include "gradient/gradient_enums.h"
 #include "platform/base/automation_error.h"
 #include "platform/base/numerics.h"
+#include "typelib/enumerations.h"
 
 namespace sf {
 

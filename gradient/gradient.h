@@ -11,11 +11,11 @@
 
 #include <cstdint>
 
-#include "gradient/gradient_enums.h"
 #include "gradient/rasterizer.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/ref.h"
 #include "platform/ole/variant.h"
+#include "typelib/enumerations.h"
 
 namespace sf {
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "gradient/color_blend.h"
-#include "gradient/gradient_enums.h"
 #include "platform/base/geometry.h"
 #include "platform/gdi/gdi.h"
+#include "typelib/enumerations.h"
 
 namespace sf {
 

@@ -2,6 +2,9 @@
 // draw area and then copies it onto the surface in one block, so the window
 // shows only complete pictures. RedrawAll regenerates the gradient and the
 // border colours; RedrawFrame reuses both.
+#include "background/background_styles.h"
+#include "background/caption.h"
+#include "borders/border_painter.h"
 #include "events/host_events.h"
 #include "events/panel_event_surface.h"
 #include "panel/sheenframe.h"

@@ -36,7 +36,6 @@
 #include "gradient/gradient.h"
 #include "panel/host/draw_area.h"
 #include "panel/host/surface.h"
-#include "panel/panel_enums.h"
 #include "panel/panel_properties.h"
 #include "panel/property_table.h"
 #include "platform/base/automation_error.h"
@@ -44,6 +43,7 @@
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
+#include "typelib/enumerations.h"
 
 namespace sf {
 

@@ -68,7 +68,7 @@ def mix(a, b, t):
 
 
 def landscape(x, y):
-    width, height = 96, 60
+    height = 60
     hill_far = 38 + 6 * math.sin(x / 11.0)
     hill_near = 46 + 5 * math.sin(x / 7.0 + 2.0)
     if y >= hill_near:

@@ -24,7 +24,7 @@ _sheenframe() {
   fi
 
   case $prev in
-    -o | --output | --save | --save-readable | --load)
+    -o | --output | --save | --save-typed | --load)
       _filedir
       return
       ;;

@@ -91,8 +91,8 @@ inline constexpr ParamInfo kColor1Param[] = {{"New_Color1", kLong}};
 inline constexpr ParamInfo kColor2Param[] = {{"New_Color2", kLong}};
 inline constexpr ParamInfo kAngleParam[] = {{"New_Angle", kDouble}};
 inline constexpr ParamInfo kRepetitionsParam[] = {{"New_Repetitions", kDouble}};
-inline constexpr ParamInfo kGradientTypeParam[] = {{"New_GradientType", Enum("GradType")}};
-inline constexpr ParamInfo kBlendModeParam[] = {{"New_BlendMode", Enum("GradBlendMode")}};
+inline constexpr ParamInfo kGradientTypeParam[] = {{"New_GradientType", Enum(EnumerationOf<GradType>::name)}};
+inline constexpr ParamInfo kBlendModeParam[] = {{"New_BlendMode", Enum(EnumerationOf<GradBlendMode>::name)}};
 
 inline constexpr MemberInfo kGradientMembers[] = {
     {"Draw", 1, MemberKind::Method, kBool, kDrawParams, "Fills the client area of picObj with the gradient."},
@@ -104,10 +104,17 @@ inline constexpr MemberInfo kGradientMembers[] = {
     {"Angle", 4, MemberKind::PropertyGet, kDouble, {}, "The direction of a normal gradient, in degrees."},
     {"Repetitions", 5, MemberKind::PropertyPut, kDouble, kRepetitionsParam, "How many times the gradient runs."},
     {"Repetitions", 5, MemberKind::PropertyGet, kDouble, {}, "How many times the gradient runs."},
-    {"GradientType", 6, MemberKind::PropertyPut, Enum("GradType"), kGradientTypeParam, "The shape of the gradient."},
-    {"GradientType", 6, MemberKind::PropertyGet, Enum("GradType"), {}, "The shape of the gradient."},
-    {"BlendMode", 7, MemberKind::PropertyPut, Enum("GradBlendMode"), kBlendModeParam, "The colour space of the blend."},
-    {"BlendMode", 7, MemberKind::PropertyGet, Enum("GradBlendMode"), {}, "The colour space of the blend."},
+    {"GradientType", 6, MemberKind::PropertyPut, Enum(EnumerationOf<GradType>::name), kGradientTypeParam,
+     "The shape of the gradient."},
+    {"GradientType", 6, MemberKind::PropertyGet, Enum(EnumerationOf<GradType>::name), {}, "The shape of the gradient."},
+    {"BlendMode", 7, MemberKind::PropertyPut, Enum(EnumerationOf<GradBlendMode>::name), kBlendModeParam,
+     "The colour space of the blend."},
+    {"BlendMode",
+     7,
+     MemberKind::PropertyGet,
+     Enum(EnumerationOf<GradBlendMode>::name),
+     {},
+     "The colour space of the blend."},
     {"HUEtoRGB", 8, MemberKind::Method, kLong, kHueParams, "One channel of an HSL to RGB conversion."},
 };
 
@@ -133,16 +140,16 @@ inline constexpr DISPID kDispidHWnd = -515;
 inline constexpr std::array<Row, 36> kSheenframeRows{{
     {"About", kDispidAboutBox, Access::Method, kVoid,
      "Displays an about box giving information about the control.", ""},
-    {"Alignment", 1, Access::ReadWrite, Enum("sfAlignment"), "Returns/sets the alignment of the caption.",
+    {"Alignment", 1, Access::ReadWrite, Enum(EnumerationOf<sfAlignment>::name), "Returns/sets the alignment of the caption.",
      "Appearance", {}, "New_Alignment"},
     {"AlignmentCushion", 2, Access::ReadWrite, kLong,
      "Returns/sets the number of pixels between the Caption and the edge of the button as a cushion zone.",
      "Appearance", {}, "New_AlignmentCushion"},
-    {"Appearance", kDispidAppearance, Access::ReadWrite, Enum("sfAppearance"),
+    {"Appearance", kDispidAppearance, Access::ReadWrite, Enum(EnumerationOf<sfAppearance>::name),
      "Returns/sets the border appearance of the pane.  (None / Flat Raised / Flat Inset / 3D Raised / 3D Inset / "
      "Etched / Bevel Raised / Bevel Inset)",
      "Appearance", {}, "New_Appearance"},
-    {"AutoSize", 3, Access::ReadWrite, Enum("sfAutoSize"),
+    {"AutoSize", 3, Access::ReadWrite, Enum(EnumerationOf<sfAutoSize>::name),
      "Returns/sets what AutoSizing method to use for the background picture / control.  (Only used for Picture "
      "and Graphical Picture modes) [None / Picture to Control / Control to Picture].",
      "Behavior", {}, "New_AutoSize"},
@@ -161,7 +168,7 @@ inline constexpr std::array<Row, 36> kSheenframeRows{{
      "Appearance", {}, "New_BorderColor"},
     {"Caption", kDispidCaption, Access::ReadWrite, kString, "Returns/sets the text for the caption.", "Appearance",
      {}, "New_Caption"},
-    {"CaptionStyle", 6, Access::ReadWrite, Enum("sfCaptionStyle"),
+    {"CaptionStyle", 6, Access::ReadWrite, Enum(EnumerationOf<sfCaptionStyle>::name),
      "Returns/sets the Caption Style for the button.  (Standard / Light Inset / Heavy Inset / Light Raised / "
      "Heavy Raised / Drop Shadow)",
      "Appearance", {}, "New_CaptionStyle"},
@@ -188,7 +195,7 @@ inline constexpr std::array<Row, 36> kSheenframeRows{{
     {"GradientAngle", 13, Access::ReadWrite, kDouble,
      "Returns/set the angle at which to draw the gradient.  (Only used for Gradient mode)", "Appearance", {},
      "New_GradientAngle"},
-    {"GradientBlendMode", 14, Access::ReadWrite, Enum("GradBlendMode"),
+    {"GradientBlendMode", 14, Access::ReadWrite, Enum(EnumerationOf<GradBlendMode>::name),
      "Returns/sets the blending mode to use with the gradient modes.", "Appearance", {}, "New_GradientBlendMode"},
     {"GradientColor1", 15, Access::ReadWrite, kColor,
      "Returns/sets the first color to use in the gradient.  (Only used for Gradient mode)", "Appearance", {},
@@ -200,7 +207,7 @@ inline constexpr std::array<Row, 36> kSheenframeRows{{
      "Returns/sets the number times to show the gradient.  Valid values are 1 to 255.  (Used only for Gradient "
      "and Graphical Gradient Modes)",
      "Appearance", {}, "New_GradientRepetitions"},
-    {"GradientType", 18, Access::ReadWrite, Enum("GradType"),
+    {"GradientType", 18, Access::ReadWrite, Enum(EnumerationOf<GradType>::name),
      "Returns/sets the type of Gradient to Draw (Normal / Elliptical / Rectangular)", "Appearance", {},
      "New_GradientType"},
     {"hDc", 19, Access::ReadOnly, kLong,
@@ -218,7 +225,7 @@ inline constexpr std::array<Row, 36> kSheenframeRows{{
     {"Picture", 24, Access::PutRef, kPicture, "Returns/sets a graphic to be displayed in a control.", "Appearance",
      {}, "New_Picture"},
     {"Refresh", kDispidRefresh, Access::Method, kVoid, "Forces a complete repaint of a object.", ""},
-    {"Style", 25, Access::ReadWrite, Enum("sfStyle"),
+    {"Style", 25, Access::ReadWrite, Enum(EnumerationOf<sfStyle>::name),
      "Returns/set the style of the control.  (Standard / Gradient / Picture / Transparent)", "Appearance", {},
      "New_Style"},
     {"UseClassicBorders", 26, Access::ReadWrite, kBool,

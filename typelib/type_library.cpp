@@ -22,27 +22,6 @@ using namespace tables;
 // Enumerations
 // ---------------------------------------------------------------------------
 
-// The members stand in rows of the enumeration's own shape.
-// clang-format off
-constexpr EnumMember kAppearance[] = {
-    {"sfaNone", 0},     {"sfaFlatRaised", 1}, {"sfaFlatInset", 2},   {"sfa3DRaised", 3},
-    {"sfa3DInset", 4},  {"sfaEtched", 5},     {"sfaBevelRaised", 6}, {"sfaBevelInset", 7},
-};
-constexpr EnumMember kStyle[] = {
-    {"sfsStandard", 0}, {"sfsGradient", 1}, {"sfsPicture", 2}, {"sfsTransparent", 3}};
-constexpr EnumMember kAlignment[] = {
-    {"sfaLeftTop", 0},     {"sfaLeftMiddle", 1},  {"sfaLeftBottom", 2},
-    {"sfaRightTop", 3},    {"sfaRightMiddle", 4}, {"sfaRightBottom", 5},
-    {"sfaCenterTop", 6},   {"sfaCenterMiddle", 7}, {"sfaCenterBottom", 8},
-};
-constexpr EnumMember kAutoSize[] = {{"sfasNone", 0}, {"sfasPictureToControl", 1}, {"sfasControlToPicture", 2}};
-constexpr EnumMember kCaptionStyle[] = {
-    {"sfcStandard", 0},    {"sfcInsetLight", 1},  {"sfcInsetHeavy", 2},
-    {"sfcRaisedLight", 3}, {"sfcRaisedHeavy", 4}, {"sfcDropShadow", 5},
-};
-constexpr EnumMember kGradType[] = {{"gtNormal", 0}, {"gtElliptical", 1}, {"gtRectangular", 2}};
-constexpr EnumMember kGradBlendMode[] = {{"gbmRGB", 0}, {"gbmHSL", 1}};
-
 // The run time's enumerations that the panel's interface names, as the run
 // time keeps them beside the puts that take them. A host's run time brings
 // its own; the library describes them too, so that its type library is
@@ -55,7 +34,6 @@ constexpr std::array<EnumMember, N> MembersOf(const runtime::NamedConstant (&con
 }
 constexpr auto kMousePointers = MembersOf(runtime::kMousePointerMembers);
 constexpr auto kOleDropModes = MembersOf(runtime::kOLEDropMembers);
-// clang-format on
 
 constexpr EnumInfo kRunTimeEnums[] = {
     {runtime::kMousePointerConstants.name, runtime::kMousePointerConstants.help, kMousePointers},
@@ -64,15 +42,16 @@ constexpr EnumInfo kRunTimeEnums[] = {
 static_assert(runtime::kMousePointerConstants.name == kMousePointer.name &&
               runtime::kOLEDropConstants.name == kOleDropMode.name);
 
-constexpr EnumInfo kEnums[] = {
-    {"sfAppearance", "Border appearance", kAppearance},
-    {"sfStyle", "Background style", kStyle},
-    {"sfAlignment", "Caption alignment", kAlignment},
-    {"sfAutoSize", "Picture sizing", kAutoSize},
-    {"sfCaptionStyle", "Caption decoration", kCaptionStyle},
-    {"GradType", "Shape of a gradient", kGradType},
-    {"GradBlendMode", "Colour space of a gradient's blend", kGradBlendMode},
-};
+// The library's own, each from its one list of members.
+template <class Enumeration>
+constexpr EnumInfo InfoOf() {
+  using Of = EnumerationOf<Enumeration>;
+  return {Of::name, Of::help, Of::members};
+}
+#define SF_ENUM_INFO(Name, Help, Members) InfoOf<Name>(),
+constexpr EnumInfo kEnums[] = {SF_LIBRARY_ENUMERATIONS(SF_ENUM_INFO)};
+#undef SF_ENUM_INFO
+static_assert(std::size(kEnums) == 7, "the library describes seven enumerations");
 
 // ---------------------------------------------------------------------------
 // The library

@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "typelib/enumerations.h"  // the enumerations' members, EnumMember
+
 namespace sf::typelib {
 
 using DISPID = int32_t;
@@ -62,11 +64,6 @@ struct InterfaceInfo {
   bool dual;    // a dual interface (vtable and dispatch)
   bool source;  // an event interface (dispinterface)
   std::span<const MemberInfo> members;
-};
-
-struct EnumMember {
-  std::string_view name;
-  int32_t value;
 };
 
 struct EnumInfo {

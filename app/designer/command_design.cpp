@@ -109,7 +109,9 @@ StartingForm LoadStartingForm(const std::string& path, std::ostream& err) {
     start.form.height = 300;
     return start;
   }
-  start.form = LoadForm(file.string(), err, nullptr, start.folder);
+  FormReading reading = FormReading::Saving(true);
+  reading.pictureRoot = start.folder;
+  start.form = LoadForm(file.string(), err, reading);
   return start;
 }
 

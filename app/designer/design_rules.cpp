@@ -92,14 +92,14 @@ void RenameForPaste(std::vector<FormControl>& pasted, const FormFile& document) 
   RenameAll(pasted, taken);
 }
 
-std::string NextFreeName(const DesignForm& form, std::string_view className) {
+std::string NextFreeName(const LiveForm& form, std::string_view className) {
   for (int n = 1;; ++n) {
     std::string name = std::string(className) + std::to_string(n);
     if (!form.Find(name)) return name;
   }
 }
 
-void CheckNewName(const DesignForm& form, const std::string& name) {
+void CheckNewName(const LiveForm& form, const std::string& name) {
   if (!IsIdentifier(name))
     Refuse(Refusal::BadRequest, "'" + name + "' is not a control name: a letter, then letters, digits or _, at most " +
                                     std::to_string(kMaxNameLength) + " in all");
@@ -116,7 +116,7 @@ void CheckNewControlClass(std::string_view className) {
          "there is no control class '" + std::string(className) + "': the designer places Sheenframe, Label and Box");
 }
 
-void CheckContainer(const DesignForm& form, const runtime::ControlSite& container, const runtime::ControlSite* moving) {
+void CheckContainer(const LiveForm& form, const runtime::ControlSite& container, const runtime::ControlSite* moving) {
   if (!IsLibraryControl(form.ClassOf(container)))
     Refuse(Refusal::BadRequest,
            "'" + container.Name() + "' is a " + std::string(form.ClassOf(container)) + ", which holds no controls");

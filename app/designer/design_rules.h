@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/designer/design_form.h"
 #include "app/form_file.h"
+#include "app/live_form.h"
 
 namespace sf::app::designer {
 
@@ -24,7 +24,7 @@ void GiveEveryControlAName(FormFile& form, std::string_view sourceName, std::ost
 
 // "Sheenframe1", "Label2": the class's name and the smallest number no
 // control of the form has.
-std::string NextFreeName(const DesignForm& form, std::string_view className);
+std::string NextFreeName(const LiveForm& form, std::string_view className);
 
 // Renames the controls (and those inside them) whose names the document
 // or an earlier one of them has: the name's letters and the smallest
@@ -33,11 +33,11 @@ void RenameForPaste(std::vector<FormControl>& pasted, const FormFile& document);
 
 // Each throws DesignError: a bad request, or a conflict for a name that is
 // taken.
-void CheckNewName(const DesignForm& form, const std::string& name);
+void CheckNewName(const LiveForm& form, const std::string& name);
 void CheckNewControlClass(std::string_view className);
 // The container may hold the control: it is a library control, and not the
 // control itself or one inside it.
-void CheckContainer(const DesignForm& form, const runtime::ControlSite& container,
+void CheckContainer(const LiveForm& form, const runtime::ControlSite& container,
                     const runtime::ControlSite* moving = nullptr);
 void CheckBounds(int64_t left, int64_t top, int64_t width, int64_t height);
 

@@ -58,7 +58,7 @@ DesignSession::~DesignSession() {
 // form stays until the new one stands.
 void DesignSession::Rebuild(FormFile document) {
   std::ostringstream warnings;
-  auto fresh = std::make_unique<DesignForm>(document, /*designMode=*/true, sourceName_, warnings);
+  auto fresh = std::make_unique<LiveForm>(document, /*designMode=*/true, sourceName_, warnings);
   run_.reset();
   design_ = std::move(fresh);
   design_->ResyncAll(document.controls);
@@ -105,8 +105,7 @@ void DesignSession::PatchForm(const FormPatch& patch) {
   if (patch.name) document.name = *patch.name;
   if (patch.width) document.width = *patch.width;
   if (patch.height) document.height = *patch.height;
-  if (patch.scaleMode) document.scaleMode = *patch.scaleMode;
-  if (patch.backColor) document.backColor = *patch.backColor;
+  for (const auto& [property, value] : patch.properties) property->put(document, value);
   CheckLimits(document);
   const char* label = (patch.width || patch.height) ? "Resize the form"
                       : patch.name                  ? "Rename the form"
@@ -156,7 +155,7 @@ std::string DesignSession::AddControl(const NewControl& request) {
   CheckLimits(WithNewControl(request, name));
   Step before{document_, stateId_, "Add " + name, ""};
   ControlSite& site = design_->Add(request.className, name, request.bounds, container);
-  ListOf(DesignForm::ContainerName(site)).push_back(design_->Save(site));
+  ListOf(LiveForm::ContainerName(site)).push_back(design_->Save(site));
   Remember(std::move(before));
   Changed();
   return name;
@@ -193,7 +192,7 @@ FormFile DesignSession::WithNewControl(const NewControl& request, const std::str
 void DesignSession::RemoveControl(const std::string& name) {
   ControlSite& site = Site(name);
   Step before{document_, stateId_, "Delete " + site.Name(), ""};
-  std::vector<FormControl>& siblings = ListOf(DesignForm::ContainerName(site));
+  std::vector<FormControl>& siblings = ListOf(LiveForm::ContainerName(site));
   const size_t index = IndexOf(site, design_->Form());
   const auto entry = LiveEntry(siblings, index);
   design_->Remove(site);

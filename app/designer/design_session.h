@@ -27,11 +27,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/designer/design_form.h"
+#include "app/container_controls.h"
 #include "app/designer/property_json.h"
 #include "app/designer/run_form.h"
 #include "app/designer/session_pictures.h"
 #include "app/form_file.h"
+#include "app/live_form.h"
 #include "app/panel_input_actions.h"
 
 namespace sf::app::designer {
@@ -80,8 +81,9 @@ struct PatchResult {
 struct FormPatch {
   std::optional<std::string> name;
   std::optional<int32_t> width, height;
-  std::optional<std::optional<int16_t>> scaleMode;  // nullopt inside: no ScaleMode member
-  std::optional<OleColor> backColor;
+  // Rows of the form's table with the values their puts take (a null
+  // ScaleMode: no ScaleMode member), in the order of the request.
+  std::vector<std::pair<const FormProperty*, Variant>> properties;
 };
 
 struct InputResult {
@@ -207,7 +209,7 @@ class DesignSession {
   std::string sourceName_;
   std::vector<std::string> warnings_;
   FormFile document_;
-  std::unique_ptr<DesignForm> design_;
+  std::unique_ptr<LiveForm> design_;
   std::unique_ptr<RunForm> run_;
   uint64_t runRevision_ = 0;
   uint64_t revision_ = 1;

@@ -4,15 +4,29 @@
 #include <sstream>
 #include <type_traits>
 
+#include "app/container_controls.h"
 #include "app/designer/design_error.h"
+#include "app/designer/property_json.h"
 #include "app/designer/request_fields.h"
 #include "app/designer/typelib_json.h"
 #include "app/form_json_values.h"
+#include "app/nearest_name.h"
+#include "app/property_catalog.h"
 #include "app/text_values.h"
+#include "platform/base/text_compare.h"
 
 namespace sf::app::designer {
 
 namespace {
+
+// How the designer reads a form: to be saved again, its pictures found
+// from the designer's folder (a file's from its own) and inside it alone.
+FormReading InsideFolder(const std::filesystem::path& root) {
+  FormReading reading = FormReading::Saving(true);
+  reading.pictureFolder = root;
+  reading.pictureRoot = root;
+  return reading;
+}
 
 namespace fs = std::filesystem;
 
@@ -135,6 +149,46 @@ Mode ModeOf(const std::string& mode) {
   Refuse(Refusal::BadRequest, "mode is design or run, not '" + mode + "'");
 }
 
+// The form's properties as a control's are shown: each value as the
+// codec writes it, and as props shows it; null for a ScaleMode of none.
+Json FormValues(const FormFile& form) {
+  Json values = Json::object();
+  for (const FormProperty& p : FormProperties()) {
+    const PropertyFacts& facts = *FindProperty(FormClass(), p.columns.name);
+    const Variant v = p.get(form);
+    values[std::string(p.columns.name)] =
+        v.IsNull() ? Json{{"value", nullptr}, {"text", "none"}}
+                   : Json{{"value", PropertyJson(facts.spelling, v)}, {"text", ShowValue(facts.spelling, v)}};
+  }
+  return values;
+}
+
+// The puts of a patch of the form's properties, each value made and tried
+// on a form of its own first, so that a value the form refuses is a bad
+// request that changes nothing.
+std::vector<std::pair<const FormProperty*, Variant>> FormPuts(const Json& properties) {
+  if (!properties.is_object()) Refuse(Refusal::BadRequest, "\"properties\" must be an object of names and values");
+  std::vector<std::pair<const FormProperty*, Variant>> puts;
+  for (const auto& item : properties.items()) {
+    const std::string& name = item.key();
+    const Json& json = item.value();
+    const auto row = std::find_if(FormProperties().begin(), FormProperties().end(),
+                                  [&](const FormProperty& p) { return SameNoCase(p.columns.name, name); });
+    if (row == FormProperties().end()) Refuse(Refusal::BadRequest, "the form has no property '" + name + "'");
+    const PropertyFacts& facts = *FindProperty(FormClass(), row->columns.name);
+    const Variant value = json.is_null() ? Variant::Null() : PropertyFromJson(facts.spelling, facts.name, json);
+    try {
+      FormFile trial;
+      row->put(trial, value);
+    } catch (const AutomationError& e) {
+      Refuse(Refusal::BadRequest,
+             std::string(facts.name) + ": error " + std::to_string(e.Number()) + ": " + std::string(e.Description()));
+    }
+    puts.emplace_back(&*row, value);
+  }
+  return puts;
+}
+
 }  // namespace
 
 template <class Work>
@@ -247,12 +301,7 @@ Json DesignerService::StateJson() const {
               {"warnings", WithNote(lastWarnings_, s.HistoryNote())},
               {"recovery", recovery_.Path() ? Json(folder_.Relative(*recovery_.Path())) : Json()},
               {"recovered", earlierCopies_},
-              {"form",
-               {{"name", d.name},
-                {"width", d.width},
-                {"height", d.height},
-                {"scaleMode", d.scaleMode ? Json(*d.scaleMode) : Json()},
-                {"backColor", d.backColor.value}}}};
+              {"form", {{"name", d.name}, {"width", d.width}, {"height", d.height}, {"properties", FormValues(d)}}}};
 }
 
 Json DesignerService::WithState(Json reply) const {
@@ -292,10 +341,10 @@ Reply DesignerService::PutForm(const std::string& text) {
     std::ostringstream warnings;
     FormFile form;
     try {
-      form = FormFromJson(text, "the request", warnings, nullptr, folder_.Root(), folder_.Root());
+      form = FormFromJson(text, "the request", warnings, InsideFolder(folder_.Root()));
       CheckRenderExtents(form, "the request");
     } catch (const FormFileError& e) {
-      Refuse(Refusal::BadRequest, e.what());
+      Refuse(Refusal::BadRequest, e.Report());
     }
     session_->Replace(std::move(form));
     lastWarnings_ = NonEmptyLines(warnings.str());
@@ -306,18 +355,16 @@ Reply DesignerService::PutForm(const std::string& text) {
 
 Reply DesignerService::PatchForm(const Json& request) {
   RequestObject(request);
+  constexpr std::string_view kFields[] = {"name", "width", "height", "properties"};
+  for (const auto& [key, value] : request.items())
+    if (std::find(std::begin(kFields), std::end(kFields), key) == std::end(kFields))
+      Refuse(Refusal::BadRequest, "the form has no field '" + key + "'" + DidYouMean(key, kFields) +
+                                      "; its ScaleMode and BackColor go in \"properties\"");
   FormPatch patch;
   patch.name = TextField(request, "name");
   patch.width = WholeField(request, "width");
   patch.height = WholeField(request, "height");
-  if (request.contains("scaleMode")) {
-    const std::optional<int32_t> mode = WholeField(request, "scaleMode");
-    if (mode && (*mode < 0 || *mode > 7)) Refuse(Refusal::BadRequest, "\"scaleMode\" is 0 to 7, or null for none");
-    patch.scaleMode = mode ? std::optional<int16_t>(static_cast<int16_t>(*mode)) : std::nullopt;
-  }
-  if (request.contains("backColor"))
-    patch.backColor =
-        ValueFromJson(SpellingOf({typelib::Vt::OleColor}), "backColor", request["backColor"]).ToOleColor();
+  if (request.contains("properties")) patch.properties = FormPuts(request["properties"]);
   return OnUi([&] {
     session_->PatchForm(patch);
     return JsonReply(WithState(Json::object()));
@@ -356,11 +403,11 @@ Reply DesignerService::Open(const Json& request) {
   FormFile form;
   try {
     // Pictures named by file are found inside the designer's folder alone.
-    form = path ? LoadForm(folder_.FileToOpen(*path).string(), warnings, nullptr, folder_.Root())
-                : FormFromJson(uploaded->dump(), name, warnings, nullptr, folder_.Root(), folder_.Root());
+    form = path ? LoadForm(folder_.FileToOpen(*path).string(), warnings, InsideFolder(folder_.Root()))
+                : FormFromJson(uploaded->dump(), name, warnings, InsideFolder(folder_.Root()));
     CheckRenderExtents(form, name);
   } catch (const FormFileError& e) {
-    Refuse(Refusal::BadRequest, e.what());
+    Refuse(Refusal::BadRequest, e.Report());
   }
   return OnUi([&] {
     LeaveDocument();
@@ -508,7 +555,7 @@ Reply DesignerService::Paste(const Json& request) {
   std::ostringstream warnings;
   FormFile form;
   try {
-    form = FormFromJson(clip->dump(), "the pasted controls", warnings, nullptr, folder_.Root(), folder_.Root());
+    form = FormFromJson(clip->dump(), "the pasted controls", warnings, InsideFolder(folder_.Root()));
   } catch (const FormFileError& e) {
     Refuse(Refusal::BadRequest, e.what());
   }

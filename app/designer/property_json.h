@@ -1,12 +1,15 @@
-// Property values as the designer's page shows and edits them: JSON typed
-// by the property's type in the type library (or, for the container's own
-// labels and boxes, in their class description).
+// Property values as the designer's page shows and edits them: the value
+// codec's readable JSON (value_codec.h), by the property's type in the type
+// library (or, for the container's own labels and boxes and the form, in
+// their tables):
 //
 //   Boolean                    true / false
-//   Integer, Long, enumeration a whole number
+//   Integer, Long              a whole number
+//   enumeration                the member's name ("sfsGradient"), or the
+//                              number of a value that is none
 //   Single, Double             a number, or "NaN", "Inf", "-Inf"
-//   OLE_COLOR                  its 32-bit value as an unsigned number
-//                              (0x8000000F, the button face, is 2147483663)
+//   OLE_COLOR                  "#RRGGBB", "system:ButtonFace", or
+//                              "0x01000000" for any other
 //   String                     a string
 //   Font                       {"type": "font", "name": ..., "size": 8.25,
 //                               "bold": false, ...} as in a form file
@@ -15,12 +18,11 @@
 //                              {"type": "picture", "empty": true}
 //   no object                  null
 //
-// What a put takes is the same, and also: for a property that is not a
-// string, a string in the host's one spelling of values (property_values.h:
-// "sfsGradient", "#FF8000", "system:ButtonFace", "True", "Arial,10,bold"),
-// except for pictures, which never come from a file named in a request; a
-// picture as its file, {"type": "picture", "data": BASE64} (a BMP, an ICO
-// or a PNG, which becomes a bitmap first).
+// What a put takes is what the codec reads from JSON (any spelling of a
+// value as a string, numbers for numbers, enumerations and colours), except
+// pictures, which never come from a file named in a request: a picture as
+// its file, {"type": "picture", "data": BASE64} (a BMP, an ICO or a PNG,
+// which becomes a bitmap first), or {"empty": true}.
 #pragma once
 
 #include <string_view>
@@ -30,7 +32,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/property_values.h"
+#include "app/value_codec.h"
 #include "platform/ole/picture.h"
 #include "platform/ole/variant.h"
 #include "typelib/type_library.h"
@@ -39,7 +41,7 @@ namespace sf::app::designer {
 
 using Json = nlohmann::ordered_json;
 
-Json ValueToJson(const typelib::TypeRef& type, const Variant& value);
+Json PropertyJson(const ValueSpelling& spelling, const Variant& value);
 
 // The value for a put of the property (named in messages), spelled as
 // its catalog entry says. Throws DesignError (a bad request) for JSON that
@@ -52,7 +54,7 @@ struct PictureLoader {
   std::function<void(int64_t width, int64_t height)> admit;
   std::function<Ref<Picture>(std::span<const uint8_t> bytes)> load;
 };
-Variant ValueFromJson(const ValueSpelling& spelling, std::string_view property, const Json& json,
-                      const PictureLoader& loader = {});
+Variant PropertyFromJson(const ValueSpelling& spelling, std::string_view property, const Json& json,
+                         const PictureLoader& loader = {});
 
 }  // namespace sf::app::designer

@@ -27,7 +27,7 @@ Json EventJson(std::string_view mode, std::string_view control, const typelib::I
     for (size_t i = 0; i < m.params.size() && i < args.size(); ++i) {
       const typelib::ParamInfo& p = m.params[i];
       named[std::string(p.name)] =
-          p.type.vt == typelib::Vt::DataObject ? Json("DataObject") : ValueToJson(p.type, args[i]);
+          p.type.vt == typelib::Vt::DataObject ? Json("DataObject") : PropertyJson(SpellingOf(p.type), args[i]);
     }
     event["args"] = std::move(named);
     return event;

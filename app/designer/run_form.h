@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/designer/design_form.h"
 #include "app/designer/property_json.h"
+#include "app/live_form.h"
 
 namespace sf::app::designer {
 
@@ -33,7 +33,7 @@ class RunForm {
   RunForm(const RunForm&) = delete;
   RunForm& operator=(const RunForm&) = delete;
 
-  DesignForm& Form() { return form_; }
+  LiveForm& Form() { return form_; }
 
  private:
   class Connection;
@@ -42,7 +42,7 @@ class RunForm {
   Listener listener_;
   // Before the form, whose placing of the controls fills it.
   std::vector<std::unique_ptr<Connection>> connections_;
-  DesignForm form_;
+  LiveForm form_;
 };
 
 // An event of a control's event interface as the JSON above.

@@ -8,11 +8,9 @@
 #include "app/designer/design_error.h"
 #include "app/designer/design_rules.h"
 #include "app/designer/design_session.h"
-
 #include "app/form_limits.h"
-#include "app/panel_values.h"
 #include "app/property_catalog.h"
-#include "app/property_values.h"
+#include "app/value_codec.h"
 #include "platform/base/text_compare.h"
 #include "platform/gdi/png_writer.h"
 #include "platform/ole/font_object.h"
@@ -35,9 +33,9 @@ Json ErrorJson(const AutomationError& e) { return Json{{"error", e.Number()}, {"
 
 // A property's value for the property browser; a font whose face is not
 // installed says which face draws it instead.
-Json Shown(const typelib::TypeRef& type, const Variant& value) {
-  Json shown{{"value", ValueToJson(type, value)}, {"text", FormatMemberValue(type, value)}};
-  if (type.vt == typelib::Vt::Font && value.IsObject())
+Json Shown(const ValueSpelling& spelling, const Variant& value) {
+  Json shown{{"value", PropertyJson(spelling, value)}, {"text", ShowValue(spelling, value)}};
+  if (spelling.Kind() == ValueKind::Font && value.IsObject())
     if (const Ref<FontObject> font = value.ToObjectOf<FontObject>())
       if (const std::optional<std::string> notice = FaceNotice(font->get_Name())) shown["warning"] = *notice;
   return shown;
@@ -48,7 +46,7 @@ Json LibraryProperties(const ControlSite& site, const typelib::InterfaceInfo& it
   for (const typelib::MemberInfo& m : itf.members) {
     if (m.kind != typelib::MemberKind::PropertyGet) continue;
     try {
-      properties[std::string(m.name)] = Shown(m.type, GetProperty(site.Control().get(), m.name));
+      properties[std::string(m.name)] = Shown(SpellingOf(m.type), GetProperty(site.Control().get(), m.name));
     } catch (const AutomationError& e) {
       properties[std::string(m.name)] = ErrorJson(e);
     }
@@ -59,7 +57,7 @@ Json LibraryProperties(const ControlSite& site, const typelib::InterfaceInfo& it
 Json ContainerProperties(const ControlSite& site, const ClassFacts& facts) {
   Json properties = Json::object();
   for (const PropertyFacts& p : facts.properties)
-    properties[std::string(p.name)] = Shown(p.type, GetContainerControlProperty(site, p.name));
+    properties[std::string(p.name)] = Shown(p.spelling, GetContainerControlProperty(site, p.name));
   return properties;
 }
 
@@ -87,7 +85,7 @@ struct DesignSession::PreparedPut {
 Json DesignSession::DescribeControl(const std::string& name) const {
   const ControlSite& site = Site(name);
   const Rect b = site.Bounds();
-  const std::string container = DesignForm::ContainerName(site);
+  const std::string container = LiveForm::ContainerName(site);
   Json j{{"name", site.Name()},
          {"class", design_->ClassOf(site)},
          {"parent", container.empty() ? Json() : Json(container)},
@@ -177,7 +175,7 @@ std::vector<DesignSession::PreparedPut> DesignSession::PreparePuts(const Control
     const PutTarget target = TargetOf(design_->ClassOf(site), name);
     PreparedPut put{std::string(target.facts->name), target.kind, Variant(), std::nullopt};
     try {
-      put.value = ValueFromJson(target.facts->spelling, put.name, json, load);
+      put.value = PropertyFromJson(target.facts->spelling, put.name, json, load);
     } catch (const AutomationError& e) {
       put.error = e;
     }
@@ -214,7 +212,7 @@ FormFile DesignSession::Prospect(const ControlSite& site, const ControlPatch& pa
 // placed anew from it, as a designer re-creates a control it moves into
 // another container.
 bool DesignSession::Restructure(ControlSite& site, const ControlPatch& patch) {
-  const bool moves = patch.parent && !SameNoCase(*patch.parent, DesignForm::ContainerName(site));
+  const bool moves = patch.parent && !SameNoCase(*patch.parent, LiveForm::ContainerName(site));
   const bool renames = patch.name && *patch.name != site.Name();
   const bool reorders = patch.index && static_cast<size_t>(std::max(*patch.index, 0)) != IndexAmongSiblings(site);
   if (!moves && !renames && !reorders) return false;
@@ -252,7 +250,7 @@ std::string DesignSession::LabelOf(const ControlSite& site, const ControlPatch& 
   if (patch.properties.size() == 1) return "Set " + patch.properties.front().first + " of " + name;
   if (!patch.properties.empty()) return "Set " + std::to_string(patch.properties.size()) + " properties of " + name;
   if (patch.name && *patch.name != name) return "Rename " + name + " to " + *patch.name;
-  if (patch.parent && !SameNoCase(*patch.parent, DesignForm::ContainerName(site)))
+  if (patch.parent && !SameNoCase(*patch.parent, LiveForm::ContainerName(site)))
     return "Move " + name + (patch.parent->empty() ? " onto the form" : " into " + *patch.parent);
   if (patch.index) return "Reorder " + name;
   const Rect b = site.Bounds();

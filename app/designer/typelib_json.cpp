@@ -1,9 +1,7 @@
 #include "app/designer/typelib_json.h"
 
-#include <cstdio>
-
 #include "app/property_catalog.h"
-#include "app/property_values.h"
+#include "app/value_codec.h"
 #include "platform/runtime/run_time_constants.h"
 #include "platform/user/user.h"
 #include "typelib/library_printer.h"
@@ -43,32 +41,6 @@ Json Events(const typelib::CoClassInfo* info) {
   return events;
 }
 
-Json FormProperty(std::string_view name, std::string_view type, std::string_view kind, std::string_view category,
-                  std::string_view description) {
-  return Json{
-      {"name", name},      {"type", type},     {"kind", kind}, {"category", category}, {"description", description},
-      {"readOnly", false}, {"browsable", true}};
-}
-
-Json FormProperties() {
-  return Json::array({
-      FormProperty("name", "String", "string", "Misc", "The form's name; render names its picture after it."),
-      FormProperty("width", "Long", "integer", "Position", "The width of the form's client area, in pixels."),
-      FormProperty("height", "Long", "integer", "Position", "The height of the form's client area, in pixels."),
-      FormProperty("scaleMode", "ScaleModeConstants", "integer", "Scale",
-                   "The unit in which the form gives its controls' positions and in which panels give the mouse's "
-                   "coordinates; none: a container without a ScaleMode property."),
-      FormProperty("backColor", "OLE_COLOR", "color", "Appearance", "The colour of the form behind its controls."),
-  });
-}
-
-std::string Hex(Rgb rgb) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb.value & 0xFF, (rgb.value >> 8) & 0xFF,
-                (rgb.value >> 16) & 0xFF);
-  return text;
-}
-
 }  // namespace
 
 Json TypeLibraryJson() {
@@ -87,8 +59,11 @@ Json TypeLibraryJson() {
   Json colors = Json::array();
   const auto& names = SystemColorNames();
   for (size_t i = 0; i < names.size(); ++i)
-    colors.push_back(Json{{"index", i}, {"name", names[i]}, {"rgb", Hex(GetSysColor(static_cast<int>(i)))}});
-  return Json{{"classes", classes}, {"enums", enums}, {"form", FormProperties()}, {"systemColors", colors}};
+    colors.push_back(Json{{"index", i}, {"name", names[i]}, {"rgb", HexColor(GetSysColor(static_cast<int>(i)))}});
+  return Json{{"classes", classes},
+              {"enums", enums},
+              {"form", ClassToJson(FormClass())["properties"]},
+              {"systemColors", colors}};
 }
 
 }  // namespace sf::app::designer

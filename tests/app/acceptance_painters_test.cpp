@@ -312,7 +312,8 @@ TEST(Acceptance, ForeColorReadsBackTheSameSystemColourAfterARepaint) {
                                 "ForeColor", "--set", "Caption=Again", "--get", "ForeColor", "--set",
                                 "ForeColor=0x80000008", "--call", "Refresh", "--get", "ForeColor"});
     EXPECT_EQ(r.status, kExitOk) << r.err;
-    EXPECT_EQ(r.out, "ForeColor = 0x80000012\nForeColor = 0x80000012\nForeColor = 0x80000008\n") << style;
+    EXPECT_EQ(r.out, "ForeColor = system:ButtonText\nForeColor = system:ButtonText\nForeColor = system:WindowText\n")
+        << style;
   }
 }
 

@@ -152,8 +152,9 @@ TEST(PanelValues, ArePrintedByTheMembersType) {
       {kAny, Variant(std::numeric_limits<double>::quiet_NaN()), "NaN"},
       {kAny, Variant(-std::numeric_limits<double>::infinity()), "-Inf"},
       {kAny, Variant(Currency{82500}), "8.25"},
-      {kColor, Variant(int32_t{-2147483633}), "0x8000000F"},
-      {kColor, Variant(int32_t{255}), "0x000000FF"},
+      {kColor, Variant(int32_t{-2147483633}), "system:ButtonFace"},
+      {kColor, Variant(int32_t{255}), "#FF0000"},
+      {kColor, Variant(int32_t{0x01000000}), "0x01000000"},
       {kAny, Variant(true), "True"},
       {kAny, Variant(false), "False"},
       {kAny, Variant("Sheenframe1"), "\"Sheenframe1\""},
@@ -161,10 +162,10 @@ TEST(PanelValues, ArePrintedByTheMembersType) {
       {kAny, Variant(nullptr), "Nothing"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatMemberValue(c.type, c.value), c.text) << c.value.Describe();
-  EXPECT_EQ(FormatMemberValue(kAny, Variant(font)), "Font(\"MS Sans Serif\", 8.25)");
-  EXPECT_EQ(FormatMemberValue(kAny, Variant(styled)), "Font(\"Say \"\"hi\"\"\", 12, Bold, Underline, Strikethrough)");
+  EXPECT_EQ(FormatMemberValue(kAny, Variant(font)), "MS Sans Serif,8.25");
+  EXPECT_EQ(FormatMemberValue(kAny, Variant(styled)), "Say \"hi\",12,bold,underline,strikethrough");
   EXPECT_EQ(FormatMemberValue(kAny, Variant(bitmap)), "Picture(bitmap, 32x20)");
-  EXPECT_EQ(FormatMemberValue(kAny, Variant(LoadPicture())), "Picture(none, 0x0)");
+  EXPECT_EQ(FormatMemberValue(kAny, Variant(LoadPicture())), "empty");
   EXPECT_EQ(FormatMemberValue(kAny, Variant(CreateMetafilePicture(PICTYPE_ENHMETAFILE, 7, 9))),
             "Picture(enhmetafile, 7x9)");
 }
@@ -227,13 +228,15 @@ TEST(PanelCommand, BadArgumentsExitWithTwoAndWriteNothing) {
       {{"--set", "Style=gtNormal"}, "Style: 'gtNormal' is not an sfStyle member"},
       {{"--set", "BevelWidth=1.5"}, "BevelWidth: '1.5' is not a whole number from -2147483648 to 2147483647"},
       {{"--set", "BevelWidth=99999999999"}, "BevelWidth: '99999999999' is not a whole number"},
-      {{"--set", "MousePointer=arrow"}, "MousePointer: 'arrow' is not a whole number"},
-      {{"--set", "GradientColor1=red"}, "GradientColor1: 'red' is not a colour (#RRGGBB, 0x00BBGGRR or system:Name)"},
+      {{"--set", "MousePointer=pointy"}, "MousePointer: 'pointy' is not a MousePointerConstants member (vbDefault,"},
+      {{"--set", "GradientColor1=reddish"},
+       "GradientColor1: 'reddish' is not a colour (#RRGGBB, #RGB, a CSS colour name, system:Name, rgb(R, G, B), or "
+       "the OLE_COLOR as 0x00BBGGRR or &H00BBGGRR&)"},
       {{"--set", "GradientColor1=0x123456789"}, "GradientColor1: '0x123456789' is not a colour"},
       {{"--set", "GradientColor1=#12345"}, "GradientColor1: '#12345' is not a colour"},
       {{"--set", "BackColor=system:ButtonFac"},
-       "BackColor: 'system:ButtonFac' is not a colour (#RRGGBB, 0x00BBGGRR or system:Name) (did you mean "
-       "system:ButtonFace?)"},
+       "BackColor: 'system:ButtonFac' is not a colour (#RRGGBB, #RGB, a CSS colour name, system:Name, rgb(R, G, B), "
+       "or the OLE_COLOR as 0x00BBGGRR or &H00BBGGRR&) (did you mean system:ButtonFace?)"},
       {{"--set", "UseClassicBorders=yes"}, "UseClassicBorders: 'yes' is not True or False"},
       {{"--set", "GradientAngle=ten"}, "GradientAngle: 'ten' is not a number (or NaN, Inf, -Inf)"},
       {{"--set", "FontSize=1e39"}, "FontSize: '1e39' is not a number"},
@@ -333,7 +336,7 @@ TEST(PanelCommand, SaveThenLoadGivesTheSameProperties) {
   const HostResult first = RunPanelCommand(save);
   ASSERT_EQ(first.status, kExitOk) << first.err;
   EXPECT_NE(first.out.find("Picture = Picture(bitmap, 5x4)"), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("Font = Font(\"DejaVu Sans\", 12, Bold, Italic)"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("Font = DejaVu Sans,12,bold,italic"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("GradientAngle = NaN"), std::string::npos) << first.out;
 
   const HostResult second = RunPanelCommand({"--load", form, "--props"});
@@ -375,9 +378,12 @@ TEST(PanelCommand, LoadingPlacesTheFirstPanelAndKeepsTheRestOfTheForm) {
   EXPECT_EQ(r.status, kExitOk) << r.err;
   // A name that is no member of the property's enumeration is left out with
   // a warning: the panel reads the Alignment that a file without it means.
-  EXPECT_EQ(r.out, "Caption = \"Loaded\"\nAlignment = 7\nBevelWidth = 9\n" + png + "\n");
-  EXPECT_NE(r.err.find(":7:34: warning: Outer: Alignment: 'left' is not an sfAlignment member"), std::string::npos)
+  EXPECT_EQ(r.out, "Caption = \"Loaded\"\nAlignment = sfaCenterMiddle (7)\nBevelWidth = 9\n" + png + "\n");
+  // Loaded for a save, the warnings say that the save keeps what is left out.
+  EXPECT_NE(r.err.find(":7:34: warning: control 'Outer': Alignment: 'left' is not an sfAlignment member"),
+            std::string::npos)
       << r.err;
+  EXPECT_NE(r.err.find("left out (a save keeps it as it is)"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("unknown control class 'CommandButton'"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("class Sheenframe has no property 'Colour'"), std::string::npos) << r.err;
   const std::optional<PngPixels> p = ReadPng(png);
@@ -414,7 +420,7 @@ TEST(PanelCommand, RefusedPutsAreSilent) {
                        "--get", "AlignmentCushion", "--get", "CaptionStyle", "--get", "GradientRepetitions"});
   EXPECT_EQ(r.status, kExitOk);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, "AlignmentCushion = 3\nCaptionStyle = 0\nGradientRepetitions = 1\n");
+  EXPECT_EQ(r.out, "AlignmentCushion = 3\nCaptionStyle = sfcStandard (0)\nGradientRepetitions = 1\n");
 }
 
 TEST(PanelCommand, AutomationErrorsArePrintedAndTheRunGoesOnWithStatusOne) {
@@ -424,7 +430,7 @@ TEST(PanelCommand, AutomationErrorsArePrintedAndTheRunGoesOnWithStatusOne) {
   EXPECT_EQ(r.err,
             "sheenframe panel: error: --set MousePointer: error 380: Invalid property value\n"
             "sheenframe panel: error: --set OLEDropMode: error 6: Overflow\n");
-  EXPECT_EQ(r.out, "MousePointer = 0\nCaption = \"after\"\n");
+  EXPECT_EQ(r.out, "MousePointer = vbDefault (0)\nCaption = \"after\"\n");
 }
 
 TEST(PanelCommand, EventsArePrintedAsTheyHappen) {
@@ -479,8 +485,9 @@ TEST(PanelCommand, ALoadedFormKeepsItsScaleModeUnlessTheCommandLineSaysOtherwise
   ASSERT_EQ(RunPanelCommand({"--load", none, "--save", again}).status, kExitOk);
   const std::string pixels = (folder / "pixels.json").string();
   ASSERT_EQ(RunPanelCommand({"--load", none, "--container-scalemode", "3", "--save", pixels}).status, kExitOk);
-  for (const auto& [path, expected] :
-       {std::pair{none, "\"ScaleMode\": null"}, {again, "\"ScaleMode\": null"}, {pixels, "\"ScaleMode\": 3"}}) {
+  for (const auto& [path, expected] : {std::pair{none, "\"ScaleMode\": null"},
+                                       {again, "\"ScaleMode\": null"},
+                                       {pixels, "\"ScaleMode\": \"vbPixels\""}}) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -494,7 +501,7 @@ TEST(PanelCommand, AFormFileThatDoesNotLoadEndsTheRunWithStatusOne) {
   std::ofstream(broken) << "{\n  \"format\": \"sheenframe-form\",\n  oops\n}\n";
   const HostResult r = RunPanelCommand({"--load", broken, "--props"});
   EXPECT_EQ(r.status, kExitFailure);
-  EXPECT_NE(r.err.find(broken + ": line 3, column 3: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(broken + ":3:3: error: "), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
 }
 

@@ -131,7 +131,7 @@ TEST(PropsCommand, JsonGivesEveryPropertyOfEveryClass) {
   const nlohmann::json style = nlohmann::json::parse(Props({"--json", "Style"}));
   EXPECT_EQ(style["kind"], "enumeration");
   EXPECT_EQ(style["members"][1], (nlohmann::json{{"name", "sfsGradient"}, {"value", 1}}));
-  EXPECT_EQ(style["fileDefault"], (nlohmann::json{{"value", 0}, {"text", "sfsStandard (0)"}}));
+  EXPECT_EQ(style["fileDefault"], (nlohmann::json{{"value", "sfsStandard"}, {"text", "sfsStandard (0)"}}));
 }
 
 TEST(PropsCommand, NamesItDoesNotKnowAreRefusedWithTheNearest) {

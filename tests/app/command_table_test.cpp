@@ -57,7 +57,6 @@ TEST(Host, RefusesBadCommandLinesWithStatusTwoAndOneWordingForEachMistake) {
       {{"render"}, "sheenframe render: error: FORM.json is needed"},
       {{"render", "a.json", "b.json"}, "sheenframe render: error: unexpected argument 'b.json'"},
       {{"gradient", "-o", "g.png"}, "sheenframe gradient: error: --size is needed"},
-      {{"help", "nosuch"}, "sheenframe help: error: unknown command 'nosuch'"},
   };
   for (const auto& c : cases) {
     const HostResult r = RunCommandLine(c.args);
@@ -67,6 +66,13 @@ TEST(Host, RefusesBadCommandLinesWithStatusTwoAndOneWordingForEachMistake) {
     EXPECT_NE(r.err.find("--help' for"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
   }
+  // A command that help does not know is a mistake in its name, not in
+  // help's usage: the nearest command and where the commands are.
+  const HostResult r = RunCommandLine({"help", "rendr"});
+  EXPECT_EQ(r.status, kExitUsage);
+  EXPECT_EQ(r.err,
+            "sheenframe help: error: unknown command 'rendr' (did you mean render?)\n"
+            "Run 'sheenframe help' for the commands.\n");
 }
 
 TEST(Host, EveryCommandPrintsItsUsageOnStandardOutputAndExitsWithZero) {
@@ -110,7 +116,7 @@ TEST(Host, VersionIsTheProjectsVersion) {
 }
 
 TEST(Host, OptionValuesAreTakenWithAnEqualsSignOrAsTheNextArgument) {
-  const std::string expected = "Caption = \"Hi there\"\nAppearance = 2\n";
+  const std::string expected = "Caption = \"Hi there\"\nAppearance = sfaFlatInset (2)\n";
   for (const std::vector<std::string_view>& args : std::vector<std::vector<std::string_view>>{
            {"panel", "--set", "Caption=Hi there", "--set", "Appearance=2", "--get", "Caption", "--get", "Appearance"},
            {"panel", "--set=Caption=Hi there", "--set=Appearance=2", "--get=Caption", "--get=Appearance"},

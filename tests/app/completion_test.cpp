@@ -39,7 +39,7 @@ TEST(Completion, OffersCommandsOptionsAndPropertiesFromTheProgram) {
       {"sheenframe ren", "render"},
       {"sheenframe --v", "--version"},
       {"sheenframe render --de", "--design"},
-      {"sheenframe panel --sa", "--save --save-readable"},
+      {"sheenframe panel --sa", "--save --save-typed"},
       {"sheenframe panel --set GradientCol", "GradientColor1= GradientColor2="},
       {"sheenframe panel --get CaptionS", "CaptionStyle"},
       {"sheenframe help gr", "gradient"},

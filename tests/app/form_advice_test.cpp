@@ -32,20 +32,22 @@ constexpr char kForm[] = R"({"format": "sheenframe-form", "version": 2,
 
 TEST(FormAdvice, ValuesTheControlWouldRaiseAnErrorForAreLeftOutWithAWarningAndKeptForASave) {
   std::ostringstream warnings;
-  const FormFile form = FormFromJson(kForm, "F.json", warnings);
-  EXPECT_EQ(warnings.str(),
-            "F.json:2:80: warning: the form: ScaleMode: '9' raises error 380 (Invalid property value) in the form: "
-            "left out\n"
-            "F.json:2:96: warning: the form: BackColor: '0x8000001F' raises error 380 (Invalid property value) in the "
-            "form: left out\n"
-            "F.json:5:32: warning: P: BackColor: '0x01000000' raises error 380 (Invalid property value) in the "
-            "control: left out (a save keeps it as it is)\n"
-            "F.json:5:62: warning: P: MousePointer: '100' raises error 380 (Invalid property value) in the control: "
-            "left out (a save keeps it as it is)\n"
-            "F.json:6:56: warning: P: Font: the face 'Nonesuch Grotesque' is not installed: its text is drawn in "
-            "DejaVu Sans\n"
-            "F.json:8:32: warning: L: ForeColor: '0x03000000' raises error 380 (Invalid property value) in the "
-            "control: left out (a save keeps it as it is)\n");
+  const FormFile form = FormFromJson(kForm, "F.json", warnings, FormReading::Saving(true));
+  EXPECT_EQ(
+      warnings.str(),
+      "F.json:2:80: warning: the form: ScaleMode: '9' raises error 380 (Invalid property value) in the form: "
+      "left out\n"
+      "F.json:2:96: warning: the form: BackColor: '0x8000001F' raises error 380 (Invalid property value) in the "
+      "form: left out\n"
+      "F.json:5:32: warning: control 'P': BackColor: '0x01000000' raises error 380 (Invalid property value) in the "
+      "control: left out (a save keeps it as it is)\n"
+      "F.json:5:62: warning: control 'P': MousePointer: '100' raises error 380 (Invalid property value) in the "
+      "control: "
+      "left out (a save keeps it as it is)\n"
+      "F.json:6:56: warning: control 'P': Font: the face 'Nonesuch Grotesque' is not installed: its text is drawn in "
+      "DejaVu Sans\n"
+      "F.json:8:32: warning: control 'L': ForeColor: '0x03000000' raises error 380 (Invalid property value) in the "
+      "control: left out (a save keeps it as it is)\n");
   EXPECT_EQ(form.scaleMode, std::optional<int16_t>(1));
   EXPECT_EQ(form.backColor, OleColor(0x8000000F));
   const FormControl& panel = form.controls.at(0);
@@ -59,17 +61,25 @@ TEST(FormAdvice, ValuesTheControlWouldRaiseAnErrorForAreLeftOutWithAWarningAndKe
   // keeps its face.
   for (const char* name : {"OLEDropMode", "CaptionStyle", "BorderColor", "Font"})
     EXPECT_TRUE(panel.properties.Contains(name)) << name;
+  // Read for no save (check, render), the warnings promise none.
+  std::ostringstream unsaved;
+  FormFromJson(kForm, "F.json", unsaved);
+  std::string expected = warnings.str();
+  for (size_t at; (at = expected.find(" (a save keeps it as it is)")) != std::string::npos;)
+    expected.erase(at, std::string_view(" (a save keeps it as it is)").size());
+  EXPECT_EQ(unsaved.str(), expected);
 }
 
 TEST(FormAdvice, AGradientOfOneColourIsNotedForWhoeverAsks) {
   std::ostringstream warnings, notes;
-  FormFromJson(kForm, "F.json", warnings, nullptr, {}, {}, &notes);
+  FormFromJson(kForm, "F.json", warnings, FormReading::WithNotes(&notes));
   // Q's colours are both the defaults; R's are the default and the colour
   // it draws as; S's differ.
   EXPECT_EQ(notes.str(),
-            "F.json:10:47: note: Q: Style: sfsGradient draws one colour: GradientColor1 and GradientColor2 are both "
+            "F.json:10:47: note: control 'Q': Style: sfsGradient draws one colour: GradientColor1 and GradientColor2 "
+            "are both "
             "system:ButtonFace\n"
-            "F.json:12:28: note: R: Style: sfsGradient draws one colour: GradientColor1 and GradientColor2 "
+            "F.json:12:28: note: control 'R': Style: sfsGradient draws one colour: GradientColor1 and GradientColor2 "
             "(system:ButtonFace and #C0C0C0) both draw #C0C0C0\n");
   EXPECT_EQ(warnings.str().find("note"), std::string::npos);
   // Nobody asked: no notes anywhere.

@@ -41,7 +41,7 @@ std::string FormFileErrorOf(Call&& call) {
   try {
     call();
   } catch (const FormFileError& e) {
-    return e.what();
+    return e.Report();
   }
   ADD_FAILURE() << "no FormFileError was raised";
   return {};
@@ -145,7 +145,7 @@ TEST(FormFileValues, EveryScalarTypeKeepsItsTypeAndValueAndIsSpelledAsDocumented
       {Variant(nullptr), "null"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(form_json::ValueToJson(c.value).dump(), c.json) << c.value.Describe();
+    EXPECT_EQ(form_json::TypedJson(c.value).dump(), c.json) << c.value.Describe();
     runtime::PropertyBag bag;
     bag.Store("Caption", c.value);
     const FormFile back = RoundTrip(OneControlForm(bag));
@@ -170,7 +170,7 @@ TEST(FormFileValues, TaggedSpellingsOfThePlainFormsAndWholeNumbersBeyondLongAreR
       {"1e3", Variant(1000.0)},
   };
   for (const auto& c : cases) {
-    const Variant v = form_json::ValueFromJson(form_json::Json::parse(c.json));
+    const Variant v = form_json::FromTypedJson(form_json::Json::parse(c.json));
     EXPECT_TRUE(SameValue(v, c.expected))
         << c.json << ": expected " << c.expected.Describe() << ", got " << v.Describe();
   }
@@ -199,7 +199,7 @@ TEST(FormFileValues, ValuesThatCannotBeMadeAreProblems) {
       R"({"type": "picture", "format": "bmp", "data": "AAAA"})",
   };
   for (const char* json : cases)
-    EXPECT_THROW(form_json::ValueFromJson(form_json::Json::parse(json)), form_json::ValueProblem) << json;
+    EXPECT_THROW(form_json::FromTypedJson(form_json::Json::parse(json)), form_json::ValueProblem) << json;
 }
 
 TEST(FormFileValues, FontsKeepEveryAttribute) {
@@ -217,14 +217,14 @@ TEST(FormFileValues, FontsKeepEveryAttribute) {
   bag.Store("Font", Variant(font));
   bag.Store("Caption", Variant(plain));
 
-  const form_json::Json plainJson = form_json::ValueToJson(Variant(plain));
+  const form_json::Json plainJson = form_json::TypedJson(Variant(plain));
   EXPECT_EQ(plainJson.dump(), R"({"type":"font","name":"MS Sans Serif","size":8.25,"bold":true,"italic":false,)"
                               R"("underline":true,"strikethrough":false})");
   const FormFile back = RoundTrip(OneControlForm(bag));
   for (const auto& [key, expected] : {std::pair{"Font", font}, std::pair{"Caption", plain}}) {
     const Ref<FontObject> read = back.controls.at(0).properties.ReadProperty(key).ToObjectOf<FontObject>();
     ASSERT_TRUE(read) << key;
-    EXPECT_TRUE(read->SameAttributes(*expected)) << key << ": " << form_json::ValueToJson(Variant(read)).dump();
+    EXPECT_TRUE(read->SameAttributes(*expected)) << key << ": " << form_json::TypedJson(Variant(read)).dump();
   }
 }
 
@@ -345,19 +345,21 @@ TEST(FormFile, PropertiesKeepTheOrderInWhichTheyWereWritten) {
 TEST(FormFile, MalformedJsonIsRefusedWithItsLineAndColumn) {
   // Each row: the text, the place its message names.
   static const test::TextCase cases[] = {
-      {"", "line 1, column 1"},
-      {"{\n  \"format\": x\n}", "line 2, column 13"},
-      {"{\n  \"a\": 1,\n}", "line 3, column 1"},
-      {"{\"a\": [1, 2}", "line 1, column 12"},
-      {"{\n\n  \"a\": \"unterminated\n", "line 3, column 21"},
-      {"{}\n  extra", "line 2, column 3"},
+      {"", "1:1"},
+      {"{\n  \"format\": x\n}", "2:13"},
+      {"{\n  \"a\": 1,\n}", "3:1"},
+      {"{\"a\": [1, 2}", "1:12"},
+      {"{\n\n  \"a\": \"unterminated\n", "3:21"},
+      {"{}\n  extra", "2:3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
     std::ostringstream warnings;
     const std::string message = FormFileErrorOf([&] { FormFromJson(c.given, "broken.json", warnings); });
-    const std::string expected = std::string("broken.json: ") + c.expected + ": ";
+    // As the reader's other errors are written, with the count after them.
+    const std::string expected = std::string("broken.json:") + c.expected + ": error: ";
     EXPECT_EQ(message.rfind(expected, 0), 0u) << "expected \"" << expected << "\", got " << message;
+    EXPECT_TRUE(message.ends_with("\nbroken.json: 1 error")) << message;
     EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
   }
 }
@@ -365,18 +367,20 @@ TEST(FormFile, MalformedJsonIsRefusedWithItsLineAndColumn) {
 TEST(FormFile, WhatIsNotAFormIsRefusedSayingWhy) {
   // Each row: the text, what its message says.
   static const test::TextCase cases[] = {
-      {"[]", "is not a JSON object"},
-      {R"({"format": "other", "version": 1})", "is not a Sheenframe form"},
-      {R"({"format": "sheenframe-form", "version": 3, "form": {}})", "has version 3, newer than"},
-      {R"({"format": "sheenframe-form", "version": 1})", "has no \"form\""},
-      {R"({"format": "sheenframe-form", "version": 1, "form": {"height": 5}})", "\"form\" has no \"width\""},
+      {"[]", "f.json:1:1: error: the file is not a JSON object"},
+      {R"({"format": "other", "version": 1})", "f.json:1:12: error: the file is not a Sheenframe form"},
+      {R"({"format": "sheenframe-form", "version": 3, "form": {}})",
+       "f.json:1:42: error: the file has version 3, newer than"},
+      {R"({"format": "sheenframe-form", "version": 1})", "f.json:1:1: error: \"form\" is missing"},
+      {R"({"format": "sheenframe-form", "version": 1, "form": {"height": 5}})",
+       "f.json:1:53: error: the form: \"width\" is missing"},
       {R"({"format": "sheenframe-form", "version": 1, "form": {"width": -1, "height": 5}})",
-       "\"form\" has a \"width\" that is not a whole number"},
+       "f.json:1:63: error: the form: \"width\" is '-1', not a whole number from 0 to 2147483647"},
       {R"({"format": "sheenframe-form", "version": 1, "form": {"width": 1, "height": 1}, "controls": {}})",
-       "controls is not a list"},
+       "f.json:1:92: error: \"controls\" is not a list"},
       {R"({"format": "sheenframe-form", "version": 1, "form": {"width": 1, "height": 1},
           "controls": [{"class": "Sheenframe", "name": "a", "left": 0, "top": 0, "width": 1.5, "height": 1}]})",
-       "controls[0] has a \"width\" that is not a whole number"},
+       "f.json:2:91: error: control 'a': \"width\" is '1.5', not a whole number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
@@ -427,11 +431,14 @@ TEST(FormFile, WrongTypesAreKeptAndWhatDoesNotFitIsLeftOutWithAWarningAtItsPlace
 
   const std::string w = warnings.str();
   for (const char* expected : {
-           "mixed.json:5:15: warning: Button1: unknown control class 'CommandButton': left out",
-           "mixed.json:9:21: warning: Sheenframe1: Alignment: 'not a number' is not an sfAlignment member (sfaLeftTop,",
-           "mixed.json:11:19: warning: Sheenframe1: property 'Picture': the picture's \"data\" is not base64: left out",
-           "mixed.json:12:8: warning: Sheenframe1: class Sheenframe has no property 'Colour': left out",
-           "mixed.json:15:17: warning: Sheenframe1: property 'Style': unknown value type \"shade\": left out",
+           "mixed.json:5:15: warning: control 'Button1': unknown control class 'CommandButton' (the classes are "
+           "Sheenframe, Label, Box): left out, with any controls inside it\n",
+           "mixed.json:9:21: warning: control 'Sheenframe1': Alignment: 'not a number' is not an sfAlignment member "
+           "(sfaLeftTop,",
+           "mixed.json:11:19: warning: control 'Sheenframe1': Picture: the picture's \"data\" is not base64: left "
+           "out\n",
+           "mixed.json:12:8: warning: control 'Sheenframe1': class Sheenframe has no property 'Colour': left out\n",
+           "mixed.json:15:17: warning: control 'Sheenframe1': Style: unknown value type \"shade\": left out\n",
        })
     EXPECT_NE(w.find(expected), std::string::npos) << "expected \"" << expected << "\" in:\n" << w;
   EXPECT_EQ(std::count(w.begin(), w.end(), '\n'), 5) << w;

@@ -43,12 +43,12 @@ TEST(FormNames, EveryExampleSavedReadableReadsBackToTheSameValuesAndDrawsTheSame
     SCOPED_TRACE(example.filename().string());
     std::ostringstream warnings;
     const FormFile typed = LoadForm(example.string(), warnings);
-    const std::string typedText = FormToJson(typed);
-    const std::string readable = FormToJson(typed, FormSpelling::Readable);
+    const std::string typedText = FormToJson(typed, FormSpelling::Typed);
+    const std::string readable = FormToJson(typed);
     EXPECT_NE(readable, typedText);
     const FormFile back = FormFromJson(readable, "readable", warnings);
-    EXPECT_EQ(FormToJson(back), typedText);
-    EXPECT_EQ(FormToJson(back, FormSpelling::Readable), readable);
+    EXPECT_EQ(FormToJson(back, FormSpelling::Typed), typedText);
+    EXPECT_EQ(FormToJson(back), readable);
     EXPECT_EQ(warnings.str(), "");
     const fs::path written = folder / example.filename();
     WriteText(written, readable);
@@ -130,35 +130,33 @@ TEST(FormNames, WhatDoesNotFitIsAWarningAtItsLineAndColumnWithTheNearestName) {
       {R"(}, "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "width": 5, "height": 5,
  "properties": {"Appearance": "sfaBevelInsett"}}]})",
        R"("sfaBevelInsett")",
-       "P: Appearance: 'sfaBevelInsett' is not an sfAppearance member (did you mean sfaBevelInset?): left out (a "
-       "save keeps it as it is)"},
+       "control 'P': Appearance: 'sfaBevelInsett' is not an sfAppearance member (did you mean sfaBevelInset?): left "
+       "out"},
       {R"(}, "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "width": 5, "height": 5,
  "properties": {"BackColour": 255}}]})",
        R"("BackColour")",
-       "P: class Sheenframe has no property 'BackColour' (did you mean BackColor?): left out (a save keeps it as it "
-       "is)"},
+       "control 'P': class Sheenframe has no property 'BackColour' (did you mean BackColor?): left out"},
       {R"(}, "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "width": 5, "height": 5,
  "properties": {"BackColor": "system:ButonFace"}}]})",
        R"("system:ButonFace")",
-       "P: BackColor: 'system:ButonFace' is not a colour (#RRGGBB, 0x00BBGGRR or system:Name) (did you mean "
-       "system:ButtonFace?): left out (a save keeps it as it is)"},
+       "control 'P': BackColor: 'system:ButonFace' is not a colour (#RRGGBB, #RGB, a CSS colour name, system:Name, "
+       "rgb(R, G, B), or the OLE_COLOR as 0x00BBGGRR or &H00BBGGRR&) (did you mean system:ButtonFace?): left out"},
       {R"(}, "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "width": 5, "height": 5,
  "properties": {"MousePointer": 40000}}]})",
-       "40000", "P: MousePointer: 40000 is not a whole number: left out (a save keeps it as it is)"},
+       "40000", "control 'P': MousePointer: 40000 is not a MousePointerConstants member or a whole number: left out"},
       {R"(}, "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "width": 5, "height": 5,
  "properties": {"FontBold": true}}]})",
-       R"("FontBold")", "P: FontBold is not kept in form files: left out (a save keeps it as it is)"},
+       R"("FontBold")", "control 'P': FontBold is not kept in form files: left out"},
       {R"(}, "controls": [{"class": "Sheenframe", "name": "P", "left": 0, "top": 0, "widht": 5, "width": 5,
  "height": 5}]})",
-       R"("widht")", "P: unknown key 'widht' (did you mean width?): left out"},
+       R"("widht")", "control 'P': unknown key 'widht' (did you mean width?): left out"},
       {R"(}, "controls": [{"class": "Sheenfram", "name": "P", "left": 0, "top": 0, "width": 5, "height": 5}]})",
        R"("Sheenfram")",
-       "P: unknown control class 'Sheenfram' (did you mean Sheenframe?): left out, with any controls inside it (a "
-       "save keeps it as it is)"},
-      {R"(}, "controlls": []})", R"("controlls")",
-       "the file: unknown key 'controlls' (did you mean controls?): left out"},
+       "control 'P': unknown control class 'Sheenfram' (did you mean Sheenframe?) (the classes are Sheenframe, "
+       "Label, Box): left out, with any controls inside it"},
+      {R"(}, "controlls": []})", R"("controlls")", "unknown key 'controlls' (did you mean controls?): left out"},
       {R"(, "properties": {"ScaleMode": "vbPixel"}}})", R"("vbPixel")",
-       "the form: ScaleMode: 'vbPixel' is not a ScaleMode member (did you mean vbPixels?): left out"},
+       "the form: ScaleMode: 'vbPixel' is not a ScaleModeConstants member (did you mean vbPixels?): left out"},
   };
   for (const auto& c : cases) {
     const std::string text = std::string(kPrefix) + c.form;
@@ -176,7 +174,7 @@ TEST(FormNames, APictureFileThatDoesNotLoadIsAWarningNamingIt) {
  "left": 0, "top": 0, "width": 5, "height": 5, "properties": {"Picture": {"file": "none.bmp"}}}]})");
   std::ostringstream warnings;
   const FormFile form = LoadForm((folder / "f.json").string(), warnings);
-  EXPECT_NE(warnings.str().find(":2:74: warning: P: Picture: cannot load the picture '" +
+  EXPECT_NE(warnings.str().find(":2:74: warning: control 'P': Picture: cannot load the picture '" +
                                 (folder / "none.bmp").string() + "': "),
             std::string::npos)
       << warnings.str();
@@ -205,12 +203,13 @@ TEST(CheckCommand, AnyWarningMakesTheStatusOne) {
   const HostResult r = RunHostCommand({"check", form.string()});
   EXPECT_EQ(r.status, kExitFailure);
   EXPECT_EQ(r.out, form.string() + ": 2 warnings\n");
+  // check saves nothing, and says so by promising no save.
   EXPECT_EQ(r.err, form.string() +
-                       ":3:56: warning: Toolbar.Save: Appearance: 'sfaBevelInsett' is not an sfAppearance member "
-                       "(did you mean sfaBevelInset?): left out (a save keeps it as it is)\n" +
+                       ":3:56: warning: control 'Toolbar.Save': Appearance: 'sfaBevelInsett' is not an sfAppearance "
+                       "member (did you mean sfaBevelInset?): left out\n" +
                        form.string() +
-                       ":3:74: warning: Toolbar.Save: class Sheenframe has no property 'Captoin' (did you mean "
-                       "Caption?): left out (a save keeps it as it is)\n");
+                       ":3:74: warning: control 'Toolbar.Save': class Sheenframe has no property 'Captoin' (did you "
+                       "mean Caption?): left out\n");
 
   // render draws what it can; with --strict it writes nothing.
   const fs::path picture = folder / "toolbar.png";
@@ -253,9 +252,10 @@ TEST(CheckCommand, AGradientOfOneColourIsANoteThatNeitherCheckNorRenderStrictFai
   const HostResult r = RunHostCommand({"check", form.string()});
   EXPECT_EQ(r.status, kExitOk);
   EXPECT_EQ(r.out, form.string() + ": no warnings, 1 note\n");
-  EXPECT_EQ(r.err, form.string() +
-                       ":2:63: note: P: Style: sfsGradient draws one colour: GradientColor1 and GradientColor2 are "
-                       "both system:ButtonFace\n");
+  EXPECT_EQ(r.err,
+            form.string() +
+                ":2:63: note: control 'P': Style: sfsGradient draws one colour: GradientColor1 and GradientColor2 are "
+                "both system:ButtonFace\n");
   const HostResult strict =
       RunHostCommand({"render", "--strict", form.string(), "-o", (folder / "plain.png").string()});
   EXPECT_EQ(strict.status, kExitOk) << strict.err;
@@ -282,9 +282,10 @@ TEST(CheckCommand, AFaceThatIsNotInstalledIsAWarningOncePerNameAndDrawsAsTheFace
   const HostResult r = RunHostCommand({"check", missing.string()});
   EXPECT_EQ(r.status, kExitFailure);
   EXPECT_EQ(r.out, missing.string() + ": 1 warning\n");
-  EXPECT_EQ(r.err, missing.string() +
-                       ":3:47: warning: P: Font: the face 'Nonesuch Grotesque' is not installed: its text is drawn "
-                       "in DejaVu Sans\n");
+  EXPECT_EQ(r.err,
+            missing.string() +
+                ":3:47: warning: control 'P': Font: the face 'Nonesuch Grotesque' is not installed: its text is drawn "
+                "in DejaVu Sans\n");
   const HostResult rendered = RunHostCommand({"render", missing.string(), "-o", (folder / "missing.png").string()});
   EXPECT_EQ(rendered.status, kExitOk);
   EXPECT_EQ(rendered.err, r.err);

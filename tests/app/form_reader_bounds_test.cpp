@@ -45,7 +45,7 @@ Outcome Read(const std::string& text) {
   try {
     (void)FormFromJson(text, "f.json", warnings);
   } catch (const FormFileError& e) {
-    o.error = e.what();
+    o.error = e.Report();
   }
   o.took = std::chrono::steady_clock::now() - start;
   o.warnings = warnings.str();
@@ -116,7 +116,7 @@ TEST(FormReaderBounds, UnknownFormPropertiesAreKeptForASave) {
   std::ostringstream warnings;
   const std::string text = R"({"format": "sheenframe-form", "version": 2, "form": {"name": "F", "width": 10,)"
                            R"( "height": 10, "properties": {"Zoom": 3, "Tint": {"deep": [1, 2]}}}})";
-  const FormFile form = FormFromJson(text, "f.json", warnings);
+  const FormFile form = FormFromJson(text, "f.json", warnings, FormReading::Saving(true));
   EXPECT_NE(warnings.str().find("class Form has no property 'Zoom': left out (a save keeps it as it is)"),
             std::string::npos)
       << warnings.str();

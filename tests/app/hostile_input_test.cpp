@@ -144,7 +144,7 @@ std::vector<HostileCase> HostileCases() {
        Form(Panel("A", 0, 5, 5, R"("GradientAngle": 1e400)")),
        {"render", "FORM"},
        kExitFailure,
-       "line 1, column 227: number overflow parsing '1e400'"},
+       ":1:227: error: number overflow parsing '1e400'"},
       {"render of a device",
        "",
        {"render", "/dev/zero"},
@@ -308,14 +308,20 @@ TEST(HostileOutput, ReadOnlyFilesAreReplacedOnlyWithForce) {
 TEST(HostileOutput, TargetsThatAreNoRegularFilesAreRefused) {
   const fs::path folder = Folder("not_regular");
   ASSERT_EQ(mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+  const HostResult r = Render(folder, (folder / "pipe.png").string());
+  EXPECT_EQ(r.status, kExitFailure);
+  EXPECT_NE(r.err.find("is not a regular file (a device, a pipe or a socket): nothing is written to it; '-' "
+                       "writes to standard output"),
+            std::string::npos)
+      << r.err;
+  // The null device is the one device written to: it keeps nothing, and
+  // the command does the rest of its work.
   fs::create_symlink("/dev/null", folder / "null.png");
-  for (const fs::path& target : {folder / "pipe.png", folder / "null.png"}) {
-    const HostResult r = Render(folder, target.string());
-    EXPECT_EQ(r.status, kExitFailure) << target;
-    EXPECT_NE(r.err.find("is not a regular file (a device, a pipe or a socket): nothing is written to it; '-' "
-                         "writes to standard output"),
-              std::string::npos)
-        << r.err;
+  for (const fs::path& target : {fs::path("/dev/null"), folder / "null.png"}) {
+    const HostResult null = Render(folder, target.string());
+    EXPECT_EQ(null.status, kExitOk) << target << ": " << null.err;
+    EXPECT_EQ(null.out, target.string() + "\n");
+    EXPECT_TRUE(fs::is_symlink(folder / "null.png"));
   }
   const HostResult save = RunHostCommand({"panel", "--save", (folder / "pipe.png").string()});
   EXPECT_EQ(save.status, kExitFailure);
@@ -378,7 +384,8 @@ TEST(HostileForms, WhatCouldNotBeReadIsSavedBackAsItWas) {
   // A property the control writes anew wins over the one kept.
   FormFile changed = form;
   changed.controls[1].properties.Store("Style", Variant(int32_t{1}));
-  EXPECT_EQ(form_json::Json::parse(FormToJson(changed))["controls"][1]["properties"]["Style"], 1);
+  EXPECT_EQ(form_json::Json::parse(FormToJson(changed))["controls"][1]["properties"]["Style"], "sfsGradient");
+  EXPECT_EQ(form_json::Json::parse(FormToJson(changed, FormSpelling::Typed))["controls"][1]["properties"]["Style"], 1);
 }
 
 TEST(HostileForms, CurrencyIsReadExactlyOverItsWholeRange) {
@@ -394,9 +401,9 @@ TEST(HostileForms, CurrencyIsReadExactlyOverItsWholeRange) {
     SCOPED_TRACE(c.text);
     const form_json::Json j{{"type", "currency"}, {"value", c.text}};
     if (c.scaled) {
-      EXPECT_EQ(form_json::ValueFromJson(j).Get<Currency>()->scaled, *c.scaled);
+      EXPECT_EQ(form_json::FromTypedJson(j).Get<Currency>()->scaled, *c.scaled);
     } else {
-      EXPECT_THROW(form_json::ValueFromJson(j), form_json::ValueProblem);
+      EXPECT_THROW(form_json::FromTypedJson(j), form_json::ValueProblem);
     }
   }
 }
@@ -405,7 +412,8 @@ TEST(HostileForms, APictureCarriedBySeveralControlsIsDecodedOnce) {
   const std::string picture = PictureValue(RleBomb(64, 32));
   std::ostringstream warnings;
   FormBudget budget("in");
-  const FormFile form = FormFromJson(Form(Panels(3, 10, 10, picture)), "in", warnings, &budget);
+  const FormFile form =
+      FormFromJson(Form(Panels(3, 10, 10, picture)), "in", warnings, FormReading::WithBudget(&budget));
   const auto object = [&](size_t i) { return form.controls[i].properties.ReadProperty("Picture").ToObject(); };
   EXPECT_EQ(object(0), object(1));
   EXPECT_EQ(object(1), object(2));
@@ -433,8 +441,11 @@ TEST(HostileForms, PanelLoadWarnsOfAColourOrScaleModeTheFormCannotTake) {
                 Panel("P", 0, 5, 5) + "]}");
   const HostResult r = RunHostCommand({"panel", "--load", (folder / "form.json").string()});
   EXPECT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_NE(r.err.find("warning: the form's backColor: error 380"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("warning: the form's scaleMode: error"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(":2:30: warning: the form: BackColor: '16777216' raises error 380 (Invalid property value) in "
+                       "the form: left out\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(":2:53: warning: the form: ScaleMode: '99' raises error 380"), std::string::npos) << r.err;
 }
 
 TEST(HostileNames, ControlCharactersArePrintedEscapedAndFileNamesMadeSafe) {

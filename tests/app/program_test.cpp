@@ -45,18 +45,16 @@ ProgramRun RunProgram(const fs::path& program, const std::string& arguments, con
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(errPath)};
 }
 
-// The program in a bin/ folder of its own, the library for hosts and the
-// platform's libraries in lib/ beside it, as an install lays them out
-// (their run paths are relative), with the server when withServer.
+// The program in a bin/ folder of its own, the platform's libraries in
+// lib/ beside it, as an install lays them out (their run paths are
+// relative), with the server when withServer.
 fs::path CopiedProgram(const fs::path& root, bool withServer) {
   fs::create_directories(root / "bin");
   fs::create_directories(root / "lib");
   fs::copy_file(SHEEN_PROGRAM_PATH, root / "bin" / "sheenframe");
-  fs::copy_file(SHEEN_HOST_LIBRARY_PATH, root / "lib" / SHEEN_HOST_LIBRARY_SONAME);
-  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(SHEEN_HOST_LIBRARY_PATH).parent_path())) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(SHEEN_SERVER_PATH).parent_path())) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with("libsheenframe-") && name.ends_with(".so.1") && !fs::exists(root / "lib" / name))
-      fs::copy_file(entry.path(), root / "lib" / name);
+    if (name.starts_with("libsheenframe-") && name.ends_with(".so.1")) fs::copy_file(entry.path(), root / "lib" / name);
   }
   if (withServer) fs::copy_file(SHEEN_SERVER_PATH, root / "lib" / "libsheenframe.so");
   return root / "bin" / "sheenframe";
@@ -88,10 +86,10 @@ TEST(Program, AMissingServerIsAMessageNamingWhereItLooked) {
   const fs::path program = CopiedProgram(root, /*withServer=*/false);
   const ProgramRun r = RunProgram(program, "gallery", root);
   EXPECT_EQ(r.status, 1);
-  // Beside the library for hosts first, then beside the program.
+  // Beside the program first, then in the library folder beside its own.
   EXPECT_EQ(r.err, "sheenframe gallery: error: cannot load the server libsheenframe.so; looked for it at:\n  " +
-                       (root / "lib" / "libsheenframe.so").string() + " (not there)\n  " +
-                       (root / "bin" / "libsheenframe.so").string() +
+                       (root / "bin" / "libsheenframe.so").string() + " (not there)\n  " +
+                       (root / "lib" / "libsheenframe.so").string() +
                        " (not there)\nSet SHEENFRAME_SERVER to the path of libsheenframe.so to choose it.\n");
   EXPECT_FALSE(fs::exists(root / "gallery.png"));
 }

@@ -333,10 +333,11 @@ TEST(RenderRobustness, MalformedFormIsRefusedWithItsLineAndColumn) {
   const HostResult r = RunCommand({"render", (folder / "broken.json").string(), "-o", picture.string()});
   EXPECT_EQ(r.status, kExitFailure);
   EXPECT_FALSE(fs::exists(picture));
-  const size_t at = r.err.find("line 4, column ");
+  const size_t at = r.err.find("broken.json:4:");
   ASSERT_NE(at, std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(": error: syntax error", at), std::string::npos) << r.err;
   // The column falls on the token that should not be there, "height".
-  const int column = std::stoi(r.err.substr(at + 15));
+  const int column = std::stoi(r.err.substr(at + 14));
   const auto token = static_cast<int>(badLine.find("\"height\""));
   EXPECT_GE(column, token + 1);
   EXPECT_LE(column, token + 1 + 8);
@@ -351,13 +352,14 @@ TEST(RenderRobustness, UnknownClassesAndPropertiesAreLeftOutWithWarnings) {
   {"class": "Sheenframe", "name": "Panel1", "left": 10, "top": 10, "width": 40, "height": 20,
    "properties": {"Wobble": 1, "BackColor": 255, "Appearance": 0, "Caption": ""}},
   {"class": "Label", "name": "Label1", "left": 0, "top": 34, "width": 60, "height": 6,
-   "properties": {"ForeColor": "green", "BackColor": 65280, "Caption": ""}}
+   "properties": {"ForeColor": "greenish", "BackColor": 65280, "Caption": ""}}
  ]})");
   std::string warnings;
   const std::optional<Png> png = RenderWarned(folder / "odd.json", warnings);
   EXPECT_NE(warnings.find("unknown control class 'Frobnicator'"), std::string::npos) << warnings;
   EXPECT_NE(warnings.find("class Sheenframe has no property 'Wobble'"), std::string::npos) << warnings;
-  EXPECT_NE(warnings.find("odd.json:8:32: warning: Label1: ForeColor: 'green' is not a colour"), std::string::npos)
+  EXPECT_NE(warnings.find("odd.json:8:32: warning: control 'Label1': ForeColor: 'greenish' is not a colour"),
+            std::string::npos)
       << warnings;
   ASSERT_TRUE(png);
   EXPECT_EQ(Hex(png->At(2, 2)), Hex(0xFFFFFF));    // the form: nothing of the unknown control
@@ -391,8 +393,9 @@ TEST(RenderRobustness, FormValuesTheFormCannotTakeAreWarnedAbout) {
  "form": {"name": "Odd", "width": 20, "height": 20, "scaleMode": 42, "backColor": -2147483549}})");
   std::string warnings;
   const std::optional<Png> png = RenderWarned(folder / "odd.json", warnings);
-  EXPECT_NE(warnings.find("the form's backColor: error 380"), std::string::npos) << warnings;
-  EXPECT_NE(warnings.find("the form's scaleMode: error 380"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("warning: the form: BackColor: '-2147483549' raises error 380"), std::string::npos)
+      << warnings;
+  EXPECT_NE(warnings.find("warning: the form: ScaleMode: '42' raises error 380"), std::string::npos) << warnings;
   ASSERT_TRUE(png);
   EXPECT_EQ(Hex(png->At(1, 1)), Hex(0xC0C0C0));  // the button face
 }
@@ -420,6 +423,26 @@ TEST(RenderRobustness, WithoutOutputTheFormsNameNamesThePicture) {
     fs::remove(c.expected);
   }
   fs::current_path(previous);
+}
+
+// render --save writes the form as its controls wrote themselves: readable
+// by default, typed on request, and either draws as the file it came from.
+TEST(RenderSave, TheControlsWriteTheFormReadablyOrTypedAndItDrawsTheSame) {
+  const fs::path folder = Folder("save");
+  const Png original = Render(Example("toolbar.json"), folder);
+  for (const char* option : {"--save", "--save-typed"}) {
+    const fs::path saved = folder / (std::string(option + 2) + ".json");
+    const HostResult r =
+        RunCommand({"render", Example("toolbar.json").string(), "-o", "/dev/null", option, saved.string()});
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    const std::string text = ReadText(saved);
+    const bool readable = std::string_view(option) == "--save";
+    EXPECT_EQ(text.find("\"Appearance\": \"sfaBevelRaised\"") != std::string::npos, readable) << option;
+    // The form's own schema stays.
+    EXPECT_NE(text.find("\"$schema\": \"../schema/sheenframe-form.schema.json\""), std::string::npos) << option;
+    const Png again = Render(saved, folder);
+    EXPECT_TRUE(again.rgba == original.rgba) << option;
+  }
 }
 
 TEST(RenderRobustness, BadCommandLinesWriteNothing) {

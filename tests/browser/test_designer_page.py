@@ -132,11 +132,12 @@ class NewPanelToSavedForm(DesignerPage):
         hex_field = self.el('#popover input[type="text"]')
         hex_field.clear()
         hex_field.send_keys("#FF8000", Keys.ENTER)
-        self.wait_for(lambda: self.control("Sheenframe1")["properties"]["GradientColor1"]["text"] == "0x000080FF",
+        self.wait_for(lambda: self.control("Sheenframe1")["properties"]["GradientColor1"]["value"] == "#FF8000",
                       "GradientColor1")
         self.wait_for(lambda: self.row("GradientColor1", ".value-button").text == "#FF8000", "the colour shown")
         self.settled(lambda: Select(self.row("Style", "select")).select_by_visible_text("1 - sfsGradient"))
-        self.wait_for(lambda: self.control("Sheenframe1")["properties"]["Style"]["value"] == 1, "the gradient style")
+        self.wait_for(lambda: self.control("Sheenframe1")["properties"]["Style"]["value"] == "sfsGradient",
+                      "the gradient style")
         self.wait_picture_of(self.revision())
         shown = canvas_pixel(self.d, x, y - 10)
         self.assertNotEqual(shown, BUTTON_FACE, "the canvas changed")

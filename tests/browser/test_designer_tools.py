@@ -10,14 +10,14 @@ import json
 import os
 import signal
 import socket
-import time
 import unittest
 
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from designer_harness import Browser, Designer
+from designer_harness import Browser, Designer, test_folder
 from test_designer_page import DesignerPage
 
 FORM = {
@@ -108,8 +108,9 @@ class Tools(DesignerPage):
         # Another designer, in another tab of the browser, pastes what the
         # duplicate copied (Header1, with its Title1) from the system's
         # clipboard, under the names it had.
-        other_folder = self.folder + "-other"
-        os.makedirs(other_folder, exist_ok=True)
+        # A folder of its own, emptied: a recovery copy from an earlier run
+        # would show its notice, and the page pastes nothing while it does.
+        other_folder = test_folder(self.id().split(".")[-1] + "-other")
         other = Designer(other_folder)
         try:
             self.d.switch_to.new_window("tab")
@@ -117,10 +118,19 @@ class Tools(DesignerPage):
             self.browser.wait(lambda d: d.execute_script(
                 "const i = document.getElementById('picture'); return i.complete && i.naturalWidth > 0"),
                 what="the other designer's page")
+            # Its properties list the form once it has the form's state.
+            self.browser.wait(lambda d: d.execute_script(
+                "return document.getElementById('props-target').options.length > 0"),
+                what="the other designer's form")
             self.d.execute_script("document.getElementById('viewport').focus()")
             ActionChains(self.d).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
-            self.browser.wait(lambda d: other.request("GET", "/api/controls/Header1")[0] == 200,
-                              what="the panel pasted in the other designer")
+            try:
+                self.browser.wait(lambda d: other.request("GET", "/api/controls/Header1")[0] == 200,
+                                  what="the panel pasted in the other designer")
+            except TimeoutException:
+                focus, status = self.d.execute_script(
+                    "return [document.hasFocus(), document.getElementById('status-message').textContent]")
+                self.fail("nothing pasted in the other designer (its page focused: %s, it said: %r)" % (focus, status))
             self.assertEqual(other.get("/api/controls/Title1")["parent"], "Header1")
         finally:
             # The tab goes before its designer, which it would look for.
@@ -147,7 +157,7 @@ class Tools(DesignerPage):
         self.assertEqual(self.row("Style", ".name").value_of_css_property("font-weight"), "600")
         self.assertNotIn("changed", self.row("CaptionStyle").get_attribute("class"))
         self.row("Style", ".reset").click()
-        self.wait_for(lambda: self.control("Header")["properties"]["Style"]["value"] == 0, "Style reset")
+        self.wait_for(lambda: self.control("Header")["properties"]["Style"]["value"] == "sfsStandard", "Style reset")
         self.wait_for(lambda: "changed" not in self.row("Style").get_attribute("class"), "Style no longer bold")
 
         # Enter commits a value and goes on to the next row's editor.
@@ -222,7 +232,6 @@ def free_port():
 
 class StoppedDesigner(unittest.TestCase):
     def test_the_page_says_the_designer_stopped_and_reconnects_to_its_restart(self):
-        from designer_harness import test_folder
         folder = test_folder("stopped_designer")
         with open(os.path.join(folder, "form.json"), "w") as own:
             json.dump(FORM, own)

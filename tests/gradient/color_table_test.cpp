@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gradient/color_blend.h"
-#include "gradient/gradient_enums.h"
 #include "platform/base/automation_error.h"
+#include "typelib/enumerations.h"
 
 namespace sf {
 namespace {

@@ -1,9 +1,9 @@
-// The library for hosts: the server found beside the library itself, its
-// classes made by name, and the public headers enough to place and draw a
-// control.
-#include <gtest/gtest.h>
+// The loading of the server: found where the code that loads it lies (or
+// where SHEENFRAME_SERVER says), its classes made by name, and a control it
+// makes placed and drawn by the platform's run time.
+#include "host/server_library.h"
 
-#include <sheenframe/sheenframe.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,20 +11,28 @@
 #include <string>
 #include <vector>
 
+#include "platform/ole/late_bound.h"
+#include "platform/runtime/container_form.h"
+#include "platform/runtime/control_site.h"
+
 namespace sf {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The server beside this library comes first, so a host that links it
-// needs no variable to find the server.
-TEST(ServerLibrary, LooksBesideTheLibraryFirstAndAtTheVariableAlone) {
+// Linked into this program, the loader finds the server in the library
+// folder beside the program's, as the program finds it; the variable alone
+// is looked at when it is set.
+TEST(ServerLibrary, LooksBesideTheCodeAndAtTheVariableAlone) {
   unsetenv("SHEENFRAME_SERVER");
-  const std::vector<std::string> candidates = ServerCandidates();
-  ASSERT_FALSE(candidates.empty());
-  EXPECT_EQ(fs::path(candidates.front()), fs::canonical(SHEEN_SERVER_PATH));
+  std::vector<std::string> found;
+  for (const std::string& candidate : ServerCandidates())
+    if (fs::exists(candidate)) found.push_back(fs::canonical(candidate).string());
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(found.front(), fs::canonical(SHEEN_SERVER_PATH).string());
   setenv("SHEENFRAME_SERVER", "/elsewhere/libsheenframe.so", 1);
   EXPECT_EQ(ServerCandidates(), std::vector<std::string>{"/elsewhere/libsheenframe.so"});
+  EXPECT_THROW(ServerLibrary(), std::runtime_error);
   unsetenv("SHEENFRAME_SERVER");
 }
 
@@ -35,7 +43,6 @@ TEST(ServerLibrary, MakesTheLibrarysClassesByName) {
   EXPECT_EQ(GetProperty(gradient.get(), "Angle"), Variant(0.0));
   EXPECT_THROW(server.CreateInstance("Nope"), std::invalid_argument);
 
-  // A panel placed on a form and drawn, through the public headers alone.
   const Ref<runtime::ContainerForm> form = runtime::ContainerForm::Create(40, 20);
   const Ref<DispatchObject> panel = server.CreateInstance(typelib::SheenframeClass());
   runtime::ControlSite& site = form->PlaceNew(panel, "Sheenframe1", {0, 0});

@@ -234,7 +234,7 @@ def compare_bags(probe, linux, work):
         args = [linux, "panel"]
         for name, value in case.items():
             args += ["--set", f"{name}={linux_value(name, value)}"]
-        subprocess.run(args + ["--save", saved], check=True, capture_output=True)
+        subprocess.run(args + ["--save-typed", saved], check=True, capture_output=True)
         ours = json.load(open(saved))["controls"][0]["properties"]
         ours = as_platform_names(ours, platform_font_names(ours, probe))
         theirs = json.loads(native(probe, "bag", *[f"{n}={script_value(v)}" for n, v in case.items()]))

@@ -20,55 +20,51 @@ TEST(PanelInterfaceTest, BindingAgreesWithTheTypeLibrary) {
   EXPECT_EQ(Sheenframe::DispatchMembers().Members().size(), typelib::SheenframeInterface().members.size());
 }
 
-TEST(PanelInterfaceTest, EnumerationsAgreeWithTheTypeLibrary) {
+TEST(PanelInterfaceTest, EnumerationsHaveTheirPublishedMembers) {
   static const struct {
     const char* enumeration;
     const char* member;
     int32_t value;
   } cases[] = {
-      {"sfAppearance", "sfaNone", sfaNone},
-      {"sfAppearance", "sfaFlatRaised", sfaFlatRaised},
-      {"sfAppearance", "sfaFlatInset", sfaFlatInset},
-      {"sfAppearance", "sfa3DRaised", sfa3DRaised},
-      {"sfAppearance", "sfa3DInset", sfa3DInset},
-      {"sfAppearance", "sfaEtched", sfaEtched},
-      {"sfAppearance", "sfaBevelRaised", sfaBevelRaised},
-      {"sfAppearance", "sfaBevelInset", sfaBevelInset},
-      {"sfStyle", "sfsStandard", sfsStandard},
-      {"sfStyle", "sfsGradient", sfsGradient},
-      {"sfStyle", "sfsPicture", sfsPicture},
-      {"sfStyle", "sfsTransparent", sfsTransparent},
-      {"sfAlignment", "sfaLeftTop", sfaLeftTop},
-      {"sfAlignment", "sfaLeftMiddle", sfaLeftMiddle},
-      {"sfAlignment", "sfaLeftBottom", sfaLeftBottom},
-      {"sfAlignment", "sfaRightTop", sfaRightTop},
-      {"sfAlignment", "sfaRightMiddle", sfaRightMiddle},
-      {"sfAlignment", "sfaRightBottom", sfaRightBottom},
-      {"sfAlignment", "sfaCenterTop", sfaCenterTop},
-      {"sfAlignment", "sfaCenterMiddle", sfaCenterMiddle},
-      {"sfAlignment", "sfaCenterBottom", sfaCenterBottom},
-      {"sfAutoSize", "sfasNone", sfasNone},
-      {"sfAutoSize", "sfasPictureToControl", sfasPictureToControl},
-      {"sfAutoSize", "sfasControlToPicture", sfasControlToPicture},
-      {"sfCaptionStyle", "sfcStandard", sfcStandard},
-      {"sfCaptionStyle", "sfcInsetLight", sfcInsetLight},
-      {"sfCaptionStyle", "sfcInsetHeavy", sfcInsetHeavy},
-      {"sfCaptionStyle", "sfcRaisedLight", sfcRaisedLight},
-      {"sfCaptionStyle", "sfcRaisedHeavy", sfcRaisedHeavy},
-      {"sfCaptionStyle", "sfcDropShadow", sfcDropShadow},
+      {"sfAppearance", "sfaNone", 0},
+      {"sfAppearance", "sfaFlatRaised", 1},
+      {"sfAppearance", "sfaFlatInset", 2},
+      {"sfAppearance", "sfa3DRaised", 3},
+      {"sfAppearance", "sfa3DInset", 4},
+      {"sfAppearance", "sfaEtched", 5},
+      {"sfAppearance", "sfaBevelRaised", 6},
+      {"sfAppearance", "sfaBevelInset", 7},
+      {"sfStyle", "sfsStandard", 0},
+      {"sfStyle", "sfsGradient", 1},
+      {"sfStyle", "sfsPicture", 2},
+      {"sfStyle", "sfsTransparent", 3},
+      {"sfAlignment", "sfaLeftTop", 0},
+      {"sfAlignment", "sfaLeftMiddle", 1},
+      {"sfAlignment", "sfaLeftBottom", 2},
+      {"sfAlignment", "sfaRightTop", 3},
+      {"sfAlignment", "sfaRightMiddle", 4},
+      {"sfAlignment", "sfaRightBottom", 5},
+      {"sfAlignment", "sfaCenterTop", 6},
+      {"sfAlignment", "sfaCenterMiddle", 7},
+      {"sfAlignment", "sfaCenterBottom", 8},
+      {"sfAutoSize", "sfasNone", 0},
+      {"sfAutoSize", "sfasPictureToControl", 1},
+      {"sfAutoSize", "sfasControlToPicture", 2},
+      {"sfCaptionStyle", "sfcStandard", 0},
+      {"sfCaptionStyle", "sfcInsetLight", 1},
+      {"sfCaptionStyle", "sfcInsetHeavy", 2},
+      {"sfCaptionStyle", "sfcRaisedLight", 3},
+      {"sfCaptionStyle", "sfcRaisedHeavy", 4},
+      {"sfCaptionStyle", "sfcDropShadow", 5},
   };
   static const struct {
     const char* enumeration;
-    int32_t count;
-  } counts[] = {{"sfAppearance", kAppearanceCount},
-                {"sfStyle", kStyleCount},
-                {"sfAlignment", kAlignmentCount},
-                {"sfAutoSize", kAutoSizeCount},
-                {"sfCaptionStyle", kCaptionStyleCount}};
+    size_t count;
+  } counts[] = {{"sfAppearance", 8}, {"sfStyle", 4}, {"sfAlignment", 9}, {"sfAutoSize", 3}, {"sfCaptionStyle", 6}};
   for (const auto& c : counts) {
     const typelib::EnumInfo* info = typelib::FindEnum(c.enumeration);
     ASSERT_NE(info, nullptr) << c.enumeration;
-    EXPECT_EQ(static_cast<int32_t>(info->members.size()), c.count) << c.enumeration;
+    EXPECT_EQ(info->members.size(), c.count) << c.enumeration;
   }
   for (const auto& c : cases) {
     const typelib::EnumInfo* info = typelib::FindEnum(c.enumeration);

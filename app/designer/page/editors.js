@@ -6,46 +6,40 @@ import { store, emit } from "./store.js";
 
 const popover = document.getElementById("popover");
 const pictureInput = document.getElementById("file-picture");
-const SYSTEM = 0x80000000;
+const SYSTEM = "system:";
 
 // ---------------------------------------------------------------------------
 // How values read
 // ---------------------------------------------------------------------------
 
-function hex(n) {
-  return n.toString(16).toUpperCase().padStart(2, "0");
+// Colours come as the designer writes them: "#RRGGBB", "system:Name", or
+// "0x" and eight hex digits for one that names no colour to show.
+function systemEntry(value) {
+  const name = value.slice(SYSTEM.length).toLowerCase();
+  return store.typelib.systemColors.find((c) => c.name.toLowerCase() === name);
 }
 
-// OLE_COLOR 0x00BBGGRR as #RRGGBB.
+function isSystem(value) {
+  return typeof value === "string" && value.toLowerCase().startsWith(SYSTEM);
+}
+
+// The colour a swatch shows, or null.
 export function cssColor(value) {
-  if (value >= SYSTEM) {
-    const entry = store.typelib.systemColors.find((c) => c.index === (value & 0xff));
-    return entry ? entry.rgb : "#000000";
-  }
-  return "#" + hex(value & 0xff) + hex((value >> 8) & 0xff) + hex((value >> 16) & 0xff);
+  if (typeof value !== "string") return null;
+  if (isSystem(value)) return systemEntry(value)?.rgb ?? null;
+  return /^#[0-9a-f]{6}$/i.test(value) ? value.toUpperCase() : null;
 }
 
 export function colorText(value) {
-  if (typeof value !== "number") return String(value ?? "");
-  if (value >= SYSTEM) {
-    const entry = store.typelib.systemColors.find((c) => c.index === (value & 0xff));
-    return entry ? entry.name : "system colour " + (value & 0xff);
-  }
-  return cssColor(value);
+  if (isSystem(value)) return systemEntry(value)?.name ?? value;
+  return String(value ?? "");
 }
 
 export function colorSwatch(value) {
   const swatch = document.createElement("span");
   swatch.className = "swatch";
-  swatch.style.background = typeof value === "number" ? cssColor(value) : "transparent";
+  swatch.style.background = cssColor(value) ?? "transparent";
   return swatch;
-}
-
-function fromCss(text) {
-  const m = /^#?([0-9a-f]{6})$/i.exec(text.trim());
-  if (!m) return null;
-  const rgb = parseInt(m[1], 16);
-  return ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff);
 }
 
 export function fontText(font) {
@@ -126,29 +120,30 @@ function palettePage(value, pick) {
   const palette = document.createElement("div");
   palette.className = "palette";
   for (const css of PALETTE) {
-    const swatch = button("", () => pick(fromCss(css)));
+    const swatch = button("", () => pick(css));
     swatch.style.background = css;
     swatch.title = css;
     swatch.setAttribute("aria-label", css);
-    swatch.setAttribute("aria-pressed", String(value < SYSTEM && cssColor(value) === css));
+    swatch.setAttribute("aria-pressed", String(!isSystem(value) && cssColor(value) === css));
     palette.append(swatch);
   }
   const custom = document.createElement("div");
   custom.className = "custom-color";
   const picker = document.createElement("input");
   picker.type = "color";
-  picker.value = value < SYSTEM ? cssColor(value).toLowerCase() : "#808080";
+  const own = isSystem(value) ? null : cssColor(value);
+  picker.value = own ? own.toLowerCase() : "#808080";
   picker.setAttribute("aria-label", "Any colour");
   const text = document.createElement("input");
   text.type = "text";
-  text.value = value < SYSTEM ? cssColor(value) : "";
-  text.placeholder = "#RRGGBB";
-  text.setAttribute("aria-label", "Colour as #RRGGBB");
+  text.value = isSystem(value) ? "" : String(value ?? "");
+  text.placeholder = "#RRGGBB, orange, rgb(255, 128, 0)";
+  text.setAttribute("aria-label", "Colour as #RRGGBB, a name or rgb(R, G, B)");
   picker.addEventListener("input", () => (text.value = picker.value.toUpperCase()));
+  // The designer reads every spelling of a colour and says what it cannot.
   const apply = button("Apply", () => {
-    const v = fromCss(text.value);
-    if (v === null) emit("message", { text: "A colour is written #RRGGBB.", kind: "error" });
-    else pick(v);
+    if (text.value.trim() === "") emit("message", { text: "Write a colour: #RRGGBB, a name or rgb(R, G, B).", kind: "error" });
+    else pick(text.value.trim());
   }, "primary");
   text.addEventListener("keydown", (e) => e.key === "Enter" && (e.preventDefault(), apply.click()));
   custom.append(picker, text, apply);
@@ -160,12 +155,12 @@ function systemPage(value, pick) {
   const page = document.createElement("div");
   page.className = "system-list";
   for (const c of store.typelib.systemColors) {
-    const entry = button("", () => pick(SYSTEM + c.index));
+    const entry = button("", () => pick(SYSTEM + c.name));
     const swatch = document.createElement("span");
     swatch.className = "swatch";
     swatch.style.background = c.rgb;
     entry.append(swatch, document.createTextNode(c.name));
-    entry.setAttribute("aria-pressed", String(value === SYSTEM + c.index));
+    entry.setAttribute("aria-pressed", String(isSystem(value) && systemEntry(value) === c));
     page.append(entry);
   }
   return page;
@@ -190,7 +185,7 @@ export function openColorEditor(anchor, value, onPick) {
     };
     tabs.append(...tabButtons);
     root.append(tabs, ...pages);
-    showTab(value >= SYSTEM ? 1 : 0);
+    showTab(isSystem(value) ? 1 : 0);
   });
 }
 

@@ -118,28 +118,46 @@ function typeOf(p) {
   return { kind: members ? "enumeration" : p.kind, name: p.type, members };
 }
 
+// The form's name and size, then its own properties (ScaleMode, BackColor)
+// as the type library's answer describes them, shown as a control's are.
 function formRows() {
   const form = store.state.form;
-  return store.typelib.form.map((p) => ({
-    key: "form." + p.name, name: p.name, category: p.category, help: p.description, type: typeOf(p),
-    settable: true, value: form[p.name], text: String(form[p.name]),
-    apply: (v) => change("PATCH", "/api/form", { [p.name]: v }),
-  }));
+  const geometry = (key, type, help) => ({
+    key: "form." + key, name: key, category: key === "name" ? "Misc" : "Position", help,
+    type: { kind: type, name: type === "string" ? "String" : "Long" }, settable: true, value: form[key],
+    text: String(form[key]), apply: (v) => change("PATCH", "/api/form", { [key]: v }),
+  });
+  const rows = [
+    geometry("name", "string", "The form's name; render names its picture after it."),
+    geometry("width", "integer", "The width of the form's client area, in pixels."),
+    geometry("height", "integer", "The height of the form's client area, in pixels."),
+  ];
+  for (const p of store.typelib.form) {
+    const shown = form.properties[p.name] || {};
+    rows.push({
+      key: "form." + p.name, name: p.name, category: p.category, help: p.description, accepts: p.accepts,
+      raises: p.raises, type: typeOf(p), settable: true, value: shown.value, text: shown.text,
+      apply: (v) => change("PATCH", "/api/form", { properties: { [p.name]: v } }),
+    });
+  }
+  return rows;
 }
 
 // ---------------------------------------------------------------------------
 // Editors
 // ---------------------------------------------------------------------------
 
+// Members by name, as the codec writes them; a value that is no member
+// shows as its number.
 function enumEditor(row) {
   const select = document.createElement("select");
   const members = row.type.members || [];
-  if (row.key === "form.scaleMode") select.append(new Option("(none)", ""));
-  for (const m of members) select.append(new Option(m.value + " - " + m.name, String(m.value)));
+  if (row.key === "form.ScaleMode") select.append(new Option("(none)", ""));
+  for (const m of members) select.append(new Option(m.value + " - " + m.name, m.name));
   const current = row.value === null || row.value === undefined ? "" : String(row.value);
   if (![...select.options].some((o) => o.value === current)) select.append(new Option(current, current));
   select.value = current;
-  select.addEventListener("change", () => commit(row, select.value === "" ? null : Number(select.value)));
+  select.addEventListener("change", () => commit(row, select.value === "" ? null : select.value));
   return select;
 }
 
@@ -191,23 +209,29 @@ function textEditor(row, multiline) {
   return field;
 }
 
+// Text goes to the control as typed, for the designer reads every spelling
+// of a value (value_codec.h) and says what it cannot take. Numbers are
+// looked at here first, so that a slip of the keyboard is said at once,
+// without a refused request; the name and the pixels of the position rows
+// are the page's own fields.
 function commitText(row, text) {
   const kind = row.type.kind;
   if (kind === "string") return commit(row, text.replace(/\r?\n/g, "\r\n"), text);
+  const typed = text.trim();
   if (row.category === "Position" || row.key === "form.width" || row.key === "form.height") {
-    const n = Number(text.trim());
+    const n = Number(typed);
     if (!Number.isInteger(n)) return showOutcome(row.key, { kind: "error", text: "A whole number of pixels.", typed: text });
     return commit(row, n, text);
   }
   // Whole numbers go as numbers, which the control's put converts to its
   // type (an overflow is its error 6); decimals go as typed, for the
-  // designer reads NaN, Inf and -Inf too.
-  const typed = text.trim();
+  // designer reads NaN, Inf and -Inf too, and every other value as typed,
+  // in any of its spellings.
   if (kind === "integer") {
     if (!/^[-+]?\d+$/.test(typed)) return showOutcome(row.key, { kind: "error", text: row.name + " takes a whole number.", typed: text });
     return commit(row, Number(typed), text);
   }
-  if (!/^([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?|nan|inf|-inf)$/i.test(typed))
+  if (kind === "number" && !/^([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?|nan|inf|-inf)$/i.test(typed))
     return showOutcome(row.key, { kind: "error", text: row.name + " takes a number (or NaN, Inf, -Inf).", typed: text });
   return commit(row, typed, text);
 }

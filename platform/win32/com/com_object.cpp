@@ -248,7 +248,7 @@ HRESULT ComObject::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID 
 // For the life of a call into one of the face's members: a reference to
 // the face, so that a client which lets the object go in the middle of the
 // call (from the message loop of a dialog the member shows, from an event
-// handler) does not destroy it under the call, and the control as the one
+// handler, in a drag the call carries) does not destroy it under the call, and the control as the one
 // being called.
 class ComObject::CallScope {
  public:

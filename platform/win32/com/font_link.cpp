@@ -19,9 +19,9 @@ std::unordered_map<IFont*, FontLink*>& Links() {
 
 // The link itself: the FontObject's platform object. It holds the system's
 // font and its notification sink, and borrows the FontObject, which owns it.
-class FontLink final : public DispatchObject, public IPropertyNotifySink {
+class FontLink final : public DispatchObject {
  public:
-  FontLink(IFont* font, FontObject& copy) : font_(font), copy_(copy) {
+  FontLink(IFont* font, FontObject& copy) : font_(font), copy_(copy), sink_(*this) {
     font_->AddRef();
     Links()[font_] = this;
     CopyAll();
@@ -36,6 +36,8 @@ class FontLink final : public DispatchObject, public IPropertyNotifySink {
     }
     font_->Release();
   }
+  FontLink(const FontLink&) = delete;
+  FontLink& operator=(const FontLink&) = delete;
 
   IDispatch* Dispatch() const {
     IDispatch* dispatch = nullptr;
@@ -53,29 +55,34 @@ class FontLink final : public DispatchObject, public IPropertyNotifySink {
     return DISP_E_MEMBERNOTFOUND;
   }
 
-  // ---- IPropertyNotifySink, whose count is the link's (the font holds it
-  // only while the link is advised) ----
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPropertyNotifySink)
-               ? static_cast<IPropertyNotifySink*>(this)
-               : nullptr;
-    return *ppv ? S_OK : E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP OnChanged(DISPID /*id*/) override {
-    if (!pushing_) Pulled();
-    return S_OK;
-  }
-  STDMETHODIMP OnRequestEdit(DISPID) override { return S_OK; }
-
  private:
+  // What the system's font tells of its changes. Its count is the link's:
+  // the font holds it only while the link is advised.
+  class Sink final : public IPropertyNotifySink {
+   public:
+    explicit Sink(FontLink& link) : link_(link) {}
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+      if (!ppv) return E_POINTER;
+      *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPropertyNotifySink) ? this : nullptr;
+      return *ppv ? S_OK : E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP OnChanged(DISPID /*id*/) override {
+      if (!link_.pushing_) link_.Pulled();
+      return S_OK;
+    }
+    STDMETHODIMP OnRequestEdit(DISPID) override { return S_OK; }
+
+   private:
+    FontLink& link_;
+  };
+
   void Advise() {
     IConnectionPointContainer* points = nullptr;
     if (FAILED(font_->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&points)))) return;
     if (SUCCEEDED(points->FindConnectionPoint(IID_IPropertyNotifySink, &point_)) &&
-        FAILED(point_->Advise(static_cast<IPropertyNotifySink*>(this), &cookie_))) {
+        FAILED(point_->Advise(&sink_, &cookie_))) {
       point_->Release();
       point_ = nullptr;
     }
@@ -142,6 +149,7 @@ class FontLink final : public DispatchObject, public IPropertyNotifySink {
 
   IFont* font_;
   FontObject& copy_;
+  Sink sink_;
   uint32_t observer_ = 0;
   IConnectionPoint* point_ = nullptr;
   DWORD cookie_ = 0;

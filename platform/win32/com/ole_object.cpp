@@ -12,6 +12,8 @@
 #include "platform/ole/picture.h"
 #include "platform/runtime/run_time_constants.h"
 #include "platform/win32/com/control_host.h"
+
+#include "platform/win32/com/contained_controls.h"
 #include "platform/win32/com/foreign_object.h"
 #include "platform/win32/com/variant_bridge.h"
 #include "platform/win32/com/wide_text.h"
@@ -121,6 +123,10 @@ HCURSOR ControlHost::PointerCursor() const {
 
 STDMETHODIMP ControlHost::SetClientSite(IOleClientSite* site) {
   Replace(site_, site);
+  ISimpleFrameSite* simpleFrame = nullptr;
+  if (site) site->QueryInterface(IID_ISimpleFrameSite, reinterpret_cast<void**>(&simpleFrame));
+  Replace(simpleFrame_, simpleFrame);
+  if (simpleFrame) simpleFrame->Release();
   ReadAmbient();
   return S_OK;
 }
@@ -143,6 +149,10 @@ void ControlHost::ReadAmbient() {
   if (!back.IsEmpty()) Guarded([&] { ambient_->SetBackColor(back.ToOleColor()); });
   const Variant fore = AmbientValue(site_, DISPID_AMBIENT_FORECOLOR);
   if (!fore.IsEmpty()) Guarded([&] { ambient_->SetForeColor(fore.ToOleColor()); });
+}
+
+std::vector<Ref<DispatchObject>> ControlHost::ContainedControls() {
+  return ContainedControlsOf(site_, outer_, SurfaceWindow());
 }
 
 // The container's own object, as the control's Parent: the extended
@@ -200,6 +210,7 @@ void ControlHost::LeaveContainer() {
   if (inPlaceActive_) InPlaceDeactivate();
   Replace<IAdviseSink>(viewSink_, nullptr);
   Replace<IOleClientSite>(site_, nullptr);
+  Replace<ISimpleFrameSite>(simpleFrame_, nullptr);
   if (adviseHolder_) {
     adviseHolder_->Release();
     adviseHolder_ = nullptr;
@@ -333,6 +344,7 @@ HRESULT ControlHost::InPlaceActivate(IOleClientSite* site, bool uiActivate) {
         ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlHost::InputWindowProc)));
     ::SetPropW(window, L"SheenframeControlHost", this);
     inPlaceActive_ = true;
+    UpdateDropTarget();
     SetObjectRects(&position, &clip);
   }
   Show(true);
@@ -409,9 +421,18 @@ LRESULT CALLBACK ControlHost::InputWindowProc(HWND window, UINT message, WPARAM 
   // The control may be released by what its events do: its face is held
   // until the message is handled.
   host->AddRef();
-  const bool taken = host->TakeInput(message, wParam, lParam);
+  // A simple frame's site sees each message first, and may keep it.
+  ISimpleFrameSite* frame = host->simpleFrame_;
+  if (frame) frame->AddRef();
+  LRESULT result = 0;
+  DWORD cookie = 0;
+  if (!frame || frame->PreMessageFilter(window, message, wParam, lParam, &result, &cookie) == S_OK) {
+    result = host->TakeInput(message, wParam, lParam) ? 0 : ::CallWindowProcW(next, window, message, wParam, lParam);
+    if (frame) frame->PostMessageFilter(window, message, wParam, lParam, &result, cookie);
+  }
+  if (frame) frame->Release();
   host->Release();
-  return taken ? 0 : ::CallWindowProcW(next, window, message, wParam, lParam);
+  return result;
 }
 
 // The mouse's messages as MouseDown, MouseMove, MouseUp, Click and

@@ -90,7 +90,7 @@ TEST_F(DesignerSecurityTest, MalformedRequestsAre400WithLineAndColumnAndChangeNo
       designer_.Api().Put("/api/form", "{\n  \"format\": \"sheenframe-form\",\n  oops\n}", "application/json");
   ASSERT_TRUE(put);
   EXPECT_EQ(put->status, 400);
-  EXPECT_NE(put->body.find("line 3, column 3"), std::string::npos) << put->body;
+  EXPECT_NE(put->body.find("the request:3:3: error: syntax error"), std::string::npos) << put->body;
   const struct {
     const char* method;
     const char* path;
@@ -106,7 +106,10 @@ TEST_F(DesignerSecurityTest, MalformedRequestsAre400WithLineAndColumnAndChangeNo
       {"POST", "/api/input", "{\"mode\": \"run\", \"action\": \"wave\", \"x\": 1, \"y\": 1}"},
       {"PUT", "/api/form",
        "{\"format\": \"sheenframe-form\", \"version\": 1, \"form\": {\"width\": 99999, \"height\": 9}}"},
-      {"PATCH", "/api/form", "{\"scaleMode\": 9}"},
+      {"PATCH", "/api/form", "{\"properties\": {\"ScaleMode\": 9}}"},
+      {"PATCH", "/api/form", "{\"properties\": {\"ScaleMode\": \"vbPixel\"}}"},
+      {"PATCH", "/api/form", "{\"properties\": {\"BackColour\": \"#FF8000\"}}"},
+      {"PATCH", "/api/form", "{\"scaleMode\": 3}"},
       // Two panels of 8192 x 8192 (a surface and a draw area each): beyond the
       // whole form's pixel budget, refused as it is read.
       {"PUT", "/api/form",

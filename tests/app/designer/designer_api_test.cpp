@@ -53,7 +53,7 @@ TEST_F(DesignerApiTest, CreatePatchAndDeleteWithEveryOutcome) {
   EXPECT_EQ(patched["width"], 80);
   const Json control = designer_.Get("/api/controls/Sheenframe10");
   EXPECT_EQ(control["parent"], "Toolbar");
-  EXPECT_EQ(control["properties"]["Style"], (Json{{"value", 1}, {"text", "1"}}));
+  EXPECT_EQ(control["properties"]["Style"], (Json{{"value", "sfsGradient"}, {"text", "sfsGradient (1)"}}));
   EXPECT_EQ(control["properties"]["GradientAngle"]["text"], "45");
   designer_.Send("DELETE", "/api/controls/Sheenframe10", nullptr);
   EXPECT_EQ(designer_.Api().Get("/api/controls/Sheenframe10")->status, 404);
@@ -197,7 +197,7 @@ TEST_F(DesignerApiTest, TheTypeLibraryDescribesEveryClassForThePropertyBrowser) 
   EXPECT_EQ(style["kind"], "enumeration");
   EXPECT_EQ(style["members"][1], (Json{{"name", "sfsGradient"}, {"value", 1}}));
   EXPECT_EQ(style["category"], "Appearance");
-  EXPECT_EQ(style["newValue"]["value"], 0);
+  EXPECT_EQ(style["newValue"]["value"], "sfsStandard");
   EXPECT_EQ(style["note"],
             "A new panel's GradientColor1 and GradientColor2 are both system:ButtonFace, so sfsGradient shows no "
             "change until one of them is given another colour.");
@@ -211,6 +211,27 @@ TEST_F(DesignerApiTest, TheTypeLibraryDescribesEveryClassForThePropertyBrowser) 
   EXPECT_EQ(pointers["members"].back(), (Json{{"name", "vbCustom"}, {"value", 99}}));
   EXPECT_EQ(typelib["systemColors"].size(), 31u);
   EXPECT_EQ(typelib["systemColors"][15], (Json{{"index", 15}, {"name", "ButtonFace"}, {"rgb", "#C0C0C0"}}));
+  // The form's own properties, as the catalog and form files name them.
+  ASSERT_EQ(typelib["form"].size(), 2u);
+  EXPECT_EQ(typelib["form"][0]["name"], "ScaleMode");
+  EXPECT_EQ(typelib["form"][0]["type"], "ScaleModeConstants");
+  EXPECT_EQ(typelib["form"][0]["members"][3], (Json{{"name", "vbPixels"}, {"value", 3}}));
+  EXPECT_EQ(typelib["form"][1]["name"], "BackColor");
+  EXPECT_EQ(typelib["form"][1]["kind"], "color");
+}
+
+TEST_F(DesignerApiTest, TheFormsPropertiesGoByTheirNamesInTheCodecsSpellings) {
+  const Json before = designer_.Get("/api/state")["form"]["properties"];
+  EXPECT_EQ(before["ScaleMode"], (Json{{"value", "vbTwips"}, {"text", "vbTwips (1)"}}));
+  EXPECT_EQ(before["BackColor"], (Json{{"value", "system:ButtonFace"}, {"text", "system:ButtonFace"}}));
+  designer_.Send("PATCH", "/api/form", Json{{"properties", {{"scalemode", "pixels"}, {"BackColor", "white"}}}});
+  const Json after = designer_.Get("/api/state")["form"]["properties"];
+  EXPECT_EQ(after["ScaleMode"]["value"], "vbPixels");
+  EXPECT_EQ(after["BackColor"]["value"], "#FFFFFF");
+  const Json saved = Json::parse(designer_.Api().Get("/api/form")->body);
+  EXPECT_EQ(saved["form"]["properties"], (Json{{"ScaleMode", "vbPixels"}, {"BackColor", "#FFFFFF"}}));
+  designer_.Send("PATCH", "/api/form", Json{{"properties", {{"ScaleMode", nullptr}}}});
+  EXPECT_EQ(designer_.Get("/api/state")["form"]["properties"]["ScaleMode"]["value"], nullptr);
 }
 
 TEST_F(DesignerApiTest, AboutAnswersWithTheDialogsPicture) {

@@ -40,7 +40,7 @@ TEST_F(SessionEditsTest, ANewPanelIsInitialisedAsADesignerPlacesIt) {
   EXPECT_EQ(panel["height"], 34);
   EXPECT_EQ(panel["parent"], nullptr);
   EXPECT_EQ(panel["properties"]["Caption"], (Json{{"value", "Sheenframe1"}, {"text", "\"Sheenframe1\""}}));
-  EXPECT_EQ(panel["properties"]["BackColor"], (Json{{"value", 0x8000000Fu}, {"text", "0x8000000F"}}));
+  EXPECT_EQ(panel["properties"]["BackColor"], (Json{{"value", "system:ButtonFace"}, {"text", "system:ButtonFace"}}));
   EXPECT_EQ(panel["properties"]["Picture"]["value"], nullptr);
   EXPECT_EQ(panel["properties"]["Font"]["value"]["name"], "MS Sans Serif");
   EXPECT_EQ(panel["properties"].size(), 33u);
@@ -90,9 +90,9 @@ TEST_F(SessionEditsTest, EachPropertyReportsWhatItsPutDid) {
   EXPECT_EQ(r.properties[4].second.kind, Kind::Error);
   EXPECT_EQ(r.properties[4].second.number, 481);
   const Json after = session_.DescribeControl(panel)["properties"];
-  EXPECT_EQ(after["CaptionStyle"]["value"], 0);
-  EXPECT_EQ(after["Style"]["value"], 1);
-  EXPECT_EQ(after["MousePointer"]["value"], 0);
+  EXPECT_EQ(after["CaptionStyle"]["value"], "sfcStandard");
+  EXPECT_EQ(after["Style"]["value"], "sfsGradient");
+  EXPECT_EQ(after["MousePointer"]["value"], "vbDefault");
   EXPECT_EQ(after["GradientAngle"]["value"], 45.5);
 }
 
@@ -139,11 +139,11 @@ TEST_F(SessionEditsTest, ValuesTakeTheSpellingsOfTheCommandLineAndSystemColoursB
                                            {"Font", "Arial,12,bold,italic"},
                                            {"GradientAngle", "-Inf"}}));
   const Json p = session_.DescribeControl(panel)["properties"];
-  EXPECT_EQ(p["BackColor"]["text"], "0x80000008");
-  EXPECT_EQ(p["ForeColor"]["text"], "0x000080FF");
-  EXPECT_EQ(p["BorderColor"]["text"], "0x8000000F");
+  EXPECT_EQ(p["BackColor"]["text"], "system:WindowText");
+  EXPECT_EQ(p["ForeColor"]["text"], "#FF8000");
+  EXPECT_EQ(p["BorderColor"]["text"], "system:ButtonFace");
   EXPECT_EQ(p["UseClassicBorders"]["value"], true);
-  EXPECT_EQ(p["Font"]["text"], "Font(\"Arial\", 12, Bold, Italic)");
+  EXPECT_EQ(p["Font"]["text"], "Arial,12,bold,italic");
   EXPECT_EQ(p["GradientAngle"]["value"], "-Inf");
 }
 
@@ -217,7 +217,7 @@ TEST_F(SessionEditsTest, LabelsAndBoxesKeepWhatIsSetAndSaveOnlyWhatDiffers) {
   std::vector<std::string> keys;
   for (const auto& e : savedLabel.properties.Entries()) keys.push_back(e.name);
   EXPECT_EQ(keys, (std::vector<std::string>{"Caption", "ForeColor", "BackStyle"}));
-  EXPECT_EQ(session_.DescribeControl(box)["properties"]["FillColor"]["text"], "0x0000FF00");
+  EXPECT_EQ(session_.DescribeControl(box)["properties"]["FillColor"]["text"], "#00FF00");
   EXPECT_EQ(session_.DescribeControl(label)["properties"]["Font"]["value"], nullptr);
 }
 
@@ -246,7 +246,7 @@ TEST_F(SessionEditsTest, WhatTheReaderKeptUnreadIsSavedBackInItsPlace) {
   EXPECT_EQ(controls[0]["properties"]["Caption"], "Q");
   EXPECT_EQ(controls[0]["properties"]["Sparkle"], 3);
   EXPECT_EQ(controls[0]["controls"][0]["class"], "Widget");
-  EXPECT_EQ(controls[0]["controls"][1]["properties"]["FillColor"], 255);
+  EXPECT_EQ(controls[0]["controls"][1]["properties"]["FillColor"], "#FF0000");
   EXPECT_EQ(controls[1]["class"], "Gizmo");
   EXPECT_EQ(controls[2]["properties"]["Caption"], "Changed");
   session.RemoveControl("Inner");

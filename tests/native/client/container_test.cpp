@@ -48,6 +48,14 @@ class ContainerTest : public ::testing::Test {
     EXPECT_EQ(object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&control), S_OK);
     return control;
   }
+  // The connection point of the panel's events or of its property changes.
+  Com<IConnectionPoint> PointOf(REFIID iid) {
+    Com<IConnectionPoint> point;
+    EXPECT_EQ(
+        panel_.As<IConnectionPointContainer>(IID_IConnectionPointContainer)->FindConnectionPoint(iid, point.Put()),
+        S_OK);
+    return point;
+  }
   // A press and release of the left button at (x, y) of the control.
   static void Press(HWND control, int x, int y) {
     SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
@@ -105,10 +113,8 @@ TEST_F(ContainerTest, TheContainerSetsTheExtentAndMovesTheWindow) {
 
 TEST_F(ContainerTest, InputOfTheWindowReachesAdvisedSinksAsEvents) {
   HWND control = Activate();
-  Com<IConnectionPointContainer> points = panel_.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
-  ASSERT_TRUE(points);
-  Com<IConnectionPoint> point;
-  ASSERT_EQ(points->FindConnectionPoint(DIID___Sheenframe, point.Put()), S_OK);
+  Com<IConnectionPoint> point = PointOf(DIID___Sheenframe);
+  ASSERT_TRUE(point);
   EventSink sink;
   DWORD cookie = 0;
   ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
@@ -150,10 +156,8 @@ TEST_F(ContainerTest, TheMousePointerIsTheWindowsCursor) {
 }
 
 TEST_F(ContainerTest, TheContainerHearsOfEveryPropertyChange) {
-  Com<IConnectionPoint> point;
-  ASSERT_EQ(panel_.As<IConnectionPointContainer>(IID_IConnectionPointContainer)
-                ->FindConnectionPoint(IID_IPropertyNotifySink, point.Put()),
-            S_OK);
+  Com<IConnectionPoint> point = PointOf(IID_IPropertyNotifySink);
+  ASSERT_TRUE(point);
   PropertySink sink;
   DWORD cookie = 0;
   ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
@@ -214,6 +218,88 @@ TEST_F(ContainerTest, AContainerThatGetsThingsWrongGetsThePlatformsAnswers) {
   EXPECT_EQ(object_->GetMiscStatus(DVASPECT_CONTENT, &status), S_OK);
   EXPECT_NE(status & OLEMISC_SETCLIENTSITEFIRST, 0u) << "as registered";
   EXPECT_EQ(object_->GetMiscStatus(DVASPECT_CONTENT, nullptr), E_POINTER);
+}
+
+// A container that holds controls inside the panel (a simple frame) makes
+// their windows children of the panel's; where the panel is see-through,
+// they stay shown, each pixel of their rectangles and no other.
+TEST_F(ContainerTest, ControlsPlacedInsideATransparentPanelStayShown) {
+  TestContainer container;
+  site_->container = &container;
+  HWND outer = Activate();
+  container.objects.push_back(panel_.get());
+  ASSERT_EQ(panel_->put_Caption(Bstr(L"").get()), S_OK);
+  ASSERT_EQ(panel_->put_Style(sfsTransparent), S_OK);
+  const auto shown = [&](int x, int y) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool inside = GetWindowRgn(outer, region) != ERROR && PtInRegion(region, x, y);
+    DeleteObject(region);
+    return inside;
+  };
+  EXPECT_FALSE(shown(30, 20)) << "the background is see-through";
+
+  TestSite innerSite(outer);
+  innerSite.container = &container;
+  innerSite.place = RECT{20, 10, 60, 30};
+  Com<_Sheenframe> inner;
+  ASSERT_EQ(CreateByProgId(L"Sheenframe.Sheenframe", __uuidof(_Sheenframe), inner.PutVoid()), S_OK);
+  Com<IOleObject> innerObject = inner.As<IOleObject>(IID_IOleObject);
+  ASSERT_EQ(innerObject->SetClientSite(&innerSite), S_OK);
+  ASSERT_EQ(inner.As<IPersistStreamInit>(IID_IPersistStreamInit)->InitNew(), S_OK);
+  ASSERT_EQ(innerObject->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &innerSite, 0, outer, &innerSite.place), S_OK);
+  container.objects.push_back(inner.get());
+  ASSERT_EQ(panel_->Refresh(), S_OK);
+  // Columns 20 to 59 and rows 10 to 29 of the panel.
+  static const struct {
+    int x, y;
+    bool shown;
+  } points[] = {{20, 10, true}, {59, 29, true},  {40, 20, true},  {19, 10, false},
+                {20, 9, false}, {60, 29, false}, {59, 30, false}, {70, 40, false}};
+  for (const auto& p : points) EXPECT_EQ(shown(p.x, p.y), p.shown) << "at (" << p.x << ", " << p.y << ")";
+  innerObject->Close(OLECLOSE_NOSAVE);
+}
+
+// The site of a simple frame sees the window's messages before the panel
+// does, and after; a message it keeps never reaches the panel.
+TEST_F(ContainerTest, ASimpleFramesSiteSeesTheMessagesFirst) {
+  site_->simpleFrame = true;
+  site_->kept = WM_LBUTTONDOWN;
+  ASSERT_EQ(object_->SetClientSite(site_.get()), S_OK);
+  HWND control = Activate();
+  Com<IConnectionPoint> point = PointOf(DIID___Sheenframe);
+  ASSERT_TRUE(point);
+  EventSink sink;
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+  const int before = site_->filtered;
+  Press(control, 10, 4);
+  EXPECT_EQ(site_->filtered - before, 2);
+  EXPECT_EQ(sink.events, std::vector<std::wstring>{L"2 1 0 150 60"}) << "MouseUp alone: the press was kept";
+  EXPECT_GE(site_->postFiltered, 1);
+  ASSERT_EQ(point->Unadvise(cookie), S_OK);
+}
+
+// A container may let the control go from inside one of its events (here
+// MouseUp): the message that raised it still ends, and the control goes
+// afterwards.
+TEST_F(ContainerTest, AContainerMayReleaseThePanelInsideAnEvent) {
+  HWND control = Activate();
+  Com<IConnectionPoint> point = PointOf(DIID___Sheenframe);
+  ASSERT_TRUE(point);
+  EventSink sink;
+  sink.onEvent = [&] {
+    if (sink.events.size() != 2) return;
+    point.Reset();
+    object_->Close(OLECLOSE_NOSAVE);
+    object_.Reset();
+    panel_.Reset();
+  };
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+  Press(control, 10, 4);
+  Pump();
+  EXPECT_EQ(sink.events.size(), 3u) << "MouseDown, then MouseUp and the Click of the same message";
+  EXPECT_FALSE(IsWindow(control)) << "the control went with its last reference";
 }
 
 TEST_F(ContainerTest, ClosingSavesWhenAskedAndLeavesTheContainer) {

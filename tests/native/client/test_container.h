@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cwchar>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "com_support.h"
@@ -56,9 +58,87 @@ class PropertyObject final : public IDispatch {
   std::vector<VARIANT> values_;
 };
 
+// The container itself, as its sites give it: the objects it holds, in
+// the order it enumerates them. It lives on the test's stack.
+class TestContainer final : public IOleContainer {
+ public:
+  std::vector<IUnknown*> objects;
+
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv =
+        IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IParseDisplayName) || IsEqualIID(riid, IID_IOleContainer)
+            ? this
+            : nullptr;
+    return *ppv ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP ParseDisplayName(IBindCtx*, LPOLESTR, ULONG*, IMoniker**) override { return E_NOTIMPL; }
+  STDMETHODIMP EnumObjects(DWORD, IEnumUnknown** result) override {
+    if (!result) return E_POINTER;
+    *result = new Enumerator(objects);
+    return S_OK;
+  }
+  STDMETHODIMP LockContainer(BOOL) override { return S_OK; }
+
+ private:
+  // A snapshot of the objects, which its caller releases.
+  class Enumerator final : public IEnumUnknown {
+   public:
+    explicit Enumerator(std::vector<IUnknown*> held) : objects_(std::move(held)) {
+      for (IUnknown* o : objects_) o->AddRef();
+    }
+    ~Enumerator() {
+      for (IUnknown* o : objects_) o->Release();
+    }
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+      if (!ppv) return E_POINTER;
+      *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IEnumUnknown) ? this : nullptr;
+      if (!*ppv) return E_NOINTERFACE;
+      AddRef();
+      return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++count_; }
+    STDMETHODIMP_(ULONG) Release() override {
+      const ULONG left = --count_;
+      if (left == 0) delete this;
+      return left;
+    }
+    STDMETHODIMP Next(ULONG wanted, IUnknown** out, ULONG* fetched) override {
+      ULONG n = 0;
+      for (; n < wanted && next_ < objects_.size(); ++n, ++next_) {
+        out[n] = objects_[next_];
+        out[n]->AddRef();
+      }
+      if (fetched) *fetched = n;
+      return n == wanted ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP Skip(ULONG n) override {
+      next_ += n;
+      return next_ <= objects_.size() ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP Reset() override {
+      next_ = 0;
+      return S_OK;
+    }
+    STDMETHODIMP Clone(IEnumUnknown**) override { return E_NOTIMPL; }
+
+   private:
+    std::vector<IUnknown*> objects_;
+    size_t next_ = 0;
+    ULONG count_ = 1;
+  };
+};
+
 // The container's side of one control: its client site, in-place site and
-// ambient properties. It lives on the test's stack; its counts are fixed.
-class TestSite final : public IOleClientSite, public IOleInPlaceSite, public IOleControlSite, public IDispatch {
+// ambient properties, and, when simpleFrame is set, the site of a simple
+// frame. It lives on the test's stack; its counts are fixed.
+class TestSite final : public IOleClientSite,
+                       public IOleInPlaceSite,
+                       public IOleControlSite,
+                       public ISimpleFrameSite,
+                       public IDispatch {
  public:
   explicit TestSite(HWND window) : window_(window) {}
 
@@ -74,6 +154,8 @@ class TestSite final : public IOleClientSite, public IOleInPlaceSite, public IOl
       *ppv = static_cast<IDispatch*>(this);
     } else if (IsEqualIID(riid, IID_IOleControlSite)) {
       *ppv = static_cast<IOleControlSite*>(this);
+    } else if (IsEqualIID(riid, IID_ISimpleFrameSite) && simpleFrame) {
+      *ppv = static_cast<ISimpleFrameSite*>(this);
     } else {
       return E_NOINTERFACE;
     }
@@ -91,9 +173,9 @@ class TestSite final : public IOleClientSite, public IOleInPlaceSite, public IOl
     *moniker = nullptr;
     return E_NOTIMPL;
   }
-  STDMETHODIMP GetContainer(IOleContainer** container) override {
-    *container = nullptr;
-    return E_NOINTERFACE;
+  STDMETHODIMP GetContainer(IOleContainer** result) override {
+    *result = container;
+    return container ? S_OK : E_NOINTERFACE;
   }
   STDMETHODIMP ShowObject() override { return S_OK; }
   STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
@@ -141,6 +223,20 @@ class TestSite final : public IOleClientSite, public IOleInPlaceSite, public IOl
   STDMETHODIMP OnFocus(BOOL) override { return S_OK; }
   STDMETHODIMP ShowPropertyFrame() override { return E_NOTIMPL; }
 
+  // ---- ISimpleFrameSite: counts the messages it sees, and keeps those
+  // of the kind kept (the control does not handle them) ----
+  STDMETHODIMP PreMessageFilter(HWND, UINT message, WPARAM, LPARAM, LRESULT* result, DWORD* cookie) override {
+    ++filtered;
+    *cookie = message;
+    if (message != kept) return S_OK;
+    *result = 0;
+    return S_FALSE;
+  }
+  STDMETHODIMP PostMessageFilter(HWND, UINT message, WPARAM, LPARAM, LRESULT*, DWORD cookie) override {
+    if (cookie == message) ++postFiltered;
+    return S_OK;
+  }
+
   // A form with that ScaleMode for the control's Parent (none: a Parent
   // without ScaleMode).
   void SetParentScaleMode(int scaleMode) {
@@ -178,6 +274,11 @@ class TestSite final : public IOleClientSite, public IOleInPlaceSite, public IOl
     return DISP_E_MEMBERNOTFOUND;
   }
 
+  IOleContainer* container = nullptr;
+  bool simpleFrame = false;
+  UINT kept = 0;
+  int filtered = 0;
+  int postFiltered = 0;
   RECT place{10, 20, 110, 70};
   std::wstring displayName = L"Panel7";
   bool userMode = true;
@@ -189,9 +290,12 @@ class TestSite final : public IOleClientSite, public IOleInPlaceSite, public IOl
   HWND window_;
 };
 
-// Records the events a control raises, with their arguments.
+// Records the events a control raises, with their arguments; onEvent, when
+// set, runs after each is recorded.
 class EventSink final : public IDispatch {
  public:
+  std::function<void()> onEvent;
+
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
     if (!ppv) return E_POINTER;
     *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, DIID___Sheenframe)
@@ -227,6 +331,7 @@ class EventSink final : public IDispatch {
       VariantClear(&value);
     }
     events.push_back(event);
+    if (onEvent) onEvent();
     return S_OK;
   }
 

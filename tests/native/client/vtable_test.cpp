@@ -148,6 +148,39 @@ TEST(PanelVtable, ANewPanelHoldsItsDefaults) {
   EXPECT_TRUE(IsWindow(reinterpret_cast<HWND>(static_cast<INT_PTR>(hwnd))));
 }
 
+// A font of the client's, put by reference, is the panel's font: the
+// panel hands back the same object, a change to it reaches the panel, and
+// the panel lets it go when it goes (the client's reference is the last).
+TEST(PanelVtable, AClientsFontIsHeldByReferenceAndLetGo) {
+  FONTDESC desc{};
+  desc.cbSizeofstruct = sizeof desc;
+  desc.lpstrName = const_cast<LPOLESTR>(L"Arial");
+  desc.cySize.int64 = 12 * 10000;
+  desc.sWeight = FW_NORMAL;
+  Com<IFontDisp> font;
+  ASSERT_EQ(OleCreateFontIndirect(&desc, IID_IFontDisp, font.PutVoid()), S_OK);
+  {
+    Com<_Sheenframe> p = NewPanel();
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->putref_Font(font.get()), S_OK);
+    Com<IFontDisp> back;
+    ASSERT_EQ(p->get_Font(back.Put()), S_OK);
+    EXPECT_EQ(back.get(), font.get()) << "the same object";
+    ASSERT_EQ(font.As<IFont>(IID_IFont)->put_Bold(TRUE), S_OK);
+    VARIANT_BOOL bold = VARIANT_FALSE;
+    ASSERT_EQ(p->get_FontBold(&bold), S_OK);
+    EXPECT_EQ(bold, VARIANT_TRUE) << "the client's change reached the panel";
+    // A second panel given the same font shares it.
+    Com<_Sheenframe> q = NewPanel();
+    ASSERT_EQ(q->putref_Font(font.get()), S_OK);
+    q.Reset();
+    ASSERT_EQ(p->get_FontBold(&bold), S_OK);
+    EXPECT_EQ(bold, VARIANT_TRUE);
+  }
+  font->AddRef();
+  EXPECT_EQ(font->Release(), 1u) << "the panels let the font go";
+}
+
 TEST(PanelVtable, PutsCheckStoreAndRefuseSilently) {
   Com<_Sheenframe> p = NewPanel();
   ASSERT_TRUE(p);

@@ -1,7 +1,7 @@
-// A form as the designer holds it: every control of a form file placed on a
-// container form by the run time, as `render` places them (in design mode,
-// the ambient UserMode false, or in run mode), which the designer then
-// changes control by control and saves back as a form file.
+// A form kept live: every control of a form file placed on a container form
+// by the run time, as `render` places them (in design mode, the ambient
+// UserMode false, or in run mode), which the designer and the hosts' C++ API
+// then change control by control and save back as a form file.
 //
 // Controls are found by name, without regard to case, at any depth. A
 // change runs with the form's composition deferred, so that the form
@@ -20,17 +20,19 @@
 #include "app/form_render.h"
 #include "platform/runtime/container_form.h"
 
-namespace sf::app::designer {
+namespace sf::app {
 
-class DesignForm {
+class LiveForm {
  public:
   // Throws FormFileError for a form that `render` refuses and
   // std::runtime_error when the server does not load.
   // sourceName names the form in warnings.
-  DesignForm(const FormFile& file, bool designMode, std::string_view sourceName, std::ostream& warnings,
-             const FormRendering::SiteHook& sited = {});
+  LiveForm(const FormFile& file, bool designMode, std::string_view sourceName, std::ostream& warnings,
+           const FormRendering::SiteHook& sited = {});
 
   runtime::ContainerForm& Form() const { return rendering_.Form(); }
+  // How many warnings placing the form gave.
+  int WarningCount() const { return rendering_.WarningCount(); }
   const ServerLibrary& Server() const { return rendering_.Server(); }
   bool DesignMode() const { return !Form().UserMode(); }
 
@@ -77,4 +79,4 @@ class DesignForm {
 // none.
 std::pair<std::vector<FormControl>*, size_t> LocateEntry(std::vector<FormControl>& list, std::string_view name);
 
-}  // namespace sf::app::designer
+}  // namespace sf::app

@@ -1,4 +1,4 @@
-#include "app/designer/design_form.h"
+#include "app/live_form.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "platform/gdi/png_writer.h"
 #include "typelib/type_library.h"
 
-namespace sf::app::designer {
+namespace sf::app {
 
 namespace {
 
@@ -44,14 +44,14 @@ Rect WithSize(Rect bounds, Size size) {
 
 }  // namespace
 
-DesignForm::DesignForm(const FormFile& file, bool designMode, std::string_view sourceName, std::ostream& warnings,
-                       const FormRendering::SiteHook& sited)
+LiveForm::LiveForm(const FormFile& file, bool designMode, std::string_view sourceName, std::ostream& warnings,
+                   const FormRendering::SiteHook& sited)
     : rendering_(file, designMode, sourceName, warnings, [&](ControlSite& site, const FormControl& control) {
         classes_[&site] = control.className;
         if (sited) sited(site, control);
       }) {}
 
-ControlSite* DesignForm::Find(std::string_view name) const {
+ControlSite* LiveForm::Find(std::string_view name) const {
   if (name.empty()) return nullptr;
   for (ControlSite* site : Form().Sites()) {
     if (SameNoCase(site->Name(), name)) return site;
@@ -60,7 +60,7 @@ ControlSite* DesignForm::Find(std::string_view name) const {
   return nullptr;
 }
 
-std::string_view DesignForm::ClassOf(const ControlSite& site) const {
+std::string_view LiveForm::ClassOf(const ControlSite& site) const {
   switch (site.Kind()) {
     case SiteKind::Label: return kLabelClass;
     case SiteKind::Box: return kBoxClass;
@@ -70,11 +70,11 @@ std::string_view DesignForm::ClassOf(const ControlSite& site) const {
   return it == classes_.end() ? std::string_view() : std::string_view(it->second);
 }
 
-std::string DesignForm::ContainerName(const ControlSite& site) {
+std::string LiveForm::ContainerName(const ControlSite& site) {
   return site.Container() ? site.Container()->Name() : std::string();
 }
 
-FormControl DesignForm::Save(ControlSite& site) {
+FormControl LiveForm::Save(ControlSite& site) {
   FormControl control;
   control.className = std::string(ClassOf(site));
   control.name = site.Name();
@@ -98,7 +98,7 @@ namespace {
 // could not be placed is dropped, having been warned about then; a site
 // without an entry gets one.
 template <class Sites, class SiteOf>
-void ResyncList(DesignForm& form, std::vector<FormControl>& entries, const Sites& sites, SiteOf siteOf) {
+void ResyncList(LiveForm& form, std::vector<FormControl>& entries, const Sites& sites, SiteOf siteOf) {
   std::vector<FormControl> result;
   size_t next = 0;
   for (FormControl& entry : entries) {
@@ -115,7 +115,7 @@ void ResyncList(DesignForm& form, std::vector<FormControl>& entries, const Sites
 
 }  // namespace
 
-void DesignForm::Resync(FormControl& entry, ControlSite& site) {
+void LiveForm::Resync(FormControl& entry, ControlSite& site) {
   FormControl saved = Save(site);
   saved.keptProperties = std::move(entry.keptProperties);
   std::vector<FormControl> children = std::move(entry.controls);
@@ -125,11 +125,11 @@ void DesignForm::Resync(FormControl& entry, ControlSite& site) {
   entry = std::move(saved);
 }
 
-void DesignForm::ResyncAll(std::vector<FormControl>& entries) {
+void LiveForm::ResyncAll(std::vector<FormControl>& entries) {
   ResyncList(*this, entries, Form().Sites(), [](ControlSite* c) -> ControlSite& { return *c; });
 }
 
-ControlSite& DesignForm::Add(std::string_view className, std::string name, Rect bounds, ControlSite* container) {
+ControlSite& LiveForm::Add(std::string_view className, std::string name, Rect bounds, ControlSite* container) {
   runtime::ContainerForm& form = Form();
   const runtime::DeferredComposition change(form);
   if (className == kLabelClass) {
@@ -152,12 +152,12 @@ ControlSite& DesignForm::Add(std::string_view className, std::string name, Rect 
   return site;
 }
 
-void DesignForm::Forget(const ControlSite& site) {
+void LiveForm::Forget(const ControlSite& site) {
   for (const auto& child : site.Children()) Forget(*child);
   classes_.erase(&site);
 }
 
-void DesignForm::Remove(ControlSite& site) {
+void LiveForm::Remove(ControlSite& site) {
   const runtime::DeferredComposition change(Form());
   Forget(site);
   Form().Remove(site);
@@ -171,6 +171,6 @@ std::pair<std::vector<FormControl>*, size_t> LocateEntry(std::vector<FormControl
   return {nullptr, 0};
 }
 
-std::vector<uint8_t> DesignForm::Png() const { return EncodePng(Form().Image()); }
+std::vector<uint8_t> LiveForm::Png() const { return EncodePng(Form().Image()); }
 
-}  // namespace sf::app::designer
+}  // namespace sf::app
