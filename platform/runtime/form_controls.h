@@ -217,6 +217,11 @@ class TextBox final : public TextControl {
   // Moves the first shown line by lines (> 0 down), within its range.
   void ScrollBy(int32_t lines);
   bool HasVerticalScrollBar() const { return multiLine_ && (scrollBars_ == vbVertical || scrollBars_ == vbBoth); }
+  // What a press of the mouse at (x, y) of the form's client pixels does
+  // to the scroll bar: the lines it scrolls by, -1 or 1 on an arrow, a page
+  // (the visible lines) on the track above or below the thumb; 0 on the
+  // thumb, outside the bar, or when there is nothing to scroll.
+  int32_t ScrollBarPress(int32_t x, int32_t y) const;
 
   bool IsGraphical() const override { return false; }
   bool TakesFocus() const override { return true; }

@@ -2,6 +2,7 @@
 #include <utility>
 #include <variant>
 
+#include "platform/runtime/form_window.h"
 #include "platform/runtime/forms.h"
 
 namespace sf::runtime {
@@ -26,6 +27,8 @@ void Form::RunModalLoop() {
       const IdleHook idle = OnIdle ? OnIdle : ApplicationIdleHook();
       if (idle) idle(*this);
       if (!IsVisible()) return;
+      // Then the platform's input, where there is any to wait for.
+      if (input_.Empty() && form_window::WaitForInput(*this) && !IsVisible()) return;
     }
     std::optional<InputAction> action = input_.Pop();
     if (!action)
@@ -87,6 +90,8 @@ void Form::Handle(const TypeAction& type) {
 void Form::Handle(const SwitchAwayAction&) { Deactivate(); }
 
 void Form::Handle(const SwitchBackAction&) { Activate(); }
+
+void Form::Handle(const CloseAction&) { Unload(); }
 
 void Form::Handle(const ScrollAction& scroll) {
   TextBox& box = Get<TextBox>(scroll.control, scroll.index);

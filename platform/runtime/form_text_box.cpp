@@ -141,6 +141,24 @@ void TextBox::ScrollBy(int32_t lines) {
 
 void TextBox::ClampTopLine() { topLine_ = TopLine(); }
 
+int32_t TextBox::ScrollBarPress(int32_t x, int32_t y) const {
+  const Layout layout = LayOut();
+  const Rect& bar = layout.scrollBar;
+  if (!bar.Contains(x, y) || layout.LastTopLine() == 0) return 0;
+  // The arrow buttons and the thumb lie where DrawVerticalScrollBar puts
+  // them.
+  const auto button = static_cast<int32_t>(std::min<int64_t>(bar.Width(), bar.Height() / 2));
+  if (y < bar.top + button) return -1;
+  if (y >= bar.bottom - button) return 1;
+  const int32_t page = std::max(1, layout.visibleLines);
+  const ThumbRun thumb =
+      ScrollThumb(bar.top + button, bar.bottom - button,
+                  {layout.lineCount, layout.visibleLines, std::clamp(topLine_, 0, layout.LastTopLine())});
+  if (y < thumb.begin) return -page;
+  if (y >= thumb.end) return page;
+  return 0;
+}
+
 void TextBox::Paint(HDC hdc, const ControlPaintState&) {
   const Layout layout = LayOut();
   const int32_t topLine = std::clamp(topLine_, 0, layout.LastTopLine());

@@ -7,6 +7,7 @@
 #include "platform/base/scale_mode.h"
 #include "platform/base/text_compare.h"
 #include "platform/runtime/form_classic_paint.h"
+#include "platform/runtime/form_window.h"
 #include "platform/runtime/resolve_color.h"
 #include "platform/user/user.h"
 
@@ -79,10 +80,16 @@ AutomationError Form::MissingControl(std::string_view name, int32_t index) const
 // Properties
 // ---------------------------------------------------------------------------
 
+void Form::put_Caption(std::string caption) {
+  caption_ = std::move(caption);
+  if (IsLoaded()) form_window::Present(*this);
+}
+
 void Form::putref_Icon(Ref<Picture> icon) {
   if (!icon) icon = LoadPicture();
   if (icon->Type() != PICTYPE_ICON && icon->Type() != PICTYPE_NONE) throw AutomationError(kErrInvalidPropertyValue);
   icon_ = std::move(icon);
+  if (IsLoaded()) form_window::Present(*this);
 }
 
 void Form::put_BorderStyle(int16_t borderStyle) {
@@ -99,14 +106,14 @@ void Form::put_ClientWidth(float twips) {
   if (!(twips >= 0)) throw AutomationError(kErrInvalidPropertyValue);
   const int32_t pixels = TwipsToPixels(twips);
   clientWidth_ = twips;
-  if (IsLoaded()) MoveWindow(window_.get(), 0, 0, pixels, ClientPixels().cy, 0);
+  if (IsLoaded()) form_window::Resize(*this, {pixels, ClientPixels().cy});
 }
 
 void Form::put_ClientHeight(float twips) {
   if (!(twips >= 0)) throw AutomationError(kErrInvalidPropertyValue);
   const int32_t pixels = TwipsToPixels(twips);
   clientHeight_ = twips;
-  if (IsLoaded()) MoveWindow(window_.get(), 0, 0, ClientPixels().cx, pixels, 0);
+  if (IsLoaded()) form_window::Resize(*this, {ClientPixels().cx, pixels});
 }
 
 Size Form::ClientPixels() const { return {TwipsToPixels(clientWidth_), TwipsToPixels(clientHeight_)}; }
@@ -118,7 +125,7 @@ Size Form::ClientPixels() const { return {TwipsToPixels(clientWidth_), TwipsToPi
 void Form::Load() {
   if (IsLoaded()) return;
   const Size client = ClientPixels();
-  window_ = OwnedWindow(CreateWindowEx(HWND{}, 0, 0, client.cx, client.cy));
+  window_ = OwnedWindow(form_window::Create(*this, client));
   if (!window_) throw AutomationError(kErrOutOfMemory, "The window of the form " + name_ + " could not be created");
   LoadedForms().push_back(this);
   Fire(OnLoad);
@@ -128,7 +135,7 @@ void Form::Show() {
   Load();
   if (!visible_) {
     visible_ = true;
-    ShowWindow(window_.get(), 1);
+    form_window::Show(*this, true);
   }
   Activate();
   if (IsLoaded()) RenderClientArea();
@@ -139,7 +146,10 @@ void Form::ShowModal() {
     throw AutomationError(kErrFormAlreadyDisplayed, "Form already displayed; can't show modally");
   Form* const previous = g_activeForm;
   modal_ = true;
+  form_window::ModalState state;
   try {
+    Load();
+    state = form_window::BeginModal(*this);
     Show();
     RunModalLoop();
   } catch (...) {
@@ -151,16 +161,18 @@ void Form::ShowModal() {
     } catch (...) {
       DestroyWindowState();
     }
+    form_window::EndModal(state);
     throw;
   }
   modal_ = false;
+  form_window::EndModal(state);
   if (previous && previous != this && IsLoadedForm(previous) && previous->IsVisible()) previous->Activate();
 }
 
 void Form::Hide() {
   if (!IsLoaded()) return;
   visible_ = false;
-  ShowWindow(window_.get(), 0);
+  form_window::Show(*this, false);
   if (g_activeForm == this) g_activeForm = nullptr;
 }
 
@@ -184,6 +196,7 @@ void Form::DestroyWindowState() {
   std::vector<Form*>& forms = LoadedForms();
   forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
   frameImage_ = OwnedBitmap();
+  form_window::Release(*this);
   window_ = OwnedWindow();
   visible_ = false;
   // A form loaded again starts with the focus on its first control.
@@ -271,6 +284,7 @@ void Form::RenderClientArea() {
   for (const bool graphical : {true, false})
     for (const auto& control : controls_)
       if (control->IsGraphical() == graphical && control->get_Visible()) control->Paint(dc, state);
+  form_window::Present(*this);
 }
 
 }  // namespace sf::runtime

@@ -8,8 +8,13 @@
 // same and then runs a message loop that takes the actions of the form's
 // InputQueue in order until the form is unloaded (or hidden); when the
 // queue runs dry the loop calls the idle hook, and when that adds nothing
-// either, nobody could ever close the dialog: ShowModal unloads it and
-// raises error 5 with a description that says so, instead of waiting.
+// either, it waits for the platform's input (form_window.h). On the real
+// platform the window is a top-level window of the system's, whose mouse,
+// key, activation and close messages become the form's input actions, and
+// the window that owns it is disabled while it is shown modally. On our
+// own platform nothing but the queue gives a form input: nobody could ever
+// close the dialog, so ShowModal unloads it and raises error 5 with a
+// description that says so, instead of waiting.
 //
 // Activation. One form at a time is the active form. A form becomes active
 // when it is shown and when the person switches back to it (or clicks it
@@ -95,9 +100,10 @@ class Form {
 
   // ---- Properties -----------------------------------------------------------
 
-  // The title-bar text.
+  // The title-bar text; a loaded form's window shows it at once, as it
+  // does the icon.
   const std::string& get_Caption() const { return caption_; }
-  void put_Caption(std::string caption) { caption_ = std::move(caption); }
+  void put_Caption(std::string caption);
   // The window icon, shown in the title bar: an icon picture, or Nothing
   // or the empty picture for none; another picture raises 380.
   Ref<Picture> get_Icon() const { return icon_; }
@@ -214,6 +220,7 @@ class Form {
   void Handle(const TypeAction& type);
   void Handle(const SwitchAwayAction&);
   void Handle(const SwitchBackAction&);
+  void Handle(const CloseAction&);
   void Handle(const ScrollAction& scroll);
   void Handle(const SnapshotAction& snapshot);
 

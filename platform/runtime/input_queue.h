@@ -46,6 +46,10 @@ struct TypeAction {
 struct SwitchAwayAction {};
 struct SwitchBackAction {};
 
+// The person closes the window itself (its close button, the system
+// menu's Close, Alt+F4), or the system takes it away: the form unloads.
+struct CloseAction {};
+
 // A click on a text box's scroll arrows: lines > 0 scrolls down.
 struct ScrollAction {
   std::string control;
@@ -59,8 +63,8 @@ struct SnapshotAction {
   std::function<void(Form&)> inspect;
 };
 
-using InputAction =
-    std::variant<ClickAction, KeyAction, TypeAction, SwitchAwayAction, SwitchBackAction, ScrollAction, SnapshotAction>;
+using InputAction = std::variant<ClickAction, KeyAction, TypeAction, SwitchAwayAction, SwitchBackAction, CloseAction,
+                                 ScrollAction, SnapshotAction>;
 
 class InputQueue {
  public:
@@ -73,6 +77,7 @@ class InputQueue {
   void SwitchBack() { Push(SwitchBackAction{}); }
   // Away and back again: the form is activated once more.
   void Reactivate();
+  void Close() { Push(CloseAction{}); }
   void Scroll(std::string textBox, int32_t lines, int32_t index = -1);
   void Snapshot(std::function<void(Form&)> inspect);
 

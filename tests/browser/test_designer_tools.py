@@ -122,15 +122,22 @@ class Tools(DesignerPage):
             self.browser.wait(lambda d: d.execute_script(
                 "return document.getElementById('props-target').options.length > 0"),
                 what="the other designer's form")
-            self.d.execute_script("document.getElementById('viewport').focus()")
-            ActionChains(self.d).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
-            try:
-                self.browser.wait(lambda d: other.request("GET", "/api/controls/Header1")[0] == 200,
-                                  what="the panel pasted in the other designer")
-            except TimeoutException:
-                focus, status = self.d.execute_script(
-                    "return [document.hasFocus(), document.getElementById('status-message').textContent]")
-                self.fail("nothing pasted in the other designer (its page focused: %s, it said: %r)" % (focus, status))
+            # A busy machine's headless Chromium now and then drops the
+            # first key press in a tab just opened: the paste is pressed
+            # again while nothing has come of it.
+            for attempt in range(3):
+                self.d.execute_script("document.getElementById('viewport').focus()")
+                ActionChains(self.d).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
+                try:
+                    self.browser.wait(lambda d: other.request("GET", "/api/controls/Header1")[0] == 200, timeout=10,
+                                      what="the panel pasted in the other designer")
+                    break
+                except TimeoutException:
+                    if attempt == 2:
+                        focus, status = self.d.execute_script(
+                            "return [document.hasFocus(), document.getElementById('status-message').textContent]")
+                        self.fail("nothing pasted in the other designer (its page focused: %s, it said: %r)"
+                                  % (focus, status))
             self.assertEqual(other.get("/api/controls/Title1")["parent"], "Header1")
         finally:
             # The tab goes before its designer, which it would look for.

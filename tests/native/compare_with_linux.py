@@ -2,8 +2,7 @@
 """Compares what the native server draws and saves with what our own
 platform's build draws and saves for the same properties.
 
-  compare_with_linux.py gradients NATIVE_PROBE LINUX_SHEENFRAME
-  compare_with_linux.py bags NATIVE_PROBE LINUX_SHEENFRAME
+  compare_with_linux.py gradients|bags|panels|captions|events|about NATIVE_PROBE LINUX_SHEENFRAME
 
 gradients: each case is drawn by `sheenframe gradient` (our platform) and
 by the native probe (a Gradient of the registered DLL drawing a DIB under
@@ -34,6 +33,14 @@ of the platform's shows what ours shows one column (or row) before. The
 share of identical pixels outside the text is printed.
 
   compare_with_linux.py gallery NATIVE_HOST LINUX_SHEENFRAME
+
+about: the panel's About, called through dispatch on a panel that atl.dll's
+AtlAxWin holds, shows a modal dialog of the platform. Its client area, read
+from the screen, must be our platform's `sheenframe about` picture (inside
+our frame) pixel for pixel away from the text, and each text must lie
+where ours does, in black; its title must read as ours. It belongs to the
+container's window, which is disabled while it shows and enabled and
+active again once About has returned.
 
 Runs under scripts/run-native-tests (Wine, its prefix and display); the
 probe runs through tests/native/wine-program.
@@ -566,8 +573,132 @@ def compare_gallery(host, linux, work):
     return failures
 
 
+# The About dialog's client area in pixels, and where its controls stand
+# in it (left, top, width, height: the designer's twips over 15). Text is
+# compared by where its ink lies and in what colour, within the box each
+# text control draws it in; every other pixel exactly.
+ABOUT_CLIENT = (382, 280)
+ABOUT_CONTROLS = {
+    "picIcon": (16, 16, 32, 32),
+    "lblTitle": (70, 16, 259, 32),
+    "lblVersion": (70, 50, 259, 15),
+    "lblAuthor": (70, 68, 259, 15),
+    "txtThanks": (70, 86, 259, 68),
+    "lblDisclaimer": (17, 175, 258, 97),
+    "cmdOK": (283, 248, 84, 23),
+}
+# The boxes the text is drawn in (left, top, right, bottom), how it is
+# aligned in each (its ink's edges that must agree: left or centre across,
+# top or middle down), and its colour, on button face.
+SCROLL_BAR_WIDTH = 16
+ABOUT_TEXTS = {
+    "lblTitle": ("centre", "top"),
+    "lblVersion": ("left", "top"),
+    "lblAuthor": ("left", "top"),
+    "txtThanks": ("left", "top"),
+    "lblDisclaimer": ("left", "top"),
+    "cmdOK": ("centre", "middle"),
+}
+BUTTON_FACE = (0xC0, 0xC0, 0xC0)
+# Small text is smoothed: its darkest pixels come within this of black.
+NEAR_BLACK = 32
+
+
+def black_text(colours):
+    """Whether ink is black text smoothed over button face: greys, the
+    darkest of them near black."""
+    return all(r == g == b for r, g, b in colours) and min(max(c) for c in colours) <= NEAR_BLACK
+
+
+def about_text_box(name):
+    left, top, width, height = ABOUT_CONTROLS[name]
+    right, bottom = left + width, top + height
+    if name == "txtThanks":
+        # Inside its one-pixel margin, left of its scroll bar.
+        return left + 1, top + 1, right - SCROLL_BAR_WIDTH - 1, bottom
+    if name == "cmdOK":
+        # Inside the focus rectangle, four pixels inside the button.
+        return left + 5, top + 5, right - 5, bottom - 5
+    return left, top, right, bottom
+
+
+def ink_box(pixels, box, back):
+    left, top, right, bottom = box
+    ink = [(x, y) for y in range(top, bottom) for x in range(left, right) if pixels[y][x] != back]
+    if not ink:
+        return None, set()
+    return ((min(x for x, _ in ink), min(y for _, y in ink), max(x for x, _ in ink) + 1, max(y for _, y in ink) + 1),
+            {pixels[y][x] for x, y in ink})
+
+
+def edge(box, across, down):
+    left, top, right, bottom = box
+    return (left if across == "left" else (left + right) / 2), (top if down == "top" else (top + bottom) / 2)
+
+
+def compare_about(probe, linux, work):
+    """The dialog that About shows natively, read from the screen, beside
+    the one our own platform's build draws: its title, its client area's
+    size, every pixel but the text's, and the text by box and colour; and
+    that it behaved as a modal dialog of its container."""
+    png = os.path.join(work, "about.png")
+    printed = subprocess.run([linux, "about", "-o", png, "--print"], check=True, capture_output=True,
+                             text=True).stdout
+    ours_caption = next(line.split(" = ", 1)[1].strip('"') for line in printed.splitlines()
+                        if line.startswith("Caption = "))
+    out = os.path.join(work, "native")
+    said = dict(line.split(" = ", 1) for line in native(probe, "about", windows_path(work) + "\\native").splitlines()
+                if " = " in line)
+    problems = []
+    expected = {"Caption": ours_caption, "client": f"{ABOUT_CLIENT[0]}x{ABOUT_CLIENT[1]}",
+                "owned by the container": "yes", "container disabled": "yes", "active": "yes",
+                "About": "0x00000000", "dialog gone": "yes", "container enabled": "yes", "container active": "yes"}
+    for name, value in expected.items():
+        if said.get(name) != value:
+            problems.append(f"{name}: {said.get(name)!r}, not {value!r}")
+    # Our picture has our frame around the client area: as wide on the
+    # left, right and bottom, the title bar above.
+    framed = read_png(png)
+    border = (len(framed[0]) - ABOUT_CLIENT[0]) // 2
+    top = len(framed) - border - ABOUT_CLIENT[1]
+    ours = [row[border:border + ABOUT_CLIENT[0]] for row in framed[top:top + ABOUT_CLIENT[1]]]
+    theirs = read_ppm(out + ".client.ppm")
+    if len(theirs) != ABOUT_CLIENT[1] or len(theirs[0]) != ABOUT_CLIENT[0]:
+        return print(f"about: the native client area is {len(theirs[0])}x{len(theirs)}") or 1
+    text_boxes = {name: about_text_box(name) for name in ABOUT_TEXTS}
+    for name, (across, down) in ABOUT_TEXTS.items():
+        our_box, our_colours = ink_box(ours, text_boxes[name], BUTTON_FACE)
+        their_box, their_colours = ink_box(theirs, text_boxes[name], BUTTON_FACE)
+        if not our_box or not their_box:
+            problems.append(f"{name}: no text (ours {our_box}, the platform's {their_box})")
+            continue
+        (ax, ay), (bx, by) = edge(our_box, across, down), edge(their_box, across, down)
+        if abs(ax - bx) > TEXT_EDGE_SLACK or abs(ay - by) > TEXT_EDGE_SLACK:
+            problems.append(f"{name}: the text lies elsewhere: ours {our_box}, the platform's {their_box}")
+        if not black_text(our_colours) or not black_text(their_colours):
+            problems.append(f"{name}: the text is not black: ours {sorted(our_colours)[:4]}, "
+                            f"the platform's {sorted(their_colours)[:4]}")
+        print(f"about {name}: the text at {their_box} (ours {our_box})")
+    inside = lambda x, y, box: box[0] <= x < box[2] and box[1] <= y < box[3]
+    away = [(x, y) for y in range(ABOUT_CLIENT[1]) for x in range(ABOUT_CLIENT[0])
+            if not any(inside(x, y, box) for box in text_boxes.values()) and ours[y][x] != theirs[y][x]]
+    for name, (left, top_, width, height) in ABOUT_CONTROLS.items():
+        differing = [p for p in away if inside(*p, (left, top_, left + width, top_ + height))]
+        if differing:
+            problems.append(f"{name}: {len(differing)} pixels away from the text differ, the first at {differing[0]}")
+    outside = [p for p in away if not any(inside(*p, (l, t, l + w, t + h)) for l, t, w, h in ABOUT_CONTROLS.values())]
+    if outside:
+        problems.append(f"{len(outside)} pixels of the form's own surface differ, the first at {outside[0]}")
+    for problem in problems:
+        print(f"about: {problem}")
+    if not problems:
+        print(f"about: {said['Caption']}, {said['client']}, owned and modal; every pixel but the text's identical")
+    return 1 if problems else 0
+
+
 COMPARISONS = {"gradients": compare_gradients, "bags": compare_bags, "panels": compare_panels,
-               "captions": compare_captions, "events": compare_events, "gallery": compare_gallery}
+               "captions": compare_captions, "events": compare_events, "gallery": compare_gallery,
+               "about": compare_about}
 
 
 def main():

@@ -40,6 +40,12 @@ HRESULT CheckNamedArguments(InvokeKind kind, const DISPPARAMS& params) {
   return DISP_E_NONAMEDARGS;
 }
 
+// The controls whose members run now on this thread, the innermost last.
+std::vector<ControlPersistence*>& CallingControls() {
+  thread_local std::vector<ControlPersistence*> controls;
+  return controls;
+}
+
 bool IsNumber(VarType type) {
   return type == VarType::Integer || type == VarType::Long || type == VarType::Single || type == VarType::Double ||
          type == VarType::Currency || type == VarType::Boolean;
@@ -211,23 +217,6 @@ STDMETHODIMP_(ULONG) ComObject::Release() {
 // IDispatch
 // ---------------------------------------------------------------------------
 
-namespace {
-
-// The object stays for the whole of a call into it, also when what the call
-// raises (an event, a drag) makes its caller let it go.
-class CallHold {
- public:
-  explicit CallHold(ComObject& object) : object_(object) { object_.AddRef(); }
-  ~CallHold() { object_.Release(); }
-  CallHold(const CallHold&) = delete;
-  CallHold& operator=(const CallHold&) = delete;
-
- private:
-  ComObject& object_;
-};
-
-}  // namespace
-
 HRESULT ComObject::GetTypeInfoCount(UINT* count) {
   if (!count) return E_POINTER;
   *count = served_ ? 1 : 0;
@@ -256,13 +245,40 @@ HRESULT ComObject::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID 
   return hr;
 }
 
+// For the life of a call into one of the face's members: a reference to
+// the face, so that a client which lets the object go in the middle of the
+// call (from the message loop of a dialog the member shows, from an event
+// handler, in a drag the call carries) does not destroy it under the call, and the control as the one
+// being called.
+class ComObject::CallScope {
+ public:
+  explicit CallScope(ComObject& face) : face_(face) {
+    face_.AddRef();
+    if (face_.control_) CallingControls().push_back(face_.control_.get());
+  }
+  ~CallScope() {
+    if (face_.control_) CallingControls().pop_back();
+    face_.Release();
+  }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  ComObject& face_;
+};
+
+HWND CallingContainerWindow() {
+  const std::vector<ControlPersistence*>& controls = CallingControls();
+  return controls.empty() ? nullptr : controls.back()->ContainerWindow();
+}
+
 HRESULT ComObject::Invoke(DISPID id, REFIID riid, LCID /*lcid*/, WORD flags, DISPPARAMS* params, VARIANT* result,
                           EXCEPINFO* exception, UINT* argErr) {
   if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
   if (!params || (params->cArgs > 0 && !params->rgvarg)) return E_INVALIDARG;
   const InvokeKind kind = KindOf(flags);
   if (const HRESULT hr = CheckNamedArguments(kind, *params); FAILED(hr)) return hr;
-  const CallHold hold(*this);
+  const CallScope call(*this);
   try {
     EnsureInitialized();
     CallerArguments args(*params);
@@ -292,7 +308,7 @@ HRESULT ComObject::Invoke(DISPID id, REFIID riid, LCID /*lcid*/, WORD flags, DIS
 }
 
 HRESULT ComObject::CallMember(const typelib::MemberInfo& member, std::span<Variant> args, Variant* result) {
-  const CallHold hold(*this);
+  const CallScope call(*this);
   try {
     EnsureInitialized();
     ExcepInfo error;

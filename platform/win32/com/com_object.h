@@ -52,7 +52,16 @@ class ControlPersistence {
   virtual HRESULT Load(IStream* stream) = 0;
   virtual HRESULT Save(IStream* stream, bool clearDirty) = 0;
   virtual HRESULT GetSizeMax(ULARGE_INTEGER* size) = 0;
+  // The window of the container that holds the control (its site's
+  // window); null while no container holds it.
+  virtual HWND ContainerWindow() { return nullptr; }
 };
+
+// The window of the container whose control this thread is calling now:
+// that of the innermost call into a control's member that is still
+// running, null when that control has no container or no such call runs.
+// The dialogs that a control shows from its members belong to it.
+HWND CallingContainerWindow();
 
 // The interface pointer a client holds: a function table and its object.
 struct DualInterface {
@@ -123,6 +132,8 @@ class ComObject final : public ISupportErrorInfo,
   ~ComObject();
   ComObject(const ComObject&) = delete;
   ComObject& operator=(const ComObject&) = delete;
+
+  class CallScope;
 
   bool Implements(REFIID riid) const;
   // The dual interface's identifier, or IID_NULL for a dispatch-only face.

@@ -253,6 +253,18 @@ void ControlHost::RevokeDropTarget() {
   target->Release();
 }
 
+// The window the container placed the control in, else the one its client
+// site names.
+HWND ControlHost::ContainerWindow() {
+  HWND window = nullptr;
+  if (inPlaceSite_ && SUCCEEDED(inPlaceSite_->GetWindow(&window)) && window) return window;
+  IOleWindow* siteWindow = nullptr;
+  if (!site_ || FAILED(site_->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&siteWindow)))) return nullptr;
+  if (FAILED(siteWindow->GetWindow(&window))) window = nullptr;
+  siteWindow->Release();
+  return window;
+}
+
 ::HWND ControlHost::SurfaceWindow() const { return static_cast<::HWND>(Widen(control_.hWnd().value)); }
 
 }  // namespace sf::win32

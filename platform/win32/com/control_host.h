@@ -58,6 +58,7 @@ class ControlHost final : public runtime::UserControlSite,
   HRESULT Load(IStream* stream) override;
   HRESULT Save(IStream* stream, bool clearDirty) override;
   HRESULT GetSizeMax(ULARGE_INTEGER* size) override;
+  HWND ContainerWindow() override;
 
   // ---- UserControlSite: the container, as the control sees it ----
   Ref<DispatchObject> Parent() override;

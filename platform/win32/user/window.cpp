@@ -9,10 +9,12 @@
 // Draw) are the platform's own: GetDC and ReleaseDC pass through for them.
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/user/user.h"
 #include "platform/win32/gdi/object_counts.h"
+#include "platform/win32/user/retained_window.h"
 #include "platform/win32/windows_api.h"
 
 namespace sf {
@@ -20,6 +22,7 @@ namespace sf {
 using win32::FromNative;
 using win32::Narrow;
 using win32::Native;
+using win32::WindowMessageHandler;
 
 namespace {
 
@@ -33,6 +36,7 @@ struct RetainedImage {
   ::HGDIOBJ previous = nullptr;  // the DC's own bitmap, selected back before the DC goes
   int width = 0;
   int height = 0;
+  WindowMessageHandler handler;  // the maker's, for a framed window
 };
 
 std::unordered_map<uint32_t, RetainedImage>& Retained() {
@@ -104,6 +108,12 @@ void PaintRetained(::HWND hwnd) {
 }
 
 LRESULT CALLBACK RetainedWindowProc(::HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const RetainedImage* retained = FindRetained(hwnd); retained && retained->handler) {
+    // A copy, which stays while it runs whatever becomes of the window's.
+    const WindowMessageHandler handler = retained->handler;
+    LRESULT result = 0;
+    if (handler(hwnd, message, wParam, lParam, &result)) return result;
+  }
   switch (message) {
     case WM_ERASEBKGND: return 1;  // the image covers the whole client area
     case WM_PAINT: PaintRetained(hwnd); return 0;
@@ -128,6 +138,38 @@ bool RegisterWindowClass() {
   return ::RegisterClassExW(&wc) != 0;
 }
 
+// A retained window of the styles whose client area is clientWidth x
+// clientHeight and whose whole window is `place` (in the parent's client
+// coordinates, the screen's without one).
+::HWND CreateRetained(DWORD style, DWORD exStyle, ::HWND parent, const ::RECT& place, int clientWidth, int clientHeight,
+                      const wchar_t* title, WindowMessageHandler handler) {
+  clientWidth = std::max(clientWidth, 0);
+  clientHeight = std::max(clientHeight, 0);
+  if (clientWidth > kMaxWindowSide || clientHeight > kMaxWindowSide || !RegisterWindowClass()) return nullptr;
+  RetainedImage retained;
+  retained.dc = ::CreateCompatibleDC(nullptr);
+  if (!retained.dc || !ResizeImage(retained, clientWidth, clientHeight)) {
+    if (retained.dc) ::DeleteDC(retained.dc);
+    return nullptr;
+  }
+  retained.handler = std::move(handler);
+  // The messages that creation sends find no image yet and need none: it
+  // has the client area's size already.
+  const ::HWND hwnd =
+      ::CreateWindowExW(exStyle, kWindowClass, title, style, place.left, place.top, place.right - place.left,
+                        place.bottom - place.top, parent, nullptr, ThisModule(), nullptr);
+  if (!hwnd) {
+    if (retained.previous) ::SelectObject(retained.dc, retained.previous);
+    if (retained.image) ::DeleteObject(retained.image);
+    ::DeleteDC(retained.dc);
+    UnregisterUnusedClass();
+    return nullptr;
+  }
+  Retained()[Narrow(hwnd)] = std::move(retained);
+  win32::CountCreated(ObjectKind::Window);
+  return hwnd;
+}
+
 }  // namespace
 
 // A window of the parent's client area (or, without a parent, a hidden
@@ -135,29 +177,32 @@ bool RegisterWindowClass() {
 HWND CreateWindowEx(HWND parent, int x, int y, int cx, int cy) {
   cx = std::max(cx, 0);
   cy = std::max(cy, 0);
-  if (cx > kMaxWindowSide || cy > kMaxWindowSide || !RegisterWindowClass()) return HWND{};
   const DWORD style = parent ? WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN : WS_POPUP | WS_CLIPCHILDREN;
-  RetainedImage retained;
-  retained.dc = ::CreateCompatibleDC(nullptr);
-  if (!retained.dc || !ResizeImage(retained, cx, cy)) {
-    if (retained.dc) ::DeleteDC(retained.dc);
-    return HWND{};
-  }
-  // The messages that creation sends find no image yet and need none: it
-  // has the window's size already.
-  const ::HWND hwnd = ::CreateWindowExW(0, kWindowClass, L"", style, x, y, cx, cy, Native<::HWND>(parent), nullptr,
-                                        ThisModule(), nullptr);
-  if (!hwnd) {
-    if (retained.previous) ::SelectObject(retained.dc, retained.previous);
-    if (retained.image) ::DeleteObject(retained.image);
-    ::DeleteDC(retained.dc);
-    UnregisterUnusedClass();
-    return HWND{};
-  }
-  Retained()[Narrow(hwnd)] = retained;
-  win32::CountCreated(ObjectKind::Window);
-  return FromNative<HWND>(hwnd);
+  return FromNative<HWND>(
+      CreateRetained(style, 0, Native<::HWND>(parent), ::RECT{x, y, x + cx, y + cy}, cx, cy, L"", {}));
 }
+
+namespace win32 {
+
+::HWND CreateFramedWindow(const FramedWindowSpec& spec, WindowMessageHandler handler) {
+  ::RECT place = spec.client;
+  if (!::AdjustWindowRectEx(&place, spec.style, FALSE, spec.exStyle)) return nullptr;
+  const ::HWND hwnd = CreateRetained(spec.style, spec.exStyle, spec.owner, place, spec.client.right - spec.client.left,
+                                     spec.client.bottom - spec.client.top, spec.title, std::move(handler));
+  if (!hwnd) return nullptr;
+  // Where the system's frame turns out other than its own measure said,
+  // the window is sized again so that the client area is what was asked.
+  ::RECT client{};
+  ::GetClientRect(hwnd, &client);
+  const int wantWidth = spec.client.right - spec.client.left;
+  const int wantHeight = spec.client.bottom - spec.client.top;
+  if (client.right != wantWidth || client.bottom != wantHeight)
+    ::SetWindowPos(hwnd, nullptr, 0, 0, place.right - place.left + wantWidth - client.right,
+                   place.bottom - place.top + wantHeight - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return hwnd;
+}
+
+}  // namespace win32
 
 BOOL DestroyWindow(HWND hwnd) {
   const BOOL ok = ::DestroyWindow(Native<::HWND>(hwnd));

@@ -24,6 +24,14 @@
 //       DIB filled with magenta first, OUT.screen.ppm what the window shows
 //       on the screen, and OUT.frame.ppm what the window showed before the
 //       panel was placed
+//   native_probe about OUT
+//       a panel placed by AtlAxWin in a shown window gets About through
+//       dispatch; once its dialog shows, OUT.client.ppm is the dialog's
+//       client area as the screen shows it, and what the platform says of
+//       the window is printed, a "name = value" line each: its title, its
+//       client size, whether the container's window owns it and is
+//       disabled; then Enter closes it, and once About has returned, whether
+//       the container's window is enabled and active again
 //   native_probe scheme
 //       gives the session our own platform's system colours (the classic
 //       scheme), in the desktop's scheme too; the run does it once, before
@@ -303,30 +311,32 @@ struct Dib {
 
 using GetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
 
-// What the screen shows at its top-left corner.
-std::vector<uint32_t> ScreenPixels(int width, int height) {
+// What the screen shows in a rectangle (at its top-left corner unless
+// said otherwise).
+std::vector<uint32_t> ScreenPixels(int x, int y, int width, int height) {
   Dib screen(width, height);
   HDC desktop = GetDC(nullptr);
-  BitBlt(screen.dc, 0, 0, width, height, desktop, 0, 0, SRCCOPY);
+  BitBlt(screen.dc, 0, 0, width, height, desktop, x, y, SRCCOPY);
   ReleaseDC(nullptr, desktop);
   return screen.Pixels();
 }
 
 // The screen once the windows have painted: the display shows what they
 // drew some time after they drew it, so it is read until it stops changing.
-std::vector<uint32_t> SettledScreen(int width, int height) {
+std::vector<uint32_t> SettledScreen(int x, int y, int width, int height) {
   for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  std::vector<uint32_t> last = ScreenPixels(width, height);
+  std::vector<uint32_t> last = ScreenPixels(x, y, width, height);
   for (int attempt = 0; attempt < 100; ++attempt) {
     PumpMessages();
     Sleep(20);
-    std::vector<uint32_t> now = ScreenPixels(width, height);
+    std::vector<uint32_t> now = ScreenPixels(x, y, width, height);
     if (now == last && attempt >= 2) return now;
     last = std::move(now);
   }
   return last;
 }
+std::vector<uint32_t> SettledScreen(int width, int height) { return SettledScreen(0, 0, width, height); }
 
 int AtlCase(GetControlFn getControl, HWND frame, const wchar_t* out, int width, int height, int count,
             wchar_t** settings) {
@@ -366,8 +376,9 @@ int AtlCase(GetControlFn getControl, HWND frame, const wchar_t* out, int width, 
   return 0;
 }
 
-// The cases of a file, one a line, each in a fresh container window.
-int AtlCases(const wchar_t* path) {
+// atl.dll's AtlAxGetControl, once AtlAxWinInit has registered AtlAxWin;
+// null (and a message) when the system has none.
+GetControlFn AtlContainer() {
   HMODULE atl = LoadLibraryW(L"atl.dll");
   using InitFn = BOOL(WINAPI*)();
   const auto init = reinterpret_cast<InitFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
@@ -375,8 +386,15 @@ int AtlCases(const wchar_t* path) {
       reinterpret_cast<GetControlFn>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
   if (!init || !getControl || !init()) {
     std::fprintf(stderr, "native_probe: atl.dll has no AtlAxWin\n");
-    return 1;
+    return nullptr;
   }
+  return getControl;
+}
+
+// The cases of a file, one a line, each in a fresh container window.
+int AtlCases(const wchar_t* path) {
+  const GetControlFn getControl = AtlContainer();
+  if (!getControl) return 1;
   FILE* file = _wfopen(path, L"r, ccs=UTF-8");
   if (!file) return 1;
   // One frame for every case: a shown top-level window takes a while to go.
@@ -395,6 +413,71 @@ int AtlCases(const wchar_t* path) {
   }
   std::fclose(file);
   DestroyWindow(frame);
+  return status;
+}
+
+// What the About probe's timer looks at once the dialog shows.
+struct AboutProbe {
+  std::wstring out;
+  HWND frame = nullptr;
+  bool seen = false;
+};
+AboutProbe g_about;
+
+const char* YesNo(bool yes) { return yes ? "yes" : "no"; }
+
+// Runs from the dialog's own modal loop, until the dialog shows.
+void CALLBACK ReadAboutDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = FindWindowW(nullptr, L"About: Sheenframe");
+  if (!dialog || g_about.seen) return;
+  g_about.seen = true;
+  KillTimer(nullptr, timer);
+  wchar_t title[128] = {};
+  GetWindowTextW(dialog, title, 128);
+  RECT client{};
+  GetClientRect(dialog, &client);
+  std::printf("Caption = %ls\n", title);
+  std::printf("client = %ldx%ld\n", client.right, client.bottom);
+  std::printf("owned by the container = %s\n", YesNo(GetWindow(dialog, GW_OWNER) == g_about.frame));
+  std::printf("container disabled = %s\n", YesNo(!IsWindowEnabled(g_about.frame)));
+  std::printf("active = %s\n", YesNo(GetActiveWindow() == dialog));
+  UpdateWindow(dialog);
+  POINT origin{0, 0};
+  ClientToScreen(dialog, &origin);
+  WritePpm(g_about.out + L".client.ppm", client.right, client.bottom,
+           SettledScreen(origin.x, origin.y, client.right, client.bottom));
+  PostMessageW(dialog, WM_KEYDOWN, VK_RETURN, 1);
+}
+
+int About(const wchar_t* out) {
+  const GetControlFn getControl = AtlContainer();
+  if (!getControl) return 1;
+  g_about.out = out;
+  g_about.frame = CreateWindowExW(0, L"Static", L"Container", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 400,
+                                  300, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND host = CreateWindowExW(0, L"AtlAxWin", L"Sheenframe.Sheenframe", WS_CHILD | WS_VISIBLE, 10, 10, 120, 60,
+                              g_about.frame, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetForegroundWindow(g_about.frame);
+  int status = 1;
+  {
+    Com<IUnknown> control;
+    if (host && SUCCEEDED(getControl(host, control.Put())) && control) {
+      Com<IDispatch> dispatch = control.As<IDispatch>(IID_IDispatch);
+      PumpMessages();
+      SetTimer(nullptr, 0, 10, &ReadAboutDialog);
+      DISPPARAMS none{};
+      const HRESULT hr = dispatch->Invoke(-552, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+      PumpMessages();
+      std::printf("About = 0x%08lX\n", static_cast<unsigned long>(hr));
+      std::printf("dialog gone = %s\n", YesNo(!FindWindowW(nullptr, L"About: Sheenframe")));
+      std::printf("container enabled = %s\n", YesNo(IsWindowEnabled(g_about.frame)));
+      std::printf("container active = %s\n", YesNo(GetActiveWindow() == g_about.frame));
+      status = g_about.seen && SUCCEEDED(hr) ? 0 : 1;
+    }
+  }
+  DestroyWindow(host);
+  DestroyWindow(g_about.frame);
+  PumpMessages();
   return status;
 }
 
@@ -523,6 +606,8 @@ int wmain(int argc, wchar_t** argv) {
     status = native::AtlCases(argv[2]);
   } else if (wcscmp(argv[1], L"events") == 0 && argc == 5) {
     status = native::Events(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]));
+  } else if (wcscmp(argv[1], L"about") == 0 && argc == 3) {
+    status = native::About(argv[2]);
   } else if (wcscmp(argv[1], L"fontname") == 0 && argc == 3) {
     status = native::FontName(argv[2]);
   } else {

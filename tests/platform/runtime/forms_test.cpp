@@ -442,6 +442,35 @@ TEST(TextBoxTest, ScrollBarShowsTheThumbOnlyWhenThereIsSomethingToScroll) {
   EXPECT_TRUE(PixelIs(dc, 97, 41, kBlack)) << "the thumb's dark shadow at the end of the track";
 }
 
+// A press on the bar scrolls as the bar is drawn: a line on an arrow, a
+// page on the track beside the thumb, nothing on the thumb or elsewhere.
+TEST(TextBoxTest, APressOnTheScrollBarScrollsByWhatItHits) {
+  Form form("frmPress");
+  SizeForm(form, 120, 80);
+  TextBox& box = AddScrollingBox(form, "txt", NumberedLines(0, 29));
+  const int32_t page = box.VisibleLineCount();
+  ASSERT_GT(page, 1);
+  // The bar: x 82..98, y 2..58; the arrows 16 pixels high; at the top the
+  // thumb starts the track (y 18).
+  static const struct {
+    int32_t x, y;
+    bool atEnd;
+    int32_t lines;  // kPage for a page
+  } cases[] = {
+      {90, 5, false, -1},  {90, 17, false, -1}, {90, 42, false, 1}, {97, 57, false, 1},
+      {90, 19, false, 0},  {90, 40, false, 99}, {81, 30, false, 0}, {98, 30, false, 0},
+      {90, 20, true, -99}, {90, 5, true, -1},   {50, 30, true, 0},
+  };
+  for (const auto& c : cases) {
+    box.ScrollBy(c.atEnd ? 1000 : -1000);
+    const int32_t expected = c.lines == 99 ? page : c.lines == -99 ? -page : c.lines;
+    EXPECT_EQ(box.ScrollBarPress(c.x, c.y), expected)
+        << "(" << c.x << ", " << c.y << ")" << (c.atEnd ? " at the end" : "");
+  }
+  box.put_Text("Short");
+  EXPECT_EQ(box.ScrollBarPress(90, 5), 0) << "nothing to scroll";
+}
+
 TEST(ScrollThumbTest, LengthAndPosition) {
   static const struct {
     int32_t total, visible, first;
@@ -695,6 +724,8 @@ TEST_F(ModalDialog, ClosesByClickEnterOrEscape) {
          q.PressEnter();
        },
        "OK"},
+      // The window's own close unloads it without a button.
+      {[](InputQueue& q) { q.Close(); }, ""},
   };
   for (const auto& c : cases) {
     closedBy_.clear();
