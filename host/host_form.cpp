@@ -1,4 +1,4 @@
-// The hosts' forms and controls: a form file kept live (app/live_form.h),
+// The hosts' forms and controls: a form file kept live (app/forms/live_form.h),
 // its controls' properties got and put by name through the value codec, and
 // the form saved back as the controls write themselves.
 #include <sstream>
