@@ -57,10 +57,25 @@ void DragSession::LeaveTarget(int16_t button, int16_t shift) {
   if (previous && AcceptsDrops(*previous)) NotifyOver(*previous, button, shift, vbLeave);
 }
 
-void DragSession::Feedback(int32_t effect) {
-  if (!source_) return;
+bool DragSession::Feedback(int32_t effect) {
+  if (!source_) return true;
   VARIANT_BOOL defaultCursors = VARIANT_TRUE;
   source_->Events().OLEGiveFeedback(effect, defaultCursors);
+  return IsTrue(defaultCursors);
+}
+
+bool DragSession::GiveFeedback(int32_t effect) { return active_ ? Feedback(effect) : true; }
+
+void DragSession::Finish(int32_t effect) {
+  if (!active_) return;
+  target_ = nullptr;
+  Complete(effect & (allowedEffects_ | vbDropEffectScroll));
+}
+
+void DragSession::Abandon() {
+  active_ = false;
+  target_ = nullptr;
+  if (source_) data_->SetRenderRequest(nullptr);
 }
 
 int32_t DragSession::DragOver(UserControl& target, int16_t button, int16_t shift, int32_t x, int32_t y) {

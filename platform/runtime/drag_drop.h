@@ -21,6 +21,10 @@
 // The controls involved must outlive the session. A source that leaves no
 // effect allowed in OLEStartDrag never starts the drag: the session is
 // inactive from the start and no OLECompleteDrag follows.
+//
+// A drag that the platform carries (its targets are windows the run time
+// does not know) is told what they do: GiveFeedback after each of the
+// platform's moves, Finish with the effect of the drop or none.
 #pragma once
 
 #include <cstdint>
@@ -76,11 +80,22 @@ class DragSession {
   // Cancels a drag still open; nothing once it has ended.
   void End();
 
+  // The platform's target would perform effect: the source's
+  // OLEGiveFeedback, and whether it left the default cursors to the
+  // platform (false: it set a cursor of its own).
+  bool GiveFeedback(int32_t effect);
+  // The platform's drag ended with effect (vbDropEffectNone when it was
+  // cancelled), narrowed to the allowed effects: OLECompleteDrag.
+  void Finish(int32_t effect);
+  // Ends the drag telling no one: for a target that goes while the drag is
+  // over it, which must hear nothing more.
+  void Abandon();
+
  private:
   int32_t NotifyOver(UserControl& target, int16_t button, int16_t shift, int16_t state);
   void LeaveTarget(int16_t button, int16_t shift);
   void Complete(int32_t effect);
-  void Feedback(int32_t effect);
+  bool Feedback(int32_t effect);
 
   UserControl* source_ = nullptr;
   UserControl* target_ = nullptr;

@@ -128,6 +128,7 @@ void UserControl::put_MousePointer(int16_t pointer) {
 void UserControl::put_OLEDropMode(int16_t mode) {
   if (!kOLEDropConstants.Has(mode)) throw AutomationError(kErrInvalidPropertyValue);
   oleDropMode_ = mode;
+  if (site_) site_->OnDropModeChanged();
 }
 
 void UserControl::put_BackStyle(int16_t style) {

@@ -114,6 +114,8 @@ class UserControlSite {
   // The control started a drag (OLEDrag): the container moves it over
   // targets and drops or cancels it before returning, as the mouse would.
   virtual void RunDrag(DragSession& session) = 0;
+  // OLEDropMode was put (the control takes drops while it is manual).
+  virtual void OnDropModeChanged() {}
 };
 
 class UserControl {
@@ -166,7 +168,7 @@ class UserControl {
   Ref<Picture> get_MouseIcon() const { return mouseIcon_; }
   void putref_MouseIcon(Ref<Picture> icon) { mouseIcon_ = std::move(icon); }
   // A member of kOLEDropConstants: vbOLEDropNone or vbOLEDropManual; 380
-  // otherwise.
+  // otherwise. The container hears of every put.
   int16_t get_OLEDropMode() const { return oleDropMode_; }
   void put_OLEDropMode(int16_t mode);
 

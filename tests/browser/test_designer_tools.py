@@ -12,6 +12,7 @@ import signal
 import socket
 import unittest
 
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -123,8 +124,13 @@ class Tools(DesignerPage):
                 what="the other designer's form")
             self.d.execute_script("document.getElementById('viewport').focus()")
             ActionChains(self.d).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
-            self.browser.wait(lambda d: other.request("GET", "/api/controls/Header1")[0] == 200,
-                              what="the panel pasted in the other designer")
+            try:
+                self.browser.wait(lambda d: other.request("GET", "/api/controls/Header1")[0] == 200,
+                                  what="the panel pasted in the other designer")
+            except TimeoutException:
+                focus, status = self.d.execute_script(
+                    "return [document.hasFocus(), document.getElementById('status-message').textContent]")
+                self.fail("nothing pasted in the other designer (its page focused: %s, it said: %r)" % (focus, status))
             self.assertEqual(other.get("/api/controls/Title1")["parent"], "Header1")
         finally:
             # The tab goes before its designer, which it would look for.

@@ -211,6 +211,23 @@ STDMETHODIMP_(ULONG) ComObject::Release() {
 // IDispatch
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The object stays for the whole of a call into it, also when what the call
+// raises (an event, a drag) makes its caller let it go.
+class CallHold {
+ public:
+  explicit CallHold(ComObject& object) : object_(object) { object_.AddRef(); }
+  ~CallHold() { object_.Release(); }
+  CallHold(const CallHold&) = delete;
+  CallHold& operator=(const CallHold&) = delete;
+
+ private:
+  ComObject& object_;
+};
+
+}  // namespace
+
 HRESULT ComObject::GetTypeInfoCount(UINT* count) {
   if (!count) return E_POINTER;
   *count = served_ ? 1 : 0;
@@ -245,6 +262,7 @@ HRESULT ComObject::Invoke(DISPID id, REFIID riid, LCID /*lcid*/, WORD flags, DIS
   if (!params || (params->cArgs > 0 && !params->rgvarg)) return E_INVALIDARG;
   const InvokeKind kind = KindOf(flags);
   if (const HRESULT hr = CheckNamedArguments(kind, *params); FAILED(hr)) return hr;
+  const CallHold hold(*this);
   try {
     EnsureInitialized();
     CallerArguments args(*params);
@@ -274,6 +292,7 @@ HRESULT ComObject::Invoke(DISPID id, REFIID riid, LCID /*lcid*/, WORD flags, DIS
 }
 
 HRESULT ComObject::CallMember(const typelib::MemberInfo& member, std::span<Variant> args, Variant* result) {
+  const CallHold hold(*this);
   try {
     EnsureInitialized();
     ExcepInfo error;

@@ -1,13 +1,16 @@
 #include "platform/win32/com/control_host.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
 #include "platform/runtime/back_style.h"
 #include "platform/win32/com/connection_points.h"
+#include "platform/win32/com/ole_drag_drop.h"
 #include "platform/win32/com/property_stream.h"
 #include "platform/win32/com/variant_bridge.h"
 #include "platform/win32/com/wide_text.h"
@@ -91,6 +94,7 @@ ControlHost::ControlHost(runtime::HostedControl& control, DispatchObject& object
 }
 
 ControlHost::~ControlHost() {
+  RevokeDropTarget();
   LeaveContainer();
   Deliver([](runtime::UserControlEvents& e) { e.Terminate(); });
   control_.SetSite(nullptr);
@@ -220,9 +224,34 @@ HRGN ControlHost::ShownRegion() const {
   return RegionOfPixelsOtherThan(pixels, width, height, seeThrough);
 }
 
-// The platform's drag and drop does not reach the control yet: a drag ends
-// as released over nothing.
-void ControlHost::RunDrag(runtime::DragSession& /*session*/) {}
+// The platform carries the drag until it is dropped or cancelled; one that
+// it cannot start ends as cancelled.
+void ControlHost::RunDrag(runtime::DragSession& session) { RunPlatformDrag(session); }
+
+void ControlHost::UpdateDropTarget() {
+  const bool wanted = control_.get_OLEDropMode() == runtime::vbOLEDropManual;
+  if (!wanted) {
+    RevokeDropTarget();
+    return;
+  }
+  if (dropTarget_) return;
+  auto* target = new (std::nothrow) DropTarget(*this);
+  if (!target) return;
+  if (SUCCEEDED(::RegisterDragDrop(SurfaceWindow(), target))) {
+    dropTarget_ = target;
+    return;
+  }
+  target->Detach();
+  target->Release();
+}
+
+void ControlHost::RevokeDropTarget() {
+  if (!dropTarget_) return;
+  ::RevokeDragDrop(SurfaceWindow());
+  DropTarget* target = std::exchange(dropTarget_, nullptr);
+  target->Detach();
+  target->Release();
+}
 
 ::HWND ControlHost::SurfaceWindow() const { return static_cast<::HWND>(Widen(control_.hWnd().value)); }
 

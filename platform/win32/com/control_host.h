@@ -6,7 +6,9 @@
 // window's messages, Terminate when the face goes), and it is the control
 // to the container: IOleObject, in-place activation in the container's
 // window, IViewObjectEx, IOleControl and the connection points of the
-// events and of property changes. Until a container takes the control, it
+// events and of property changes. OLE drag and drop goes through the
+// platform's (ole_drag_drop.h): the surface window is a drop target while
+// the control takes drops, and OLEDrag runs the platform's DoDragDrop. Until a container takes the control, it
 // stands in for one: the surface is a hidden window of its own.
 #pragma once
 
@@ -24,6 +26,7 @@
 
 namespace sf::win32 {
 
+class DropTarget;
 class EventPoint;
 class PropertyNotifyPoint;
 
@@ -63,6 +66,7 @@ class ControlHost final : public runtime::UserControlSite,
   void OnPropertyChanged(std::string_view name) override;
   void OnRefresh() override;
   void RunDrag(runtime::DragSession& session) override;
+  void OnDropModeChanged() override { UpdateDropTarget(); }
 
   // ---- IUnknown: the face's ----
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override { return outer_->QueryInterface(riid, ppv); }
@@ -137,6 +141,8 @@ class ControlHost final : public runtime::UserControlSite,
   // Whether the container holds the events back (FreezeEvents).
   bool EventsFrozen() const { return frozen_ > 0; }
   IUnknown* Outer() const { return outer_; }
+  runtime::UserControl& Control() const { return control_; }
+  ::HWND SurfaceWindow() const;
 
  private:
   // Delivers a notification; its error becomes the call's result.
@@ -160,7 +166,11 @@ class ControlHost final : public runtime::UserControlSite,
   // MaskColor), as the container should show the control.
   void UpdateSeeThrough();
   HRGN ShownRegion() const;
-  ::HWND SurfaceWindow() const;
+  // The surface window is the platform's drop target while OLEDropMode is
+  // manual (once the thread's OLE lets it register: tried again at every
+  // activation), and is revoked as the mode goes back or the control goes.
+  void UpdateDropTarget();
+  void RevokeDropTarget();
 
   runtime::UserControl& control_;
   DispatchObject& object_;
@@ -184,6 +194,7 @@ class ControlHost final : public runtime::UserControlSite,
   bool shown_ = false;
   WNDPROC surfaceProc_ = nullptr;
   bool leftDown_ = false;
+  DropTarget* dropTarget_ = nullptr;
 
   std::unique_ptr<EventPoint> events_;
   std::unique_ptr<PropertyNotifyPoint> propertyNotify_;

@@ -344,6 +344,7 @@ HRESULT ControlHost::InPlaceActivate(IOleClientSite* site, bool uiActivate) {
         ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlHost::InputWindowProc)));
     ::SetPropW(window, L"SheenframeControlHost", this);
     inPlaceActive_ = true;
+    UpdateDropTarget();
     SetObjectRects(&position, &clip);
   }
   Show(true);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/ole/late_bound.h"
 #include "platform/runtime/container_form.h"
 #include "tests/platform/runtime/runtime_fixtures.h"
@@ -137,6 +141,83 @@ TEST_F(DragDropTest, AnAbandonedSessionIsCancelledWhenItGoes) {
   }
   EXPECT_EQ(target_->log.back(), "OLEDragOver 3 0 0 15 15 state 1");
   EXPECT_EQ(source_->log.back(), "OLECompleteDrag 0");
+}
+
+// A drag whose targets the platform knows: the source hears what they do.
+TEST_F(DragDropTest, APlatformsDragTellsTheSourceWhatItsTargetsDo) {
+  source_->onStartDrag = [](const Ref<DataObject>&, int32_t& allowed) { allowed = vbDropEffectMove; };
+  source_->onGiveFeedback = [](int32_t& effect, VARIANT_BOOL& cursors) {
+    if (effect == vbDropEffectNone) cursors = VARIANT_FALSE;
+  };
+  {
+    DragSession session(source_->surface);
+    EXPECT_TRUE(session.GiveFeedback(vbDropEffectMove));
+    EXPECT_FALSE(session.GiveFeedback(vbDropEffectNone)) << "the handler set a cursor of its own";
+    session.Finish(vbDropEffectCopy | vbDropEffectMove);
+    EXPECT_FALSE(session.Active());
+    EXPECT_EQ(session.FinalEffect(), vbDropEffectMove) << "narrowed to the allowed effects";
+    session.Finish(vbDropEffectMove);
+  }
+  EXPECT_EQ(Joined(source_->log),
+            "OLEStartDrag 3, OLEGiveFeedback 2 default, OLEGiveFeedback 0 default, "
+            "OLECompleteDrag 2");
+  // A drag abandoned tells nobody, and its promises are no longer rendered.
+  source_->log.clear();
+  source_->onStartDrag = [](const Ref<DataObject>& data, int32_t&) { data->SetData(Variant(), int16_t{vbCFText}); };
+  Ref<DataObject> kept;
+  {
+    DragSession session(source_->surface);
+    kept = session.Data();
+    session.DragOver(target_->surface, 0, 0, 1, 1);
+    session.Abandon();
+  }
+  EXPECT_EQ(ErrorOf([&] { kept->GetData(vbCFText); }), kErrFormatMismatch);
+  EXPECT_EQ(Joined(source_->log), "OLEStartDrag 3, OLEGiveFeedback 3 default");
+  EXPECT_EQ(Joined(target_->log), "OLEDragOver 3 0 0 15 15 state 0");
+}
+
+TEST(DataObject, FilesAreACollectionNumberedFromOne) {
+  const Ref<DataObject> data = MakeRef<DataObject>();
+  const Ref<DataObjectFiles> files = data->get_Files();
+  EXPECT_FALSE(data->GetFormat(vbCFFiles));
+  EXPECT_EQ(ErrorOf([&] { data->GetData(vbCFFiles); }), kErrFormatMismatch);
+  files->Add("b.txt");
+  files->Add("a.txt", int32_t{1});
+  files->Add("c.txt", int32_t{3});
+  EXPECT_EQ(files->Names(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+  EXPECT_TRUE(data->GetFormat(vbCFFiles));
+  EXPECT_EQ(data->Formats(), std::vector<int16_t>{vbCFFiles});
+  EXPECT_EQ(data->GetData(vbCFFiles), Variant(files)) << "the collection itself";
+  EXPECT_EQ(CallMethod(files.get(), "Item", int32_t{2}), Variant("b.txt"));
+  EXPECT_EQ(GetProperty(data.get(), "Files"), Variant(files));
+  EXPECT_EQ(GetProperty(files.get(), "Count"), Variant(int32_t{3}));
+  const struct {
+    const char* what;
+    std::function<void()> call;
+    int32_t error;
+  } cases[] = {
+      {"Item 0", [&] { files->Item(0); }, kErrSubscriptOutOfRange},
+      {"Item 4", [&] { files->Item(4); }, kErrSubscriptOutOfRange},
+      {"Add at 5", [&] { files->Add("x", int32_t{5}); }, kErrSubscriptOutOfRange},
+      {"Remove 0", [&] { files->Remove(0); }, kErrSubscriptOutOfRange},
+      {"a value of vbCFFiles", [&] { data->SetData("x", int16_t{vbCFFiles}); }, kErrFormatMismatch},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.call), c.error) << c.what;
+  files->Remove(2);
+  EXPECT_EQ(files->Names(), (std::vector<std::string>{"a.txt", "c.txt"}));
+  data->Clear();
+  EXPECT_EQ(files->get_Count(), 0);
+  EXPECT_FALSE(data->GetFormat(vbCFFiles));
+  // A promise of files is rendered into the collection.
+  data->SetData(Variant(), int16_t{vbCFFiles});
+  EXPECT_TRUE(data->GetFormat(vbCFFiles));
+  EXPECT_TRUE(data->Promised(vbCFFiles));
+  data->SetRenderRequest([](DataObject& d, int16_t format) {
+    if (format == vbCFFiles) d.Files()->Add("late.txt");
+  });
+  EXPECT_EQ(data->GetData(vbCFFiles), Variant(files));
+  EXPECT_FALSE(data->Promised(vbCFFiles));
+  EXPECT_EQ(files->Names(), std::vector<std::string>{"late.txt"});
 }
 
 TEST(DataObject, FormatsAndValues) {

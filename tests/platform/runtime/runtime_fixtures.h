@@ -56,6 +56,7 @@ class RecordingControl final : public Dispatchable<RecordingControl>,
   }
   void OLEGiveFeedback(int32_t& effect, VARIANT_BOOL& cursors) override {
     log.push_back("OLEGiveFeedback " + std::to_string(effect) + (IsTrue(cursors) ? " default" : ""));
+    if (onGiveFeedback) onGiveFeedback(effect, cursors);
   }
   void OLECompleteDrag(int32_t& effect) override { log.push_back("OLECompleteDrag " + std::to_string(effect)); }
   void OLEDragOver(const Ref<runtime::DataObject>& data, int32_t& effect, int16_t& b, int16_t& s, float& x, float& y,
@@ -81,6 +82,7 @@ class RecordingControl final : public Dispatchable<RecordingControl>,
   std::function<void(runtime::PropertyBag&)> onReadProperties, onWriteProperties;
   std::function<void(const Ref<runtime::DataObject>&, int32_t&)> onStartDrag, onDragOver, onDragDrop;
   std::function<void(const Ref<runtime::DataObject>&, int16_t&)> onSetData;
+  std::function<void(int32_t&, VARIANT_BOOL&)> onGiveFeedback;
 
  private:
   int32_t Count() const { return static_cast<int32_t>(log.size()); }
