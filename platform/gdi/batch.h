@@ -23,8 +23,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/gdi/raster.h"
 #include "platform/gdi/gdi_testing.h"
+#include "platform/gdi/raster.h"
 
 namespace sf::gdi {
 

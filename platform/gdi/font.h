@@ -88,9 +88,9 @@ struct TEXTMETRICA {
 // A new logical font; a null handle for a null argument. The face is found
 // on first use, not here.
 SF_GDI_API HFONT CreateFontIndirectA(const LOGFONTA* logFont);
-SF_GDI_API HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                  DWORD pitchAndFamily, const char* faceName);
+SF_GDI_API HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                             DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                             DWORD quality, DWORD pitchAndFamily, const char* faceName);
 
 // The metrics of the font selected in hdc; 0 for a bad DC or null output.
 SF_GDI_API BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* metrics);

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gdi/objects.h"
 #include "platform/gdi/gdi_api.h"
+#include "platform/gdi/objects.h"
 
 // FreeType's face record, kept opaque so that users of this header need not
 // see FreeType's headers.
@@ -151,7 +151,7 @@ SF_GDI_API int32_t PlaceRun(FontFace& face, std::string_view bytes, std::vector<
 // Paints one line whose cell starts at (x, top) and is width pixels wide:
 // the glyphs, the font's underline and strikeout across the width, and the
 // prefix underlines, all clipped to clip and to the surface.
-SF_GDI_API void PaintTextLine(const DcText& text, const Rect& clip, int32_t x, int32_t top, std::span<const PlacedChar> chars,
-                   int32_t width);
+SF_GDI_API void PaintTextLine(const DcText& text, const Rect& clip, int32_t x, int32_t top,
+                              std::span<const PlacedChar> chars, int32_t width);
 
 }  // namespace sf::gdi

@@ -243,8 +243,8 @@ SF_GDI_API BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, i
 // signs of the two widths or heights mirror the image. Equal sizes give
 // BitBlt's result; an empty source rectangle fails when the operation
 // reads the source.
-SF_GDI_API BOOL StretchBlt(HDC dst, int xDst, int yDst, int wDst, int hDst, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
-                DWORD rop);
+SF_GDI_API BOOL StretchBlt(HDC dst, int xDst, int yDst, int wDst, int hDst, HDC src, int xSrc, int ySrc, int wSrc,
+                           int hSrc, DWORD rop);
 
 // ---------------------------------------------------------------------------
 // Clipping

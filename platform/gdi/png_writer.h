@@ -41,12 +41,12 @@ SF_GDI_API std::optional<PngCompression> PngCompressionNamed(std::string_view na
 // written under a temporary name in the same folder and then renamed.
 // False for a handle that is not a bitmap or a file that cannot be written.
 SF_GDI_API bool WritePng(const std::string& path, HBITMAP bitmap, const uint8_t* alpha = nullptr,
-              PngCompression compression = PngCompression::Fast);
+                         PngCompression compression = PngCompression::Fast);
 
 // Writes the bitmap as WritePng does, into an open file (which stays open),
 // for a caller that decides itself where and how the file is put.
 SF_GDI_API bool WritePngToFile(std::FILE* file, HBITMAP bitmap, const uint8_t* alpha = nullptr,
-                    PngCompression compression = PngCompression::Fast);
+                               PngCompression compression = PngCompression::Fast);
 
 // Writes the bitmap selected into (or backing) the DC, as WritePng does.
 SF_GDI_API bool WriteDcPng(const std::string& path, HDC hdc, PngCompression compression = PngCompression::Fast);
@@ -54,11 +54,11 @@ SF_GDI_API bool WriteDcPng(const std::string& path, HDC hdc, PngCompression comp
 // The bytes that WritePng writes for the bitmap; empty for a handle that is
 // not a bitmap.
 SF_GDI_API std::vector<uint8_t> EncodePng(HBITMAP bitmap, const uint8_t* alpha = nullptr,
-                               PngCompression compression = PngCompression::Fast);
+                                          PngCompression compression = PngCompression::Fast);
 
 // The PNG encoding of width x height RGBA pixels (4 bytes each, rows
 // top-down); empty for a size below 1 or a null buffer.
 SF_GDI_API std::vector<uint8_t> EncodePngRgba(int width, int height, const uint8_t* rgba,
-                                   PngCompression compression = PngCompression::Fast);
+                                              PngCompression compression = PngCompression::Fast);
 
 }  // namespace sf

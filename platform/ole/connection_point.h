@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/ole/dispatch_object.h"
-#include "platform/ole/variant.h"
 #include "platform/ole/ole_api.h"
+#include "platform/ole/variant.h"
 
 namespace sf {
 

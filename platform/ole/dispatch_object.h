@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "platform/ole/hresult.h"
-#include "platform/ole/ref.h"
 #include "platform/ole/ole_api.h"
+#include "platform/ole/ref.h"
 
 namespace sf {
 

@@ -47,8 +47,8 @@
 
 #include "platform/base/automation_error.h"
 #include "platform/ole/dispatch_object.h"
-#include "platform/ole/variant.h"
 #include "platform/ole/ole_api.h"
+#include "platform/ole/variant.h"
 
 namespace sf {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "platform/ole/dispatch_object.h"
-#include "platform/ole/variant.h"
 #include "platform/ole/ole_api.h"
+#include "platform/ole/variant.h"
 
 namespace sf {
 

@@ -8,8 +8,8 @@
 #include "platform/base/color.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ole/hresult.h"
-#include "platform/user/user.h"
 #include "platform/ole/ole_api.h"
+#include "platform/user/user.h"
 
 namespace sf {
 

@@ -17,8 +17,8 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/ole/dispatch_table.h"
-#include "platform/user/user.h"
 #include "platform/ole/ole_api.h"
+#include "platform/user/user.h"
 
 namespace sf {
 

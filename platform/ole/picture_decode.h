@@ -35,8 +35,8 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/user.h"
 #include "platform/ole/ole_decode_api.h"
+#include "platform/user/user.h"
 
 namespace sf {
 

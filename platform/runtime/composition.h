@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/user_owners.h"
 #include "platform/runtime/runtime_api.h"
+#include "platform/user/user_owners.h"
 
 namespace sf::runtime {
 

@@ -35,8 +35,8 @@
 #include "platform/runtime/composition.h"
 #include "platform/runtime/control_site.h"
 #include "platform/runtime/property_bag.h"
-#include "platform/user/user_owners.h"
 #include "platform/runtime/runtime_api.h"
+#include "platform/user/user_owners.h"
 
 namespace sf::runtime {
 

@@ -30,8 +30,8 @@
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/font_object.h"
 #include "platform/runtime/ambient_properties.h"
-#include "platform/runtime/user_control.h"
 #include "platform/runtime/runtime_api.h"
+#include "platform/runtime/user_control.h"
 
 namespace sf::runtime {
 

@@ -45,8 +45,8 @@
 #include "platform/ole/picture.h"
 #include "platform/runtime/form_controls.h"
 #include "platform/runtime/input_queue.h"
-#include "platform/user/user_owners.h"
 #include "platform/runtime/runtime_api.h"
+#include "platform/user/user_owners.h"
 
 namespace sf::runtime {
 

@@ -41,8 +41,8 @@
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
-#include "platform/user/user_owners.h"
 #include "platform/runtime/runtime_api.h"
+#include "platform/user/user_owners.h"
 
 namespace sf::runtime {
 

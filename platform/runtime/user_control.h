@@ -46,8 +46,8 @@
 #include "platform/runtime/back_style.h"
 #include "platform/runtime/data_object.h"
 #include "platform/runtime/run_time_constants.h"
-#include "platform/user/user_owners.h"
 #include "platform/runtime/runtime_api.h"
+#include "platform/user/user_owners.h"
 
 namespace sf::runtime {
 
