@@ -1,9 +1,5 @@
 #include "app/form_file.h"
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -200,18 +196,11 @@ FormFile LoadForm(const std::string& path, std::ostream& warnings, FormReading r
 
 std::string InstalledSchemaUri() {
   // The code of this function lies in the program or in the library for
-  // hosts, in bin/ or lib/, beside share/ (as built, and as installed). The
-  // loader may name the program as it was started, so the program is found
-  // by its own link.
+  // hosts, in bin/ or lib/, beside share/ (as built, and as installed).
   static const std::string uri = [] {
-    Dl_info info{};
+    const std::filesystem::path code = FormCodeFile();
+    if (code.empty()) return std::string();
     std::error_code error;
-    std::filesystem::path code;
-    if (dladdr(reinterpret_cast<void*>(&InstalledSchemaUri), &info) != 0 && info.dli_fname &&
-        std::filesystem::path(info.dli_fname).is_absolute())
-      code = std::filesystem::canonical(info.dli_fname, error);
-    if (code.empty() || error) code = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::string();
     const std::filesystem::path schema = code.parent_path().parent_path() / kInstalledSchema;
     return std::filesystem::is_regular_file(schema, error) ? FileUri(schema.string()) : std::string();
   }();

@@ -1,5 +1,6 @@
 #include "app/host_files.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -248,6 +249,19 @@ void WriteOutputFile(const std::string& path, const OutputWriter& write, std::os
   Replacement replacement(target, exists ? &st : nullptr);
   replacement.Write(write);
   replacement.Commit();
+}
+
+std::filesystem::path FormCodeFile() {
+  // The loader may name the program as it was started, so the program is
+  // found by its own link.
+  Dl_info info{};
+  std::error_code error;
+  std::filesystem::path code;
+  if (dladdr(reinterpret_cast<void*>(&FormCodeFile), &info) != 0 && info.dli_fname &&
+      std::filesystem::path(info.dli_fname).is_absolute())
+    code = std::filesystem::canonical(info.dli_fname, error);
+  if (code.empty() || error) code = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : code;
 }
 
 }  // namespace sf::app

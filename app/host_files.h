@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <stdexcept>
@@ -72,5 +73,9 @@ std::string OutputNameProblem(std::string_view path);
 // Whether the path is the null device (/dev/null, or a link to it), which
 // takes an output and keeps nothing: it is written to as it is.
 bool IsNullDevice(const std::string& path);
+
+// The file that holds the code of the form model: the program, or the
+// library for hosts that links it in. Empty when the system cannot say.
+std::filesystem::path FormCodeFile();
 
 }  // namespace sf::app

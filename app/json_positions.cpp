@@ -257,8 +257,9 @@ const JsonPositions::Slot* JsonPositions::Find(std::string_view pointer) const {
     }
     pointer.remove_prefix(end);
     if (node == kNoNode) return nullptr;
-    const auto it = slots_.find(arrays_[node] ? ElementKey(node, std::strtoull(token.c_str(), nullptr, 10))
-                                              : MemberKey(node, token));
+    const auto it =
+        slots_.find(arrays_[node] ? ElementKey(node, static_cast<size_t>(std::strtoull(token.c_str(), nullptr, 10)))
+                                  : MemberKey(node, token));
     if (it == slots_.end()) return nullptr;
     slot = &it->second;
     node = slot->node;

@@ -10,6 +10,12 @@ add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601)
 # The C and C++ run-time libraries go into the DLL.
 add_link_options(-static-libgcc -static-libstdc++ -static)
 set(SHEEN_PLATFORM_LIBRARY_TYPE STATIC)
+# Doubles in SSE2 registers on 32-bit Windows too, as on x86-64 and on our
+# own platform: the x87 unit's wider registers would round the gradient's
+# colour arithmetic differently (a column of a sweep one step off in red).
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
 
 list(APPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
 include(SheenTargets)
@@ -72,11 +78,20 @@ add_custom_target(sheen_type_library
 set(SHEEN_SERVER_RESOURCES ${PROJECT_SOURCE_DIR}/platform/win32/com/sheenframe.rc)
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${SHEEN_GENERATED} -I${PROJECT_BINARY_DIR}/include")
 
+# nlohmann-json (header-only) for the form files: the build machine's
+# headers of that library alone, copied into a folder of their own, so that
+# the cross-compiler sees none of the build machine's other headers.
+find_path(SHEEN_NLOHMANN_ROOT nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(COPY ${SHEEN_NLOHMANN_ROOT}/nlohmann DESTINATION ${PROJECT_BINARY_DIR}/third_party)
+add_library(sheen_nlohmann_json INTERFACE)
+target_include_directories(sheen_nlohmann_json SYSTEM INTERFACE ${PROJECT_BINARY_DIR}/third_party)
+add_library(nlohmann_json::nlohmann_json ALIAS sheen_nlohmann_json)
+
 # Layering as on our own platform: base <- the native layer (gdi, user, ole)
 # <- runtime <- the system <- the server.
 set(SHEEN_FOLDERS
   platform/base platform/win32 platform/runtime
-  typelib borders gradient background panel events about server)
+  typelib borders gradient background panel events about server app/win32)
 foreach(folder IN LISTS SHEEN_FOLDERS)
   add_subdirectory(${folder})
 endforeach()

@@ -18,6 +18,23 @@ types. A font goes into the platform's bag as the platform's own font
 object, which names its face as the platform does: where a face is not
 installed, by the face that stands in for it.
 
+gallery: examples/gallery.json rendered by the native host
+(sheenframe-host render, the panels in-place active in its window) and by
+`sheenframe render` (our platform): every pixel away from the caption
+text must be identical, and each caption's text must lie where ours does,
+in its ForeColor (its pixel nearest to it within TEXT_COLOUR_SLACK),
+as the captions comparison has it. Labels and panels are
+rendered again with their captions emptied; what a caption changes is its
+text, and the text of each control is compared by its box. One named
+platform rule explains differences: StretchBlt's nearest source pixel at a
+tie. Where a destination pixel's centre falls exactly on the boundary of
+two source pixels (a picture stretched to its control), the platform takes
+the earlier source pixel and ours the later, so that such a column or row
+of the platform's shows what ours shows one column (or row) before. The
+share of identical pixels outside the text is printed.
+
+  compare_with_linux.py gallery NATIVE_HOST LINUX_SHEENFRAME
+
 Runs under scripts/run-native-tests (Wine, its prefix and display); the
 probe runs through tests/native/wine-program.
 """
@@ -89,6 +106,10 @@ PANELS = [
 CAPTIONS = [(140, 60, {"Caption": "Sheenframe", "Alignment": alignment, "CaptionStyle": style,
                        "ForeColor": 0x000000FF, "BackColor": 0x00C0C0C0, "AlignmentCushion": 4})
             for alignment in range(9) for style in (0, 5)]
+# How far from its ForeColor the text's pixel nearest to it may be, in each
+# channel: both builds smooth the edges of small text, and a thin caption
+# may have no pixel that its glyphs cover whole.
+TEXT_COLOUR_SLACK = 64
 # How far the text's edge may lie from ours: the faces differ in their
 # widths and in the height of their cells.
 TEXT_EDGE_SLACK = 6
@@ -387,8 +408,166 @@ def compare_events(probe, linux, work):
     return failures
 
 
+GALLERY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "gallery.json")
+# The colours the controls of the gallery name by their system colour, in
+# the classic scheme that the run gives the session.
+SYSTEM_COLOURS = {0x80000012: (0x00, 0x00, 0x00), 0x8000000F: (0xC0, 0xC0, 0xC0)}
+
+
+def rgb(ole_colour):
+    if ole_colour & 0x80000000:
+        return SYSTEM_COLOURS[ole_colour & 0xFFFFFFFF]
+    return (ole_colour & 0xFF, (ole_colour >> 8) & 0xFF, (ole_colour >> 16) & 0xFF)
+
+
+def placed_controls(controls, left=0, top=0):
+    """Every control of the form, in the order in which the form shows them
+    (each above those before it), with its box in form pixels."""
+    for control in controls:
+        x, y = left + control["left"], top + control["top"]
+        yield control, (x, y, x + control["width"], y + control["height"])
+        yield from placed_controls(control.get("controls", []), x, y)
+
+
+def captioned(control):
+    return control["class"] in ("Sheenframe", "Label") and control.get("properties", {}).get("Caption")
+
+
+def picture_size(picture):
+    """The pixel size of an embedded BMP or ICO (its first image)."""
+    import base64
+    data = base64.b64decode(picture["data"])
+    if picture["format"] == "bmp":
+        width, height = struct.unpack("<ii", data[18:26])
+        return width, abs(height)
+    width, height = data[6] or 256, data[7] or 256
+    return width, height
+
+
+def stretch_ties(control):
+    """For a panel whose picture is stretched to it (sfsPicture with
+    sfasPictureToControl), the sets of its columns and rows whose pixel
+    centres fall exactly between two source pixels; None for any other."""
+    props = control.get("properties", {})
+    if control["class"] != "Sheenframe" or props.get("Style") != 2 or props.get("AutoSize") != 1:
+        return None
+    source_width, source_height = picture_size(props["Picture"])
+    width, height = control["width"], control["height"]
+    columns = {i for i in range(width) if (2 * i + 1) * source_width % (2 * width) == 0}
+    rows = {j for j in range(height) if (2 * j + 1) * source_height % (2 * height) == 0}
+    return columns, rows
+
+
+def explained_by_stretch_tie(placed, ours, theirs, x, y):
+    """Whether the platform's pixel at (x, y) is ours one column or row
+    before, at a tie of a stretched picture."""
+    for control, (left, top, right, bottom) in reversed(placed):
+        if not (left <= x < right and top <= y < bottom):
+            continue
+        ties = stretch_ties(control)
+        if ties is None:
+            return False
+        dx = 1 if x - left in ties[0] else 0
+        dy = 1 if y - top in ties[1] else 0
+        return (dx or dy) and theirs[y][x] == ours[y - dy][x - dx]
+    return False
+
+
+def render_gallery(host, linux, form, work, name):
+    """The form as our platform's build and the native host render it."""
+    ours = os.path.join(work, f"{name}.linux.png")
+    theirs = os.path.join(work, f"{name}.native.png")
+    subprocess.run([linux, "render", form, "-o", ours], check=True, capture_output=True)
+    native(host, "render", form, "-o", windows_path(theirs))
+    return read_png(ours), read_png(theirs)
+
+
+def compare_gallery(host, linux, work):
+    form = json.load(open(GALLERY, encoding="utf-8"))
+    form.pop("$schema", None)
+    with_text = os.path.join(work, "gallery.json")
+    json.dump(form, open(with_text, "w", encoding="utf-8"))
+    for control, _ in placed_controls(form["controls"]):
+        if captioned(control):
+            control["properties"]["Caption"] = ""
+    bare = os.path.join(work, "bare.json")
+    json.dump(form, open(bare, "w", encoding="utf-8"))
+    form = json.load(open(with_text, encoding="utf-8"))
+    placed = list(placed_controls(form["controls"]))
+    ours, theirs = render_gallery(host, linux, with_text, work, "gallery")
+    ours_bare, theirs_bare = render_gallery(host, linux, bare, work, "bare")
+    height, width = len(ours), len(ours[0])
+    if (len(theirs), len(theirs[0])) != (height, width):
+        print(f"the native host's picture is {len(theirs[0])} x {len(theirs)}, ours {width} x {height}")
+        return 1
+    # Each pixel a caption changes belongs to the topmost captioned control
+    # over it; each control's text is the box of its pixels.
+    owners = {}
+    captions = [(control, box) for control, box in placed if captioned(control)]
+    for pictures, side in (((ours, ours_bare), 0), ((theirs, theirs_bare), 1)):
+        shown, without = pictures
+        for control, (left, top, right, bottom) in captions:
+            for y in range(max(top, 0), min(bottom, height)):
+                for x in range(max(left, 0), min(right, width)):
+                    if shown[y][x] != without[y][x]:
+                        owners[(x, y, side)] = control["name"]
+    failures = 0
+    excluded = []
+    for control, _ in captions:
+        boxes, colours = [], []
+        for side, shown in ((0, ours), (1, theirs)):
+            pixels = [(x, y) for (x, y, s), name in owners.items() if s == side and name == control["name"]]
+            if not pixels:
+                boxes.append(None)
+                colours.append(set())
+                continue
+            xs, ys = [p[0] for p in pixels], [p[1] for p in pixels]
+            boxes.append((min(xs), min(ys), max(xs) + 1, max(ys) + 1))
+            colours.append({shown[y][x] for x, y in pixels})
+        problems = []
+        if not boxes[0] or not boxes[1]:
+            problems.append(f"no text: ours {boxes[0]}, the platform's {boxes[1]}")
+        else:
+            alignment = control["properties"].get("Alignment", 7) if control["class"] == "Sheenframe" else 0
+            (ax, ay), (bx, by) = anchors(boxes[0], alignment), anchors(boxes[1], alignment)
+            if abs(ax - bx) > TEXT_EDGE_SLACK or abs(ay - by) > TEXT_EDGE_SLACK:
+                problems.append(f"the text lies elsewhere: ours {boxes[0]}, the platform's {boxes[1]}")
+            fore = rgb(control["properties"].get("ForeColor", 0x80000012))
+            nearest = [min(max(abs(a - b) for a, b in zip(c, fore)) for c in side) for side in colours]
+            if max(nearest) > TEXT_COLOUR_SLACK:
+                problems.append(f"the text is not in its ForeColor {fore}: the nearest of our pixels is "
+                                f"{nearest[0]} off, of the platform's {nearest[1]}")
+            excluded.append((min(boxes[0][0], boxes[1][0]), min(boxes[0][1], boxes[1][1]),
+                             max(boxes[0][2], boxes[1][2]), max(boxes[0][3], boxes[1][3])))
+        if problems:
+            failures += 1
+            print(f"caption of {control['name']}: " + "; ".join(problems))
+    outside = identical = 0
+    unexplained, explained = [], 0
+    for y in range(height):
+        for x in range(width):
+            if any(l <= x < r and t <= y < b for l, t, r, b in excluded):
+                continue
+            outside += 1
+            if ours[y][x] == theirs[y][x]:
+                identical += 1
+            elif explained_by_stretch_tie(placed, ours, theirs, x, y):
+                explained += 1
+            else:
+                unexplained.append((x, y))
+    print(f"{len(captions)} captions compared by their text's box and colour; outside the text "
+          f"{identical} of {outside} pixels identical ({100.0 * identical / outside:.4f} %), "
+          f"{explained} at ties of stretched pictures (StretchBlt's nearest source pixel), "
+          f"{len(unexplained)} unexplained")
+    if unexplained:
+        x, y = unexplained[0]
+        print(f"the first unexplained pixel: ({x}, {y}), ours {ours[y][x]}, the platform's {theirs[y][x]}")
+        failures += 1
+    return failures
+
+
 COMPARISONS = {"gradients": compare_gradients, "bags": compare_bags, "panels": compare_panels,
-               "captions": compare_captions, "events": compare_events}
+               "captions": compare_captions, "events": compare_events, "gallery": compare_gallery}
 
 
 def main():

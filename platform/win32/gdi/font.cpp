@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/base/numerics.h"
 #include "platform/win32/gdi/object_counts.h"
@@ -114,5 +115,55 @@ BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count) {
 }
 
 int32_t FontHeightFromPoints(double points) { return RoundHalfEven(-points * 96 / 72); }
+
+namespace {
+
+int CALLBACK NoteFamily(const ::LOGFONTW*, const ::TEXTMETRICW*, ::DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+std::wstring WideName(std::string_view name) {
+  const int n = ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(), n);
+  return wide;
+}
+
+}  // namespace
+
+// A face the platform has, one its font mapper substitutes by name (the
+// classic faces of older programs), or the family the mapper draws
+// instead.
+FaceChoice ChooseFace(std::string_view faceName) {
+  const std::wstring name = WideName(faceName);
+  if (name.size() >= LF_FACESIZE) return FaceChoice{};
+  ::LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  std::copy(name.begin(), name.end(), wanted.lfFaceName);
+  ::HDC screen = ::GetDC(nullptr);
+  bool installed = false;
+  ::EnumFontFamiliesExW(screen, &wanted, &NoteFamily, reinterpret_cast<LPARAM>(&installed), 0);
+  wchar_t drawn[LF_FACESIZE] = {};
+  ::HFONT font = ::CreateFontIndirectW(&wanted);
+  ::HGDIOBJ previous = ::SelectObject(screen, font);
+  ::GetTextFaceW(screen, LF_FACESIZE, drawn);
+  ::SelectObject(screen, previous);
+  ::DeleteObject(font);
+  ::ReleaseDC(nullptr, screen);
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, drawn, -1, nullptr, 0, nullptr, nullptr);
+  std::string family(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, drawn, -1, family.data(), n, nullptr, nullptr);
+  if (installed) return FaceChoice{family, FaceSource::Installed};
+  ::HKEY substitutes = nullptr;
+  bool substituted = false;
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes", 0,
+                      KEY_QUERY_VALUE, &substitutes) == ERROR_SUCCESS) {
+    substituted = ::RegQueryValueExW(substitutes, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    ::RegCloseKey(substitutes);
+  }
+  if (family.empty()) return FaceChoice{};
+  return FaceChoice{family, substituted ? FaceSource::StandIn : FaceSource::Fallback};
+}
 
 }  // namespace sf
