@@ -433,8 +433,7 @@ Variant InFileType(const PropertyFacts& p, const Variant& v, std::string_view wr
 // files keep the property as, while a typed value keeps its own, so that a
 // save writes it back as it was.
 Variant FormReader::ReadValue(const PropertyFacts& p, const Json& value) {
-  Variant v =
-      ValueFromJson(p.spelling, value, PictureSource{reading_.pictureFolder, &pictures_, reading_.pictureRoot});
+  Variant v = ValueFromJson(p.spelling, value, PictureSource{reading_.pictureFolder, &pictures_, reading_.pictureRoot});
   const bool spelled = value.is_string() && p.spelling.Kind() != ValueKind::String;
   if (spelled || (value.is_number_integer() && p.fileType == VarType::Integer)) return InFileType(p, v, value.dump());
   return v;
