@@ -39,7 +39,7 @@ endforeach()
 string(APPEND include "[ENVIRONMENT]\n.TP\n.B SHEENFRAME_SERVER\n"
        "The path of the server, libsheenframe.so, instead of the one beside the Sheenframe library.\n")
 string(APPEND include "[FILES]\n.TP\n.I ${SCHEMA}\nUnder the installation's prefix: the JSON Schema of form files.\n")
-string(APPEND include "[SEE ALSO]\nThe README of Sheenframe, installed with its documentation.\n")
+string(APPEND include "[SEE ALSO]\nThe manual of Sheenframe (command-line.md and the other pages of its docs), installed with its documentation.\n")
 file(WRITE "${OUTPUT}.include" "${include}")
 
 execute_process(COMMAND "${HELP2MAN}" --no-info --no-discard-stderr

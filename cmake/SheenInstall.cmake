@@ -97,3 +97,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/scripts/sheenframe-completion.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME sheenframe)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The manual's pages, with the pictures they show.
+file(GLOB sheen_manual_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md ${PROJECT_SOURCE_DIR}/docs/*.png)
+install(FILES ${sheen_manual_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

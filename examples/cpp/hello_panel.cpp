@@ -1,7 +1,7 @@
-// The README's example of a host in C++: a gradient panel on a new form,
+// The manual's example of a host in C++ (docs/library.md): a gradient panel on a new form,
 // written as hello.png and saved as hello.json. It is built and run with
 // the tests, and against an installed Sheenframe (find_package and
-// pkg-config) by continuous integration, so the README stays true.
+// pkg-config) by continuous integration, so the manual stays true.
 #include <sheenframe/sheenframe.h>
 
 #include <exception>

@@ -13,7 +13,7 @@
 //   form.Save("toolbar.json");
 //
 // Values are read and written as the program reads and writes them (its
-// README's "Property values"): a text value is read by the property's own
+// manual's "Property values", docs/command-line.md): a text value is read by the property's own
 // type ("sfsGradient", "Gradient", "#FF8000", "orange", "system:ButtonFace",
 // "True", "Arial,10,bold"), so that Set(name, "...") takes what a form
 // file or the command line would take. Everything that fails throws

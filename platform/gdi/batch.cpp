@@ -39,6 +39,13 @@ int64_t RunRows(const LineCall& first, size_t count, int32_t height) {
   return std::min(std::abs(int64_t{first.y1} - first.y0) + 1, int64_t{height} + static_cast<int64_t>(count));
 }
 
+// Whether the call is a fill of every pixel of the bitmap.
+bool CoversAll(const DrawCall& call, const Bitmap& bitmap) {
+  const auto* fill = std::get_if<FillCall>(&call);
+  return fill && !bitmap.IsMono() && fill->clip == bitmap.Bounds() && fill->left <= 0 && fill->top <= 0 &&
+         fill->right >= bitmap.width && fill->bottom >= bitmap.height;
+}
+
 // Carries out the batch. The calls leave the recorder first, so that the
 // pixel accessors the painting uses find nothing pending.
 void CarryOut(Recorder& r) {
@@ -50,8 +57,11 @@ void CarryOut(Recorder& r) {
   r.heldRunRows = 0;
   std::vector<DrawCall> calls;
   calls.swap(r.calls);
-  // Memory that must start cleared is cleared here, before painting
-  // threads reach it.
+  // A batch that starts by filling every pixel needs nothing of what the
+  // bitmap held: not cleared, nor copied out of memory it shares.
+  if (CoversAll(calls.front(), *bitmap)) bitmap->PrepareToOverwrite();
+  // Memory that must start cleared is cleared here, and a bitmap that
+  // shares its memory takes its own, before painting threads reach it.
   static_cast<void>(bitmap->Pixels());
   PaintCalls(*bitmap, calls);
   // The storage is kept for the next batch.
@@ -164,6 +174,19 @@ void Hold(Bitmap& bitmap, const Call& call) {
   Recorder& r = gRecorder;
   if (r.observer) [[unlikely]]
     Observe(r, bitmap, call);
+  // Blits held back that reach the bitmap come first.
+  if (bitmap.chained) [[unlikely]]
+    CarryOutBlits();
+  // A pixel on a bitmap with nothing held back is set at once: painted
+  // later, it would come out the same, and the next read of the bitmap
+  // (as the border painters read each pixel they set) finds nothing to
+  // carry out.
+  if constexpr (std::is_same_v<Call, PixelCall>) {
+    if (!bitmap.pending) {
+      PutPixel(bitmap, call.x, call.y, call.ink);
+      return;
+    }
+  }
   if (!r.batching) {
     const DrawCall alone = call;
     PaintCalls(bitmap, std::span(&alone, 1));
@@ -195,7 +218,10 @@ void CarryOutPending(Bitmap& bitmap) {
   if (gRecorder.target == &bitmap) CarryOut(gRecorder);
 }
 
-void CarryOutAllPending() { CarryOut(gRecorder); }
+void CarryOutAllPending() {
+  CarryOut(gRecorder);
+  CarryOutBlits();
+}
 
 void DiscardPending(Bitmap& bitmap) {
   Recorder& r = gRecorder;
@@ -208,7 +234,7 @@ void DiscardPending(Bitmap& bitmap) {
 }
 
 void SetBatching(bool on) {
-  CarryOut(gRecorder);
+  CarryOutAllPending();
   gRecorder.batching = on;
 }
 

@@ -1,5 +1,6 @@
 // Creation, selection and deletion of GDI objects, and the DC's colour state.
 #include <cstring>
+#include <utility>
 
 #include "platform/gdi/batch.h"
 #include "platform/gdi/objects.h"
@@ -94,9 +95,37 @@ Bitmap::Bitmap(int32_t w, int32_t h, int bpp, PixelBlock::Start start)
   }
 }
 
-// What a bitmap going away still holds back can no longer be seen.
+Bitmap::Bitmap(int32_t w, int32_t h, PixelBlock shared)
+    : GdiObject(ObjectKind::Bitmap), width(w), height(h), bitsPerPixel(32), pixels_(std::move(shared)) {}
+
+// What a bitmap going away still holds back can no longer be seen; blits
+// held back that read it still get what they read.
 Bitmap::~Bitmap() {
   if (pending) DiscardPending(*this);
+  if (chained) ForgetChained(*this);
+}
+
+void Bitmap::Unshare() {
+  PixelBlock own(pixels_.size(), PixelBlock::Start::Unset);
+  std::memcpy(own.data(), pixels_.data(), pixels_.size() * sizeof(uint32_t));
+  pixels_ = std::move(own);
+}
+
+void Bitmap::PrepareToOverwrite() {
+  // Blits held back may still read the pixels about to go.
+  if (chained) CarryOutBlits();
+  if (pixels_.IsShared()) {
+    pixels_ = PixelBlock(pixels_.size(), PixelBlock::Start::Unset);
+  } else {
+    pixels_.Overwritten();
+  }
+}
+
+void Bitmap::ShareFrom(const Bitmap& source) {
+  PixelBlock shared = source.SharePixels();
+  if (pending) DiscardPending(*this);
+  if (chained) CarryOutBlits();
+  pixels_ = std::move(shared);
 }
 
 Font::Font() : GdiObject(ObjectKind::Font) {}
@@ -114,9 +143,13 @@ HBITMAP CreateFilledBitmap(int32_t w, int32_t h, uint32_t pixel) {
   return h32;
 }
 
+// The copy shares the pixels until either bitmap changes them (with
+// batching off, for the tests that compare, it copies them at once).
 HBITMAP CreateBitmapCopy(HBITMAP source) {
   const Bitmap* from = FindBitmap(source);
   if (!from || from->IsMono()) return {};
+  if (IsBatching())
+    return HBITMAP{Handles().Insert(std::make_unique<Bitmap>(from->width, from->height, from->SharePixels()))};
   const HBITMAP copy = NewBitmap(from->width, from->height, 32, PixelBlock::Start::Unset);
   if (Bitmap* to = FindBitmap(copy)) std::memcpy(to->Pixels(), from->Pixels(), from->StorageBytes());
   return copy;

@@ -65,6 +65,13 @@ struct GdiObject {
 // the system is zero already and is not cleared again; a kept block is
 // cleared when its bitmap's pixels are first reached, unless the first
 // thing done to them overwrites them all (Bitmap::WillOverwrite).
+//
+// A copy of a whole bitmap into another of its size shares the memory
+// instead of copying it (Share): the bitmaps that hold one block show the
+// same pixels, and the first of them to change its pixels takes memory of
+// its own, with a copy of them unless it is about to set them all. Blocks
+// are handed on and shared on the GDI's one calling thread only; the
+// threads that paint a batch only reach the pixels.
 class PixelBlock {
  public:
   enum class Start : uint8_t {
@@ -74,31 +81,54 @@ class PixelBlock {
 
   PixelBlock() = default;
   PixelBlock(size_t count, Start start);
-  ~PixelBlock();
-  PixelBlock(PixelBlock&& other) noexcept : data_(other.data_), count_(other.count_), uncleared_(other.uncleared_) {
-    other.data_ = nullptr;
-    other.count_ = 0;
+  ~PixelBlock() { Release(); }
+  PixelBlock(PixelBlock&& other) noexcept : memory_(other.memory_) { other.memory_ = nullptr; }
+  PixelBlock& operator=(PixelBlock&& other) noexcept {
+    if (this != &other) {
+      Release();
+      memory_ = other.memory_;
+      other.memory_ = nullptr;
+    }
+    return *this;
   }
-  PixelBlock& operator=(PixelBlock&&) = delete;
   PixelBlock(const PixelBlock&) = delete;
   PixelBlock& operator=(const PixelBlock&) = delete;
 
-  uint32_t* data() const { return data_; }
-  size_t size() const { return count_; }
+  // Another holder of the same memory.
+  PixelBlock Share() const;
+  // Whether another holder has the memory too: then nobody may change it.
+  bool IsShared() const { return memory_ && memory_->holders > 1; }
+
+  uint32_t* data() const { return memory_ ? memory_->data : nullptr; }
+  size_t size() const { return memory_ ? memory_->count : 0; }
   // Whether the block still holds what its last bitmap left (a kept block
   // meant to start at zero), and clearing it, or forgetting that it must
   // be cleared when every pixel is about to be set.
-  bool Uncleared() const { return uncleared_; }
+  bool Uncleared() const { return memory_ && memory_->uncleared; }
   SF_GDI_API void Clear();
-  void Overwritten() { uncleared_ = false; }
+  void Overwritten() {
+    if (memory_) memory_->uncleared = false;
+  }
 
  private:
-  uint32_t* data_ = nullptr;
-  size_t count_ = 0;
-  bool uncleared_ = false;
+  struct Memory {
+    uint32_t* data;
+    size_t count;
+    int holders;
+    bool uncleared;
+  };
+  void Release() noexcept;
+
+  Memory* memory_ = nullptr;
 };
 
 // KeptPixelBlockCount and ReleaseKeptPixelBlocks, for tests: gdi_testing.h.
+
+// Carries out the blits held back (blit_chain.cpp); a bitmap they read or
+// write is chained, and one that goes while it is chained gives the chain
+// what it still needs of it.
+SF_GDI_API void CarryOutBlits();
+void ForgetChained(Bitmap& bitmap);
 
 // Pixel storage. Colour bitmaps keep one 32-bit word per pixel as GDI keeps
 // them, 0x00RRGGBB (blue in the low byte); the top byte is carried along but
@@ -106,12 +136,16 @@ class PixelBlock {
 // one bit per pixel, rows padded to 16 bits, most significant bit first;
 // 1 is white.
 //
-// Drawing calls on a bitmap may be held back in a batch (batch.h). Every
-// accessor of the pixels below first carries out whatever is held back, so
-// that nobody who reads or writes them can tell: the pixels are only ever
-// reached through these accessors.
+// Drawing calls on a bitmap may be held back in a batch (batch.h), and
+// blits in a chain (blit_chain.h). Every accessor of the pixels below first
+// carries out whatever is held back, so that nobody who reads or writes
+// them can tell: the pixels are only ever reached through these accessors.
+// The accessors that may change the pixels first give the bitmap memory of
+// its own when it shares its block; those that only read do not.
 struct Bitmap final : GdiObject {
   Bitmap(int32_t w, int32_t h, int bpp, PixelBlock::Start start = PixelBlock::Start::Zero);
+  // A colour bitmap of the size of another that shares its pixels.
+  Bitmap(int32_t w, int32_t h, PixelBlock shared);
   ~Bitmap() override;
 
   int32_t width;
@@ -121,14 +155,21 @@ struct Bitmap final : GdiObject {
   HDC selectedInto{};
   // Set while the batch holds drawing calls for this bitmap.
   bool pending = false;
+  // Set while held-back blits read or write it. A chained bitmap never has
+  // drawing held back too: a drawing call on it carries the blits out first.
+  bool chained = false;
 
   bool IsMono() const { return bitsPerPixel == 1; }
   Rect Bounds() const { return {0, 0, width, height}; }
   // The size of the pixel storage in bytes, in GDI's device layout.
   size_t StorageBytes() const { return IsMono() ? bits_.size() : pixels_.size() * sizeof(uint32_t); }
+  // The bytes of one row of the storage.
+  size_t RowBytes() const {
+    return IsMono() ? static_cast<size_t>(monoStride) : static_cast<size_t>(width) * sizeof(uint32_t);
+  }
 
   // Every colour pixel, row after row, or every monochrome byte.
-  uint32_t* Pixels() { return Settled().pixels_.data(); }
+  uint32_t* Pixels() { return Writable().pixels_.data(); }
   const uint32_t* Pixels() const { return Settled().pixels_.data(); }
   uint8_t* MonoBits() { return Settled().bits_.data(); }
   const uint8_t* MonoBits() const { return Settled().bits_.data(); }
@@ -138,11 +179,29 @@ struct Bitmap final : GdiObject {
   // Says that every pixel is about to be set by what reads none of them
   // (a copy from another bitmap over all of it): the drawing calls held
   // back for it could no longer be seen, so they are not carried out, and
-  // memory left by another bitmap need not be cleared first.
+  // memory left by another bitmap need not be cleared first, nor memory it
+  // shares copied.
   void WillOverwrite() {
     if (pending) DiscardPending(*this);
-    pixels_.Overwritten();
+    PrepareToOverwrite();
   }
+  // The same without the drawing held back, which is about to set every
+  // pixel itself.
+  void PrepareToOverwrite();
+  // The pixels of another colour bitmap of the same size, shared with it
+  // (see PixelBlock); what was held back for this one could no longer be
+  // seen.
+  void ShareFrom(const Bitmap& source);
+  // Another holder of the pixels, for a new bitmap that copies them whole.
+  PixelBlock SharePixels() const { return Settled().pixels_.Share(); }
+
+  // For the blit chain, which settles a bitmap when it joins and carries
+  // out everything it holds before anything else reaches the pixels: the
+  // storage as it is, and taking it over.
+  uint8_t* RawStorage() { return IsMono() ? bits_.data() : reinterpret_cast<uint8_t*>(pixels_.data()); }
+  bool SharesPixels() const { return pixels_.IsShared(); }
+  PixelBlock& RawPixels() { return pixels_; }
+  std::vector<uint8_t>& RawBits() { return bits_; }
 
   // Rows are indexed by y inside the bitmap, so the offsets are not negative.
   uint32_t* Row(int32_t y) { return Pixels() + RowOffset(y, width); }
@@ -160,16 +219,26 @@ struct Bitmap final : GdiObject {
   }
 
  private:
-  // The bitmap with its held-back calls carried out. Carrying them out
-  // changes no observable state, so readers may do it too; no bitmap is
-  // ever created const, so dropping the const here is sound.
+  // The bitmap with its held-back calls and blits carried out. Carrying
+  // them out changes no observable state, so readers may do it too; no
+  // bitmap is ever created const, so dropping the const here is sound.
   Bitmap& Settled() const {
     auto& self = const_cast<Bitmap&>(*this);
     if (pending) CarryOutPending(self);
+    if (chained) [[unlikely]]
+      CarryOutBlits();
     if (pixels_.Uncleared()) [[unlikely]]
       self.pixels_.Clear();
     return self;
   }
+  // ... and with memory of its own, to change.
+  Bitmap& Writable() {
+    Settled();
+    if (pixels_.IsShared()) [[unlikely]]
+      Unshare();
+    return *this;
+  }
+  SF_GDI_API void Unshare();
 
   PixelBlock pixels_;          // colour
   std::vector<uint8_t> bits_;  // monochrome

@@ -117,27 +117,43 @@ constinit KeptBlocks gKept;
 
 }  // namespace
 
-PixelBlock::PixelBlock(size_t count, Start start) : count_(count) {
+PixelBlock::PixelBlock(size_t count, Start start) {
   const size_t bytes = count * sizeof(uint32_t);
   void* p = bytes >= kKeptLeast ? gKept.Take(bytes) : nullptr;
-  uncleared_ = p && start == Start::Zero;
+  const bool uncleared = p && start == Start::Zero;
   if (!p) p = AllocateFresh(bytes, start == Start::Zero);
-  data_ = static_cast<uint32_t*>(p);
+  memory_ = new (std::nothrow) Memory{static_cast<uint32_t*>(p), count, 1, uncleared};
+  if (!memory_) {
+    ReleaseToSystem(p, bytes);
+    throw std::bad_alloc();
+  }
+}
+
+PixelBlock PixelBlock::Share() const {
+  PixelBlock other;
+  other.memory_ = memory_;
+  if (memory_) ++memory_->holders;
+  return other;
 }
 
 void PixelBlock::Clear() {
-  std::memset(data_, 0, count_ * sizeof(uint32_t));
-  uncleared_ = false;
+  std::memset(memory_->data, 0, memory_->count * sizeof(uint32_t));
+  memory_->uncleared = false;
 }
 
-PixelBlock::~PixelBlock() {
-  if (!data_) return;
-  const size_t bytes = count_ * sizeof(uint32_t);
-  if (bytes >= kKeptLeast && bytes <= kKeptMostBytes) {
-    gKept.Keep(data_, bytes);
-  } else {
-    ReleaseToSystem(data_, bytes);
+void PixelBlock::Release() noexcept {
+  if (!memory_ || --memory_->holders > 0) {
+    memory_ = nullptr;
+    return;
   }
+  const size_t bytes = memory_->count * sizeof(uint32_t);
+  if (bytes >= kKeptLeast && bytes <= kKeptMostBytes) {
+    gKept.Keep(memory_->data, bytes);
+  } else {
+    ReleaseToSystem(memory_->data, bytes);
+  }
+  delete memory_;
+  memory_ = nullptr;
 }
 
 size_t KeptPixelBlockCount() { return gKept.count; }

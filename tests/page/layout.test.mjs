@@ -4,7 +4,16 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  align, distribute, sameSize, snap, touches, bandRect, outermost, nextZoom, anchoredScroll, ZOOM_STEPS,
+  align,
+  distribute,
+  sameSize,
+  snap,
+  touches,
+  bandRect,
+  outermost,
+  nextZoom,
+  anchoredScroll,
+  ZOOM_STEPS,
 } from "../../app/designer/page/layout.js";
 
 const a = { x: 10, y: 10, w: 40, h: 20 };
@@ -21,15 +30,26 @@ test("align puts every rectangle on the reference's line", () => {
     ["middles", [10, 15, 5], "y"],
   ];
   for (const [how, expected, axis] of cases)
-    assert.deepEqual(align([a, b, c], how).map((r) => r[axis]), expected, how);
+    assert.deepEqual(
+      align([a, b, c], how).map((r) => r[axis]),
+      expected,
+      how,
+    );
   // Sizes stay.
   assert.deepEqual(align([a, b], "rights")[1], { x: 30, y: 35, w: 20, h: 10 });
 });
 
 test("distribute makes the gaps equal and keeps the outermost two", () => {
-  const rects = [{ x: 0, y: 0, w: 10, h: 5 }, { x: 100, y: 0, w: 10, h: 5 }, { x: 20, y: 0, w: 30, h: 5 }];
+  const rects = [
+    { x: 0, y: 0, w: 10, h: 5 },
+    { x: 100, y: 0, w: 10, h: 5 },
+    { x: 20, y: 0, w: 30, h: 5 },
+  ];
   // 110 pixels of room, 50 of controls: two gaps of 30.
-  assert.deepEqual(distribute(rects, "horizontal").map((r) => r.x), [0, 100, 40]);
+  assert.deepEqual(
+    distribute(rects, "horizontal").map((r) => r.x),
+    [0, 100, 40],
+  );
   const vertical = distribute([a, b, c], "vertical").map((r) => r.y);
   assert.deepEqual(vertical, [10, 50, 80]);
   assert.deepEqual(distribute([a, b], "horizontal"), [a, b], "two controls have nothing to spread");

@@ -5,7 +5,17 @@
 import { api, problem, token } from "./api.js";
 import { store, on, emit, find, isContainerClass, isSelected, saveSettings } from "./store.js";
 import { change, select, selectMany, loadDocument, refreshPicture } from "./document.js";
-import { applyZoom, drawOverlay, showNewGhost, hideNewGhost, overCanvas, dropPlace, formPoint, zoomStep, zoomTo } from "./canvas.js";
+import {
+  applyZoom,
+  drawOverlay,
+  showNewGhost,
+  hideNewGhost,
+  overCanvas,
+  dropPlace,
+  formPoint,
+  zoomStep,
+  zoomTo,
+} from "./canvas.js";
 import { showModeNote } from "./properties.js";
 import { clearEvents, listenToEvents } from "./runmode.js";
 import { showPicture } from "./dialogs.js";
@@ -64,8 +74,12 @@ $("warnings-close").addEventListener("click", () => {
 function showSelection() {
   const all = store.selection.map((n) => find(n)).filter(Boolean);
   const c = store.selected ? find(store.selected) : null;
-  $("status-selection").textContent = all.length > 1 ? all.length + " controls selected"
-    : c ? c.name + "  " + c.rect.x + ", " + c.rect.y + "  " + c.rect.w + " × " + c.rect.h : "";
+  $("status-selection").textContent =
+    all.length > 1
+      ? all.length + " controls selected"
+      : c
+        ? c.name + "  " + c.rect.x + ", " + c.rect.y + "  " + c.rect.w + " × " + c.rect.h
+        : "";
   refreshCommands();
 }
 on("selection", showSelection);
@@ -134,7 +148,8 @@ for (const tool of document.querySelectorAll(".tool")) {
   });
   tool.addEventListener("pointermove", (event) => {
     if (!pressed) return;
-    if (!pressed.dragging && Math.hypot(event.clientX - pressed.x, event.clientY - pressed.y) > 4) pressed.dragging = true;
+    if (!pressed.dragging && Math.hypot(event.clientX - pressed.x, event.clientY - pressed.y) > 4)
+      pressed.dragging = true;
     if (pressed.dragging) showNewGhost(className, event);
   });
   tool.addEventListener("pointerup", (event) => {
@@ -158,7 +173,10 @@ for (const tool of document.querySelectorAll(".tool")) {
 
 async function history(which) {
   const answer = await change("POST", "/api/" + which, {});
-  if (answer.ok) say((which === "undo" ? "Undid " : "Redid ") + (which === "undo" ? answer.data.state.redo : answer.data.state.undo));
+  if (answer.ok)
+    say(
+      (which === "undo" ? "Undid " : "Redid ") + (which === "undo" ? answer.data.state.redo : answer.data.state.undo),
+    );
 }
 
 async function about() {
@@ -166,8 +184,11 @@ async function about() {
   const control = c && c.class === "Sheenframe" ? c.name : null;
   const answer = await api("POST", "/api/about", control ? { control } : {});
   if (!answer.ok) return say(problem(answer), "error");
-  await showPicture("About " + (control || "Sheenframe"), answer.data,
-    "The panel's About dialog as it showed; the designer pressed its OK.");
+  await showPicture(
+    "About " + (control || "Sheenframe"),
+    answer.data,
+    "The panel's About dialog as it showed; the designer pressed its OK.",
+  );
 }
 
 function setMode(mode) {
@@ -186,17 +207,44 @@ function setMode(mode) {
   say(mode === "run" ? "Run mode: the form runs as its user sees it" : "Design mode");
 }
 
-command("undo", { label: "Undo", keys: "Ctrl+Z", enabled: () => store.mode === "design" && store.state?.canUndo, run: () => history("undo") });
-command("redo", { label: "Redo", keys: "Ctrl+Y, Ctrl+Shift+Z", enabled: () => store.mode === "design" && store.state?.canRedo, run: () => history("redo") });
+command("undo", {
+  label: "Undo",
+  keys: "Ctrl+Z",
+  enabled: () => store.mode === "design" && store.state?.canUndo,
+  run: () => history("undo"),
+});
+command("redo", {
+  label: "Redo",
+  keys: "Ctrl+Y, Ctrl+Shift+Z",
+  enabled: () => store.mode === "design" && store.state?.canRedo,
+  run: () => history("redo"),
+});
 command("zoom-in", { label: "Zoom In", keys: "Ctrl+Plus", enabled: () => true, run: () => zoomStep(1) });
 command("zoom-out", { label: "Zoom Out", keys: "Ctrl+Minus", enabled: () => true, run: () => zoomStep(-1) });
 command("zoom-100", { label: "Actual Size", keys: "Ctrl+0", enabled: () => true, run: () => zoomTo(1) });
 command("layout-menu", {
-  label: "Layout", enabled: () => true,
-  run: () => menuBelow($("cmd-layout"), [
-    "align-lefts", "align-centers", "align-rights", "-", "align-tops", "align-middles", "align-bottoms", "-",
-    "distribute-horizontal", "distribute-vertical", "-", "same-width", "same-height", "same-both", "-", "front", "back",
-  ]),
+  label: "Layout",
+  enabled: () => true,
+  run: () =>
+    menuBelow($("cmd-layout"), [
+      "align-lefts",
+      "align-centers",
+      "align-rights",
+      "-",
+      "align-tops",
+      "align-middles",
+      "align-bottoms",
+      "-",
+      "distribute-horizontal",
+      "distribute-vertical",
+      "-",
+      "same-width",
+      "same-height",
+      "same-both",
+      "-",
+      "front",
+      "back",
+    ]),
 });
 
 $("cmd-undo").addEventListener("click", () => run("undo"));
@@ -204,7 +252,8 @@ $("cmd-redo").addEventListener("click", () => run("redo"));
 $("cmd-about").addEventListener("click", about);
 $("mode-design").addEventListener("click", () => setMode("design"));
 $("mode-run").addEventListener("click", () => setMode("run"));
-for (const b of document.querySelectorAll(".toolbar [data-command]")) b.addEventListener("click", () => run(b.dataset.command));
+for (const b of document.querySelectorAll(".toolbar [data-command]"))
+  b.addEventListener("click", () => run(b.dataset.command));
 $("grid-size").addEventListener("change", () => {
   const size = Math.round(Number($("grid-size").value));
   if (size >= 2 && size <= 64) store.settings.gridSize = size;
@@ -227,8 +276,22 @@ zoomChoice.addEventListener("change", () => {
 // The canvas's context menu
 // ---------------------------------------------------------------------------
 
-const CONTEXT = ["cut", "copy", "paste", "duplicate", "delete", "-", "front", "back", "-", "layout-menu", "select-container",
-  "select-all", "-", "properties"];
+const CONTEXT = [
+  "cut",
+  "copy",
+  "paste",
+  "duplicate",
+  "delete",
+  "-",
+  "front",
+  "back",
+  "-",
+  "layout-menu",
+  "select-container",
+  "select-all",
+  "-",
+  "properties",
+];
 
 $("overlay").addEventListener("contextmenu", (event) => {
   if (store.mode !== "design") return;
@@ -274,8 +337,12 @@ document.addEventListener("keydown", (event) => {
 // programs.
 function clipboardHere() {
   const a = document.activeElement;
-  return store.mode === "design" && !typingIn(a) && !document.querySelector("dialog[open]") &&
-    (a === $("viewport") || a === document.body || $("outline").contains(a));
+  return (
+    store.mode === "design" &&
+    !typingIn(a) &&
+    !document.querySelector("dialog[open]") &&
+    (a === $("viewport") || a === document.body || $("outline").contains(a))
+  );
 }
 document.addEventListener("copy", (event) => {
   if (!clipboardHere() || !store.selection.length) return;

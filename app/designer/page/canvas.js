@@ -48,7 +48,10 @@ function fitScale(rect) {
 }
 
 function selectionBounds() {
-  const rects = store.selection.map((n) => find(n)).filter(Boolean).map((c) => c.rect);
+  const rects = store.selection
+    .map((n) => find(n))
+    .filter(Boolean)
+    .map((c) => c.rect);
   return rects.length ? bounds(rects) : null;
 }
 
@@ -91,8 +94,12 @@ export function zoomTo(scale, pointer = null) {
   applyZoom();
   const after = stage.getBoundingClientRect();
   const newOffset = { x: after.left - box.left + viewport.scrollLeft, y: after.top - box.top + viewport.scrollTop };
-  viewport.scrollLeft = anchoredScroll(viewport.scrollLeft, at.x - box.left, offset.x, from, scale) + newOffset.x - offset.x * scale / from;
-  viewport.scrollTop = anchoredScroll(viewport.scrollTop, at.y - box.top, offset.y, from, scale) + newOffset.y - offset.y * scale / from;
+  viewport.scrollLeft =
+    anchoredScroll(viewport.scrollLeft, at.x - box.left, offset.x, from, scale) +
+    newOffset.x -
+    (offset.x * scale) / from;
+  viewport.scrollTop =
+    anchoredScroll(viewport.scrollTop, at.y - box.top, offset.y, from, scale) + newOffset.y - (offset.y * scale) / from;
   emit("zoomed");
 }
 
@@ -102,11 +109,15 @@ export function zoomStep(direction, pointer = null) {
 
 // Ctrl+wheel (and a touchpad's pinch, which the browser sends as one)
 // zooms around the pointer.
-viewport.addEventListener("wheel", (event) => {
-  if (!event.ctrlKey) return;
-  event.preventDefault();
-  zoomStep(event.deltaY < 0 ? 1 : -1, { x: event.clientX, y: event.clientY });
-}, { passive: false });
+viewport.addEventListener(
+  "wheel",
+  (event) => {
+    if (!event.ctrlKey) return;
+    event.preventDefault();
+    zoomStep(event.deltaY < 0 ? 1 : -1, { x: event.clientX, y: event.clientY });
+  },
+  { passive: false },
+);
 
 function drawGrid() {
   const size = store.settings.gridSize * store.scale;
@@ -166,9 +177,13 @@ function handlePoint(rect, h) {
 }
 
 function rectsShown() {
-  if (drag && drag.kind === "move" && drag.moved) return drag.controls.map((c, i) => ({ name: c.name, rect: drag.rects[i] }));
+  if (drag && drag.kind === "move" && drag.moved)
+    return drag.controls.map((c, i) => ({ name: c.name, rect: drag.rects[i] }));
   if (drag && drag.kind === "resize" && drag.rect) return [{ name: drag.control.name, rect: drag.rect }];
-  return store.selection.map((n) => find(n)).filter(Boolean).map((c) => ({ name: c.name, rect: c.rect }));
+  return store.selection
+    .map((n) => find(n))
+    .filter(Boolean)
+    .map((c) => ({ name: c.name, rect: c.rect }));
 }
 
 export function drawOverlay() {
@@ -361,9 +376,10 @@ function beginDrag() {
   const gesture = newGesture();
   if (drag.kind === "resize") drag.sender = controlSender(drag.control.name, gesture);
   if (drag.kind !== "move") return;
-  drag.sender = drag.controls.length === 1
-    ? controlSender(drag.controls[0].name, gesture)
-    : batchSender("Move " + drag.controls.length + " controls", gesture);
+  drag.sender =
+    drag.controls.length === 1
+      ? controlSender(drag.controls[0].name, gesture)
+      : batchSender("Move " + drag.controls.length + " controls", gesture);
   drag.rects = drag.controls.map((c) => ({ ...c.rect }));
   drag.targets = snapTargets(drag.controls);
   const url = pinPicture();
@@ -398,9 +414,10 @@ function moveBy(dx, dy, point, free) {
   const start = bounds(drag.controls.map((c) => c.rect));
   const moved = { ...start, x: start.x + dx, y: start.y + dy };
   const grid = store.settings.grid ? store.settings.gridSize : 0;
-  const snapped = free || !store.settings.snap
-    ? { x: moved.x, y: moved.y, guides: [] }
-    : snap(moved, { targets: drag.targets, grid, threshold: SNAP_REACH / Math.min(store.scale, 1) });
+  const snapped =
+    free || !store.settings.snap
+      ? { x: moved.x, y: moved.y, guides: [] }
+      : snap(moved, { targets: drag.targets, grid, threshold: SNAP_REACH / Math.min(store.scale, 1) });
   const sx = snapped.x - start.x;
   const sy = snapped.y - start.y;
   drag.guides = snapped.guides;
@@ -420,9 +437,15 @@ function moveBy(dx, dy, point, free) {
 function resizeBy(dx, dy) {
   const r = drag.control.rect;
   let { x, y, w, h } = r;
-  if (drag.handle.includes("w")) { x = Math.min(r.x + dx, r.x + r.w - 1); w = r.x + r.w - x; }
+  if (drag.handle.includes("w")) {
+    x = Math.min(r.x + dx, r.x + r.w - 1);
+    w = r.x + r.w - x;
+  }
   if (drag.handle.includes("e")) w = Math.max(1, r.w + dx);
-  if (drag.handle.includes("n")) { y = Math.min(r.y + dy, r.y + r.h - 1); h = r.y + r.h - y; }
+  if (drag.handle.includes("n")) {
+    y = Math.min(r.y + dy, r.y + r.h - 1);
+    h = r.y + r.h - y;
+  }
   if (drag.handle.includes("s")) h = Math.max(1, r.h + dy);
   drag.rect = { x, y, w, h };
   const c = drag.control;
@@ -439,7 +462,8 @@ function resizeForm(dx, dy) {
 
 async function endFormResize(finished) {
   const answer = await change("PATCH", "/api/form", { width: finished.size.w, height: finished.size.h });
-  if (answer.ok) emit("message", { text: "Resized the form to " + finished.size.w + " × " + finished.size.h, kind: "ok" });
+  if (answer.ok)
+    emit("message", { text: "Resized the form to " + finished.size.w + " × " + finished.size.h, kind: "ok" });
   drawOverlay();
 }
 
@@ -513,7 +537,9 @@ const NEW_SIZES = { Sheenframe: { w: 82, h: 34 }, Label: { w: 81, h: 17 }, Box: 
 
 export function overCanvas(event) {
   const box = overlay.getBoundingClientRect();
-  return event.clientX >= box.left && event.clientX < box.right && event.clientY >= box.top && event.clientY < box.bottom;
+  return (
+    event.clientX >= box.left && event.clientX < box.right && event.clientY >= box.top && event.clientY < box.bottom
+  );
 }
 
 export function showNewGhost(className, event) {
@@ -562,7 +588,8 @@ let nudge = { sender: null, at: 0, key: "", moves: [] };
 export async function nudgeSelection(dx, dy, resize = false) {
   const names = outermost(store.selection, parentOf).filter((n) => !(resize && sizeFollowsPicture(n)));
   if (!names.length) {
-    if (resize && store.selection.length) emit("message", { text: "Its size follows its picture (AutoSize): it moves, it does not resize.", kind: "" });
+    if (resize && store.selection.length)
+      emit("message", { text: "Its size follows its picture (AutoSize): it moves, it does not resize.", kind: "" });
     return;
   }
   const key = (resize ? "size:" : "move:") + names.join(",");
@@ -582,9 +609,11 @@ export async function nudgeSelection(dx, dy, resize = false) {
       m.top += dy;
     }
   }
-  const requests = nudge.moves.map((m) => resize
-    ? { op: "patch", name: m.name, width: m.width, height: m.height }
-    : { op: "patch", name: m.name, left: m.left, top: m.top });
+  const requests = nudge.moves.map((m) =>
+    resize
+      ? { op: "patch", name: m.name, width: m.width, height: m.height }
+      : { op: "patch", name: m.name, left: m.left, top: m.top },
+  );
   await nudge.sender.push(requests);
 }
 

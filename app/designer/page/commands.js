@@ -45,8 +45,11 @@ export function tooltip(id) {
 // The command a key press stands for, from the table's shortcuts.
 export function commandForKey(event) {
   const key = event.key.length === 1 ? event.key.toUpperCase() : event.key;
-  const combo = (event.ctrlKey || event.metaKey ? "Ctrl+" : "") + (event.shiftKey ? "Shift+" : "") +
-    (event.altKey ? "Alt+" : "") + (key === "+" || key === "=" ? "Plus" : key === "-" || key === "_" ? "Minus" : key);
+  const combo =
+    (event.ctrlKey || event.metaKey ? "Ctrl+" : "") +
+    (event.shiftKey ? "Shift+" : "") +
+    (event.altKey ? "Alt+" : "") +
+    (key === "+" || key === "=" ? "Plus" : key === "-" || key === "_" ? "Minus" : key);
   for (const c of table.values()) if (c.keys && c.keys.split(", ").includes(combo)) return c.id;
   return null;
 }
@@ -73,8 +76,12 @@ function labelFor(verb, controls) {
 // New rectangles (in form pixels) for the controls, as one step.
 async function applyRects(verb, done, controls, rects) {
   const requests = controls.map((c, i) => ({
-    op: "patch", name: c.name,
-    left: c.left + rects[i].x - c.rect.x, top: c.top + rects[i].y - c.rect.y, width: rects[i].w, height: rects[i].h,
+    op: "patch",
+    name: c.name,
+    left: c.left + rects[i].x - c.rect.x,
+    top: c.top + rects[i].y - c.rect.y,
+    width: rects[i].w,
+    height: rects[i].h,
   }));
   const answer = await change("POST", "/api/batch", { label: labelFor(verb, controls), requests });
   if (answer.ok) say(labelFor(done, controls));
@@ -124,7 +131,7 @@ on("changed", fetchSoon);
 function keepClip(form, names) {
   lastClip = clipText(clipOf(form, names));
   pastes = { text: lastClip, count: 0 };
-  say((names.length === 1 ? "Copied " + names[0] : "Copied " + names.length + " controls"));
+  say(names.length === 1 ? "Copied " + names[0] : "Copied " + names.length + " controls");
   return lastClip;
 }
 
@@ -178,7 +185,10 @@ export async function pasteText(text) {
   const names = answer.data.names;
   // The outline follows the answer; the selection waits for it.
   store.pendingSelection = names;
-  say((names.length === 1 ? "Pasted " + names[0] : "Pasted " + names.length + " controls") + (parent ? " into " + parent : ""));
+  say(
+    (names.length === 1 ? "Pasted " + names[0] : "Pasted " + names.length + " controls") +
+      (parent ? " into " + parent : ""),
+  );
 }
 
 async function pasteFromClipboard() {
@@ -201,12 +211,18 @@ async function duplicate() {
 // ---------------------------------------------------------------------------
 
 async function reorder(front) {
-  const controls = outermost(store.selection, parentOf).map((n) => find(n)).filter(Boolean);
+  const controls = outermost(store.selection, parentOf)
+    .map((n) => find(n))
+    .filter(Boolean);
   if (!controls.length) return;
   const requests = controls.map((c) => ({ op: "patch", name: c.name, index: front ? 1e6 : 0 }));
   if (!front) requests.reverse();
-  const answer = await change("POST", "/api/batch", { label: labelFor(front ? "Bring to Front" : "Send to Back", controls), requests });
-  if (answer.ok) say((front ? "Brought to the front: " : "Sent to the back: ") + controls.map((c) => c.name).join(", "));
+  const answer = await change("POST", "/api/batch", {
+    label: labelFor(front ? "Bring to Front" : "Send to Back", controls),
+    requests,
+  });
+  if (answer.ok)
+    say((front ? "Brought to the front: " : "Sent to the back: ") + controls.map((c) => c.name).join(", "));
 }
 
 // ---------------------------------------------------------------------------
@@ -214,39 +230,79 @@ async function reorder(front) {
 // ---------------------------------------------------------------------------
 
 const ALIGN_LABELS = {
-  lefts: "Align Lefts", centers: "Align Centers", rights: "Align Rights",
-  tops: "Align Tops", middles: "Align Middles", bottoms: "Align Bottoms",
+  lefts: "Align Lefts",
+  centers: "Align Centers",
+  rights: "Align Rights",
+  tops: "Align Tops",
+  middles: "Align Middles",
+  bottoms: "Align Bottoms",
 };
 for (const [how, label] of Object.entries(ALIGN_LABELS)) {
   command("align-" + how, {
-    label, enabled: () => some(2),
+    label,
+    enabled: () => some(2),
     run: () => {
       const controls = withPrimaryFirst();
-      return applyRects("Align", "Aligned", controls, align(controls.map((c) => c.rect), how));
+      return applyRects(
+        "Align",
+        "Aligned",
+        controls,
+        align(
+          controls.map((c) => c.rect),
+          how,
+        ),
+      );
     },
   });
 }
-for (const [direction, label] of [["horizontal", "Distribute Horizontally"], ["vertical", "Distribute Vertically"]]) {
+for (const [direction, label] of [
+  ["horizontal", "Distribute Horizontally"],
+  ["vertical", "Distribute Vertically"],
+]) {
   command("distribute-" + direction, {
-    label, enabled: () => some(3),
+    label,
+    enabled: () => some(3),
     run: () => {
       const controls = withPrimaryFirst();
-      return applyRects("Distribute", "Distributed", controls, distribute(controls.map((c) => c.rect), direction));
+      return applyRects(
+        "Distribute",
+        "Distributed",
+        controls,
+        distribute(
+          controls.map((c) => c.rect),
+          direction,
+        ),
+      );
     },
   });
 }
-for (const [which, label] of [["width", "Make Same Width"], ["height", "Make Same Height"], ["both", "Make Same Size"]]) {
+for (const [which, label] of [
+  ["width", "Make Same Width"],
+  ["height", "Make Same Height"],
+  ["both", "Make Same Size"],
+]) {
   command("same-" + which, {
-    label, enabled: () => some(2),
+    label,
+    enabled: () => some(2),
     run: () => {
       const controls = withPrimaryFirst();
-      return applyRects("Resize", "Resized", controls, sameSize(controls.map((c) => c.rect), which));
+      return applyRects(
+        "Resize",
+        "Resized",
+        controls,
+        sameSize(
+          controls.map((c) => c.rect),
+          which,
+        ),
+      );
     },
   });
 }
 
 command("cut", {
-  label: "Cut", keys: "Ctrl+X", enabled: () => some(),
+  label: "Cut",
+  keys: "Ctrl+X",
+  enabled: () => some(),
   run: async (copied) => {
     if (copied || (await copySelection())) await removeSelection();
   },
@@ -256,7 +312,8 @@ command("paste", { label: "Paste", keys: "Ctrl+V", run: () => pasteFromClipboard
 command("duplicate", { label: "Duplicate", keys: "Ctrl+D", enabled: () => some(), run: duplicate });
 command("delete", { label: "Delete", keys: "Delete", enabled: () => some(), run: removeSelection });
 command("select-all", {
-  label: "Select All", keys: "Ctrl+A",
+  label: "Select All",
+  keys: "Ctrl+A",
   run: () => {
     // The controls beside the selection (the form's when none is selected).
     const container = store.selected ? parentOf(store.selected) : null;
@@ -265,24 +322,32 @@ command("select-all", {
   },
 });
 command("select-container", {
-  label: "Select Container", keys: "Escape", enabled: () => some(),
+  label: "Select Container",
+  keys: "Escape",
+  enabled: () => some(),
   run: () => select(parentOf(store.selected)),
 });
 command("front", { label: "Bring to Front", keys: "Ctrl+Shift+F", enabled: () => some(), run: () => reorder(true) });
 command("back", { label: "Send to Back", keys: "Ctrl+Shift+B", enabled: () => some(), run: () => reorder(false) });
 command("properties", {
-  label: "Properties", keys: "F4", enabled: () => true,
+  label: "Properties",
+  keys: "F4",
+  enabled: () => true,
   run: () => emit("focus-properties"),
 });
 command("toggle-grid", {
-  label: "Show Grid", keys: "Ctrl+G", enabled: () => true,
+  label: "Show Grid",
+  keys: "Ctrl+G",
+  enabled: () => true,
   run: () => {
     store.settings.grid = !store.settings.grid;
     emit("settings");
   },
 });
 command("toggle-snap", {
-  label: "Snap to Grid and Edges", keys: "Ctrl+Shift+G", enabled: () => true,
+  label: "Snap to Grid and Edges",
+  keys: "Ctrl+Shift+G",
+  enabled: () => true,
   run: () => {
     store.settings.snap = !store.settings.snap;
     emit("settings");

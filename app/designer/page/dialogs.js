@@ -36,10 +36,14 @@ function paragraph(text) {
 }
 
 export async function ask(heading, text, yes) {
-  const answer = await show(heading, [paragraph(text)], [
-    { label: "Cancel", value: "no" },
-    { label: yes, value: "yes", primary: true },
-  ]);
+  const answer = await show(
+    heading,
+    [paragraph(text)],
+    [
+      { label: "Cancel", value: "no" },
+      { label: yes, value: "yes", primary: true },
+    ],
+  );
   return answer === "yes";
 }
 
@@ -73,7 +77,11 @@ export async function chooseFormFile(listing) {
     item.append(b);
     list.append(item);
   }
-  const intro = paragraph(listing.files.length ? "Form files in " + listing.folder + "/:" : "There are no form files in " + listing.folder + "/.");
+  const intro = paragraph(
+    listing.files.length
+      ? "Form files in " + listing.folder + "/:"
+      : "There are no form files in " + listing.folder + "/.",
+  );
   const upload = document.createElement("button");
   upload.type = "button";
   upload.textContent = "Upload a form file…";
@@ -91,10 +99,14 @@ export async function chooseFormFile(listing) {
     };
     formInput.click();
   });
-  const answer = await show("Open a form", [intro, list, document.createElement("br"), upload], [
-    { label: "Cancel", value: "cancel" },
-    { label: "Open", value: "open", primary: true },
-  ]);
+  const answer = await show(
+    "Open a form",
+    [intro, list, document.createElement("br"), upload],
+    [
+      { label: "Cancel", value: "cancel" },
+      { label: "Open", value: "open", primary: true },
+    ],
+  );
   return answer === "open" ? chosen : null;
 }
 
@@ -105,9 +117,13 @@ export async function askFileName(suggestion, folder = "the designer's folder") 
   input.style.width = "100%";
   input.style.height = "30px";
   input.addEventListener("keydown", (e) => e.key === "Enter" && (e.preventDefault(), dialog.close("save")));
-  const answer = await show("Save As", [paragraph("A name for the form's file, inside " + folder + "/:"), input], [
-    { label: "Cancel", value: "cancel" },
-    { label: "Save", value: "save", primary: true },
-  ]);
+  const answer = await show(
+    "Save As",
+    [paragraph("A name for the form's file, inside " + folder + "/:"), input],
+    [
+      { label: "Cancel", value: "cancel" },
+      { label: "Save", value: "save", primary: true },
+    ],
+  );
   return answer === "save" && input.value.trim() ? input.value.trim() : null;
 }

@@ -1,57 +1,23 @@
 // The property browser's editors that need more room than a row: colours
 // (a palette, any colour, and the system's colours by name), fonts, and
-// pictures from files; and how their values read in a row.
+// pictures from files; and a colour's swatch in a row (how the values read
+// is values.js's).
 
 import { store, emit } from "./store.js";
+import { SYSTEM, systemEntry, isSystem, cssColor } from "./values.js";
 
 const popover = document.getElementById("popover");
 const pictureInput = document.getElementById("file-picture");
-const SYSTEM = "system:";
 
 // ---------------------------------------------------------------------------
-// How values read
+// A colour's swatch
 // ---------------------------------------------------------------------------
-
-// Colours come as the designer writes them: "#RRGGBB", "system:Name", or
-// "0x" and eight hex digits for one that names no colour to show.
-function systemEntry(value) {
-  const name = value.slice(SYSTEM.length).toLowerCase();
-  return store.typelib.systemColors.find((c) => c.name.toLowerCase() === name);
-}
-
-function isSystem(value) {
-  return typeof value === "string" && value.toLowerCase().startsWith(SYSTEM);
-}
-
-// The colour a swatch shows, or null.
-export function cssColor(value) {
-  if (typeof value !== "string") return null;
-  if (isSystem(value)) return systemEntry(value)?.rgb ?? null;
-  return /^#[0-9a-f]{6}$/i.test(value) ? value.toUpperCase() : null;
-}
-
-export function colorText(value) {
-  if (isSystem(value)) return systemEntry(value)?.name ?? value;
-  return String(value ?? "");
-}
 
 export function colorSwatch(value) {
   const swatch = document.createElement("span");
   swatch.className = "swatch";
   swatch.style.background = cssColor(value) ?? "transparent";
   return swatch;
-}
-
-export function fontText(font) {
-  if (!font) return "(the container's font)";
-  const style = ["bold", "italic", "underline", "strikethrough"].filter((k) => font[k]);
-  return [font.name, font.size + "pt", ...style.map((s) => s[0].toUpperCase() + s.slice(1))].join(", ");
-}
-
-export function pictureText(picture) {
-  if (!picture || picture.empty) return picture ? "(Empty)" : "(None)";
-  const kind = picture.kind ? picture.kind[0].toUpperCase() + picture.kind.slice(1) : "Picture";
-  return "(" + kind + " " + picture.width + " × " + picture.height + ")";
 }
 
 // ---------------------------------------------------------------------------
@@ -107,12 +73,54 @@ function button(label, onClick, className) {
 // ---------------------------------------------------------------------------
 
 const PALETTE = [
-  "#FFFFFF", "#FFC0C0", "#FFE0C0", "#FFFFC0", "#C0FFC0", "#C0FFFF", "#C0C0FF", "#FFC0FF",
-  "#E0E0E0", "#FF8080", "#FFC080", "#FFFF80", "#80FF80", "#80FFFF", "#8080FF", "#FF80FF",
-  "#C0C0C0", "#FF0000", "#FF8000", "#FFFF00", "#00FF00", "#00FFFF", "#0000FF", "#FF00FF",
-  "#808080", "#C00000", "#C04000", "#C0C000", "#00C000", "#00C0C0", "#0000C0", "#C000C0",
-  "#404040", "#800000", "#804000", "#808000", "#008000", "#008080", "#000080", "#800080",
-  "#000000", "#400000", "#402000", "#404000", "#004000", "#004040", "#000040", "#400040",
+  "#FFFFFF",
+  "#FFC0C0",
+  "#FFE0C0",
+  "#FFFFC0",
+  "#C0FFC0",
+  "#C0FFFF",
+  "#C0C0FF",
+  "#FFC0FF",
+  "#E0E0E0",
+  "#FF8080",
+  "#FFC080",
+  "#FFFF80",
+  "#80FF80",
+  "#80FFFF",
+  "#8080FF",
+  "#FF80FF",
+  "#C0C0C0",
+  "#FF0000",
+  "#FF8000",
+  "#FFFF00",
+  "#00FF00",
+  "#00FFFF",
+  "#0000FF",
+  "#FF00FF",
+  "#808080",
+  "#C00000",
+  "#C04000",
+  "#C0C000",
+  "#00C000",
+  "#00C0C0",
+  "#0000C0",
+  "#C000C0",
+  "#404040",
+  "#800000",
+  "#804000",
+  "#808000",
+  "#008000",
+  "#008080",
+  "#000080",
+  "#800080",
+  "#000000",
+  "#400000",
+  "#402000",
+  "#404000",
+  "#004000",
+  "#004040",
+  "#000040",
+  "#400040",
 ];
 
 function palettePage(value, pick) {
@@ -141,10 +149,15 @@ function palettePage(value, pick) {
   text.setAttribute("aria-label", "Colour as #RRGGBB, a name or rgb(R, G, B)");
   picker.addEventListener("input", () => (text.value = picker.value.toUpperCase()));
   // The designer reads every spelling of a colour and says what it cannot.
-  const apply = button("Apply", () => {
-    if (text.value.trim() === "") emit("message", { text: "Write a colour: #RRGGBB, a name or rgb(R, G, B).", kind: "error" });
-    else pick(text.value.trim());
-  }, "primary");
+  const apply = button(
+    "Apply",
+    () => {
+      if (text.value.trim() === "")
+        emit("message", { text: "Write a colour: #RRGGBB, a name or rgb(R, G, B).", kind: "error" });
+      else pick(text.value.trim());
+    },
+    "primary",
+  );
   text.addEventListener("keydown", (e) => e.key === "Enter" && (e.preventDefault(), apply.click()));
   custom.append(picker, text, apply);
   page.append(palette, custom);
@@ -193,8 +206,17 @@ export function openColorEditor(anchor, value, onPick) {
 // Fonts
 // ---------------------------------------------------------------------------
 
-const FONT_NAMES = ["MS Sans Serif", "Arial", "Tahoma", "Verdana", "Times New Roman", "Courier New", "DejaVu Sans",
-  "DejaVu Serif", "DejaVu Sans Mono"];
+const FONT_NAMES = [
+  "MS Sans Serif",
+  "Arial",
+  "Tahoma",
+  "Verdana",
+  "Times New Roman",
+  "Courier New",
+  "DejaVu Sans",
+  "DejaVu Serif",
+  "DejaVu Sans Mono",
+];
 
 function labelled(text, field) {
   const label = document.createElement("label");

@@ -99,8 +99,12 @@ async function saveAs() {
     let path = await askFileName(suggestion, folder);
     if (!path) return;
     if (!path.toLowerCase().endsWith(".json")) path += ".json";
-    if (existing.includes(path) && path !== store.state.file &&
-        !(await ask("Replace " + path + "?", path + " is there already. Saving replaces it.", "Replace"))) continue;
+    if (
+      existing.includes(path) &&
+      path !== store.state.file &&
+      !(await ask("Replace " + path + "?", path + " is there already. Saving replaces it.", "Replace"))
+    )
+      continue;
     await saveTo(path);
     return;
   }
@@ -120,7 +124,8 @@ function showRecovery(state) {
   if (!copy) return;
   $("recovery").dataset.path = copy;
   const more = state.recovered.length > 1 ? " (and " + (state.recovered.length - 1) + " older)" : "";
-  $("recovery-text").textContent = copy + more + " holds changes to this form that were not saved when the designer last stopped.";
+  $("recovery-text").textContent =
+    copy + more + " holds changes to this form that were not saved when the designer last stopped.";
 }
 
 $("recovery-restore").addEventListener("click", async () => {

@@ -46,7 +46,8 @@ export function drawTree() {
   const hadFocus = tree.contains(document.activeElement);
   tree.replaceChildren(...store.controls.map((c) => entry(c, 1)));
   const items = visible();
-  const target = items.find((i) => i.dataset.name === store.selected) || items.find((i) => i.dataset.name === current) || items[0];
+  const target =
+    items.find((i) => i.dataset.name === store.selected) || items.find((i) => i.dataset.name === current) || items[0];
   for (const i of items) i.tabIndex = i === target ? 0 : -1;
   if (target) {
     current = target.dataset.name;

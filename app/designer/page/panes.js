@@ -52,7 +52,8 @@ for (const side of ["left", "right"]) {
     splitter.focus();
     const startX = event.clientX;
     const startWidth = clamp(side, pane(side).width);
-    const move = (e) => setPane(side, { width: clamp(side, startWidth + (side === "left" ? 1 : -1) * (e.clientX - startX)) });
+    const move = (e) =>
+      setPane(side, { width: clamp(side, startWidth + (side === "left" ? 1 : -1) * (e.clientX - startX)) });
     const up = () => {
       splitter.removeEventListener("pointermove", move);
       splitter.removeEventListener("pointerup", up);
@@ -89,9 +90,14 @@ more.addEventListener("click", () => {
     }
     if (group.dataset.fold === "layout") items.push("layout-menu");
     if (group.dataset.fold === "file") items.push("recent");
-    if (group.dataset.fold === "about") items.push({ label: "About", run: () => document.getElementById("cmd-about").click() });
+    if (group.dataset.fold === "about")
+      items.push({ label: "About", run: () => document.getElementById("cmd-about").click() });
   }
-  if (items.length) menuBelow(more, items.filter((i) => typeof i !== "string" || i === "-" || commandInfo(i)));
+  if (items.length)
+    menuBelow(
+      more,
+      items.filter((i) => typeof i !== "string" || i === "-" || commandInfo(i)),
+    );
 });
 
 window.addEventListener("resize", layPanes);

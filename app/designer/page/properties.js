@@ -11,9 +11,10 @@
 // row says so beside the property. Enter commits and goes to the next row.
 
 import { api, problem, Latest } from "./api.js";
-import { store, on, emit, classInfo, enumInfo, flatten, saveSettings } from "./store.js";
+import { store, on, emit, classInfo, flatten, saveSettings } from "./store.js";
 import { change, select } from "./document.js";
-import { colorText, colorSwatch, fontText, pictureText, openColorEditor, openFontEditor, pickPicture } from "./editors.js";
+import { colorSwatch, openColorEditor, openFontEditor, pickPicture } from "./editors.js";
+import { colorText, fontText, pictureText, typeOf, isDefault, resetValue, readTyped, outcomeOf } from "./values.js";
 
 const grid = document.getElementById("props");
 const target = document.getElementById("props-target");
@@ -50,22 +51,51 @@ function controlRows() {
   const info = classInfo(described.class);
   const path = "/api/controls/" + encodeURIComponent(described.name);
   const geometry = (key, label) => ({
-    key: label, name: label, category: "Position", help: ROW_HELP[label], type: { kind: "integer", name: "Long" },
-    settable: true, value: described[key], text: String(described[key]),
+    key: label,
+    name: label,
+    category: "Position",
+    help: ROW_HELP[label],
+    type: { kind: "integer", name: "Long" },
+    settable: true,
+    value: described[key],
+    text: String(described[key]),
     apply: (v) => change("PATCH", path, { [key]: v }),
   });
   const rows = [
-    { key: "(Name)", name: "(Name)", category: "Misc", help: ROW_HELP["(Name)"], type: { kind: "string", name: "String" },
-      settable: true, value: described.name, text: described.name, apply: (v) => change("PATCH", path, { name: v }) },
-    geometry("left", "Left"), geometry("top", "Top"), geometry("width", "Width"), geometry("height", "Height"),
+    {
+      key: "(Name)",
+      name: "(Name)",
+      category: "Misc",
+      help: ROW_HELP["(Name)"],
+      type: { kind: "string", name: "String" },
+      settable: true,
+      value: described.name,
+      text: described.name,
+      apply: (v) => change("PATCH", path, { name: v }),
+    },
+    geometry("left", "Left"),
+    geometry("top", "Top"),
+    geometry("width", "Width"),
+    geometry("height", "Height"),
   ];
   for (const p of info ? info.properties : []) {
     if (!p.browsable) continue;
     const shown = described.properties[p.name] || {};
     rows.push({
-      key: p.name, name: p.name, category: p.category, help: p.description, accepts: p.accepts, raises: p.raises,
-      note: p.note, type: typeOf(p), settable: !p.readOnly, value: shown.value, text: shown.text,
-      error: shown.error !== undefined ? shown : null, warning: shown.warning, fileDefault: p.fileDefault,
+      key: p.name,
+      name: p.name,
+      category: p.category,
+      help: p.description,
+      accepts: p.accepts,
+      raises: p.raises,
+      note: p.note,
+      type: typeOf(p),
+      settable: !p.readOnly,
+      value: shown.value,
+      text: shown.text,
+      error: shown.error !== undefined ? shown : null,
+      warning: shown.warning,
+      fileDefault: p.fileDefault,
       apply: (v) => change("PATCH", path, { properties: { [p.name]: v } }),
     });
   }
@@ -84,38 +114,26 @@ function groupRows() {
     const same = values.every((v) => JSON.stringify(v) === JSON.stringify(values[0]));
     const shown = same ? group[0].properties[p.name] || {} : {};
     rows.push({
-      key: p.name, name: p.name, category: p.category, help: p.description, accepts: p.accepts, raises: p.raises,
-      type: typeOf(p), settable: true, value: shown.value, text: same ? shown.text : "", mixed: !same,
+      key: p.name,
+      name: p.name,
+      category: p.category,
+      help: p.description,
+      accepts: p.accepts,
+      raises: p.raises,
+      type: typeOf(p),
+      settable: true,
+      value: shown.value,
+      text: same ? shown.text : "",
+      mixed: !same,
       fileDefault: p.fileDefault,
-      apply: (v) => change("POST", "/api/batch", {
-        label: "Set " + p.name + " of " + group.length + " controls",
-        requests: group.map((d) => ({ op: "patch", name: d.name, properties: { [p.name]: v } })),
-      }),
+      apply: (v) =>
+        change("POST", "/api/batch", {
+          label: "Set " + p.name + " of " + group.length + " controls",
+          requests: group.map((d) => ({ op: "patch", name: d.name, properties: { [p.name]: v } })),
+        }),
     });
   }
   return rows;
-}
-
-// Whether the value is the one a form file leaves out (colours compared as
-// the unsigned OLE_COLOR they are).
-function isDefault(row) {
-  const d = row.fileDefault;
-  if (!d || !("value" in d) || row.mixed) return true;
-  const norm = (v) => (row.type.kind === "color" && typeof v === "number" ? v >>> 0 : v);
-  return JSON.stringify(norm(row.value)) === JSON.stringify(norm(d.value));
-}
-
-function resetValue(row) {
-  const v = row.fileDefault.value;
-  return row.type.kind === "color" && typeof v === "number" ? v >>> 0 : v;
-}
-
-// How a property is edited: the catalog's kind, and the members of an
-// enumeration (the run time's own, such as MousePointerConstants, are in
-// the type library's answer beside the classes).
-function typeOf(p) {
-  const members = p.members || (enumInfo(p.type) || {}).members;
-  return { kind: members ? "enumeration" : p.kind, name: p.type, members };
 }
 
 // The form's name and size, then its own properties (ScaleMode, BackColor)
@@ -123,9 +141,15 @@ function typeOf(p) {
 function formRows() {
   const form = store.state.form;
   const geometry = (key, type, help) => ({
-    key: "form." + key, name: key, category: key === "name" ? "Misc" : "Position", help,
-    type: { kind: type, name: type === "string" ? "String" : "Long" }, settable: true, value: form[key],
-    text: String(form[key]), apply: (v) => change("PATCH", "/api/form", { [key]: v }),
+    key: "form." + key,
+    name: key,
+    category: key === "name" ? "Misc" : "Position",
+    help,
+    type: { kind: type, name: type === "string" ? "String" : "Long" },
+    settable: true,
+    value: form[key],
+    text: String(form[key]),
+    apply: (v) => change("PATCH", "/api/form", { [key]: v }),
   });
   const rows = [
     geometry("name", "string", "The form's name; render names its picture after it."),
@@ -135,8 +159,16 @@ function formRows() {
   for (const p of store.typelib.form) {
     const shown = form.properties[p.name] || {};
     rows.push({
-      key: "form." + p.name, name: p.name, category: p.category, help: p.description, accepts: p.accepts,
-      raises: p.raises, type: typeOf(p), settable: true, value: shown.value, text: shown.text,
+      key: "form." + p.name,
+      name: p.name,
+      category: p.category,
+      help: p.description,
+      accepts: p.accepts,
+      raises: p.raises,
+      type: typeOf(p),
+      settable: true,
+      value: shown.value,
+      text: shown.text,
       apply: (v) => change("PATCH", "/api/form", { properties: { [p.name]: v } }),
     });
   }
@@ -175,7 +207,7 @@ function booleanEditor(row) {
 // in the field, to be put right.
 function textEditor(row, multiline) {
   const field = document.createElement(multiline ? "textarea" : "input");
-  const shown = row.type.kind === "string" ? String(row.value ?? "").replace(/\r\n/g, "\n") : row.text ?? "";
+  const shown = row.type.kind === "string" ? String(row.value ?? "").replace(/\r\n/g, "\n") : (row.text ?? "");
   const kept = outcomes.get(row.key)?.typed;
   field.value = kept ?? shown;
   field.spellcheck = false;
@@ -209,31 +241,12 @@ function textEditor(row, multiline) {
   return field;
 }
 
-// Text goes to the control as typed, for the designer reads every spelling
-// of a value (value_codec.h) and says what it cannot take. Numbers are
-// looked at here first, so that a slip of the keyboard is said at once,
-// without a refused request; the name and the pixels of the position rows
-// are the page's own fields.
+// A row's typed text, looked at first (values.js says how) so that a slip
+// of the keyboard is said at once, without a refused request.
 function commitText(row, text) {
-  const kind = row.type.kind;
-  if (kind === "string") return commit(row, text.replace(/\r?\n/g, "\r\n"), text);
-  const typed = text.trim();
-  if (row.category === "Position" || row.key === "form.width" || row.key === "form.height") {
-    const n = Number(typed);
-    if (!Number.isInteger(n)) return showOutcome(row.key, { kind: "error", text: "A whole number of pixels.", typed: text });
-    return commit(row, n, text);
-  }
-  // Whole numbers go as numbers, which the control's put converts to its
-  // type (an overflow is its error 6); decimals go as typed, for the
-  // designer reads NaN, Inf and -Inf too, and every other value as typed,
-  // in any of its spellings.
-  if (kind === "integer") {
-    if (!/^[-+]?\d+$/.test(typed)) return showOutcome(row.key, { kind: "error", text: row.name + " takes a whole number.", typed: text });
-    return commit(row, Number(typed), text);
-  }
-  if (kind === "number" && !/^([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?|nan|inf|-inf)$/i.test(typed))
-    return showOutcome(row.key, { kind: "error", text: row.name + " takes a number (or NaN, Inf, -Inf).", typed: text });
-  return commit(row, typed, text);
+  const read = readTyped(row, text);
+  if ("problem" in read) return showOutcome(row.key, { kind: "error", text: read.problem, typed: text });
+  return commit(row, read.value, text);
 }
 
 function buttonEditor(row, label, swatch, onClick) {
@@ -287,17 +300,24 @@ function editorFor(row) {
     return span;
   }
   switch (row.type.kind) {
-    case "enumeration": return enumEditor(row);
-    case "boolean": return booleanEditor(row);
+    case "enumeration":
+      return enumEditor(row);
+    case "boolean":
+      return booleanEditor(row);
     case "color":
       return buttonEditor(row, colorText(row.value), colorSwatch(row.value), (anchor) =>
-        openColorEditor(anchor, row.value, (v) => commit(row, v)));
+        openColorEditor(anchor, row.value, (v) => commit(row, v)),
+      );
     case "font":
       return buttonEditor(row, fontText(row.value), null, (anchor) =>
-        openFontEditor(anchor, row.value, (v) => commit(row, v)));
-    case "picture": return pictureEditor(row);
-    case "string": return textEditor(row, false);
-    default: return textEditor(row, false);
+        openFontEditor(anchor, row.value, (v) => commit(row, v)),
+      );
+    case "picture":
+      return pictureEditor(row);
+    case "string":
+      return textEditor(row, false);
+    default:
+      return textEditor(row, false);
   }
 }
 
@@ -305,33 +325,17 @@ function editorFor(row) {
 // Outcomes
 // ---------------------------------------------------------------------------
 
-// What the answer says of the row's property: the patch's outcome, or the
-// first of a batch's that is not "ok".
-function outcomeOf(answer, row) {
-  const list = answer.data.results ? answer.data.results.map((r) => r.properties || {}) : [answer.data.properties || {}];
-  const outcomes = list.map((p) => p[row.name] ?? "ok");
-  return outcomes.find((o) => o !== "ok") ?? "ok";
-}
-
-function refusedText(row) {
-  const takes = row.accepts ? " " + row.name + " takes " + row.accepts + "." : "";
-  return "Refused: the control keeps its value; nothing was stored." + takes;
-}
-
 async function commit(row, value, typed = null) {
   outcomes.delete(row.key);
   const answer = await row.apply(value);
   if (!answer.ok) {
     showOutcome(row.key, { kind: "error", text: problem(answer), typed });
   } else {
-    const outcome = outcomeOf(answer, row);
-    if (outcome === "refused") showOutcome(row.key, { kind: "refused", text: refusedText(row), typed });
-    else if (outcome && typeof outcome === "object" && outcome.stored)
-      showOutcome(row.key, { kind: "error", text: "Error " + outcome.error + ": " + outcome.description +
-        " (the control stored the value, then raised this as it drew; Undo takes it back)" });
-    else if (outcome && typeof outcome === "object")
-      showOutcome(row.key, { kind: "error", text: "Error " + outcome.error + ": " + outcome.description, typed });
-    else outcomes.set(row.key, { kind: "ok" });
+    const outcome = outcomeOf(answer.data, row);
+    // A value the control stored is the control's now: the field shows it,
+    // not what was typed.
+    if (outcome.kind === "ok") outcomes.set(row.key, outcome);
+    else showOutcome(row.key, outcome.stored ? outcome : { ...outcome, typed });
     if (row.key === "(Name)" && answer.data.name) select(answer.data.name);
   }
   refresh();
@@ -383,7 +387,8 @@ function rowElement(row) {
     reset.addEventListener("click", () => commit(row, resetValue(row)));
     value.append(reset);
   }
-  if (store.mode !== "design") for (const control of value.querySelectorAll("input, select, textarea, button")) control.disabled = true;
+  if (store.mode !== "design")
+    for (const control of value.querySelectorAll("input, select, textarea, button")) control.disabled = true;
   element.append(name, value);
   const outcome = outcomes.get(row.key);
   if (outcome && outcome.kind !== "ok") {
@@ -394,7 +399,8 @@ function rowElement(row) {
   }
   // What the value itself calls for, such as a font whose face is not
   // installed: said for as long as the value is there.
-  if (row.warning) element.append(outcomeLine("warning", row.warning.charAt(0).toUpperCase() + row.warning.slice(1) + ".", "status"));
+  if (row.warning)
+    element.append(outcomeLine("warning", row.warning.charAt(0).toUpperCase() + row.warning.slice(1) + ".", "status"));
   if (row.key === focusedKey) element.classList.add("current");
   const focus = () => showHelp(row, element);
   element.addEventListener("focusin", focus);
@@ -420,8 +426,12 @@ function showSubject() {
     helpText.textContent = "The properties they share; a change goes to every one of them, as one step of Undo.";
     return;
   }
-  helpName.textContent = described ? described.name + "  (" + described.class + ")" : store.state.form.name + "  (form)";
-  helpText.textContent = info ? info.description : "The form: its size, its scale and its colour. Select a control to see its properties.";
+  helpName.textContent = described
+    ? described.name + "  (" + described.class + ")"
+    : store.state.form.name + "  (form)";
+  helpText.textContent = info
+    ? info.description
+    : "The form: its size, its scale and its colour. Select a control to see its properties.";
 }
 
 function categoryHeader(name) {
@@ -467,9 +477,17 @@ function build() {
   if (current) showHelp(current, grid.querySelector('[data-key="' + CSS.escape(current.key) + '"]'));
   else showSubject();
   if (active) {
-    const again = grid.querySelector('[data-key="' + CSS.escape(active) + '"] .value input, [data-key="' +
-      CSS.escape(active) + '"] .value select, [data-key="' + CSS.escape(active) + '"] .value textarea, [data-key="' +
-      CSS.escape(active) + '"] .value button');
+    const again = grid.querySelector(
+      '[data-key="' +
+        CSS.escape(active) +
+        '"] .value input, [data-key="' +
+        CSS.escape(active) +
+        '"] .value select, [data-key="' +
+        CSS.escape(active) +
+        '"] .value textarea, [data-key="' +
+        CSS.escape(active) +
+        '"] .value button',
+    );
     if (again) again.focus({ preventScroll: true });
   }
 }
@@ -481,8 +499,9 @@ const values = new Latest(async () => {
     described = null;
     group = [];
   } else {
-    const answers = await Promise.all((names.length > 1 ? names : [name]).map((n) =>
-      api("GET", "/api/controls/" + encodeURIComponent(n))));
+    const answers = await Promise.all(
+      (names.length > 1 ? names : [name]).map((n) => api("GET", "/api/controls/" + encodeURIComponent(n))),
+    );
     if (store.selected !== name) return;
     // A designer that does not answer leaves the rows as they were.
     if (answers.some((a) => a.status === 0)) return;

@@ -54,7 +54,10 @@ function addEvent(event) {
   const atBottom = list.scrollTop + list.clientHeight >= list.scrollHeight - 4;
   const row = document.createElement("div");
   const change = event.propertyChanged !== undefined;
-  row.className = "event" + (change ? " change" : "") + (event.mode === "design" ? " design" : "") +
+  row.className =
+    "event" +
+    (change ? " change" : "") +
+    (event.mode === "design" ? " design" : "") +
     (startingUp && event.mode !== "design" ? " startup" : "");
   row.dataset.event = change ? "PropertyChanged" : event.event;
   row.dataset.control = event.control;
@@ -140,7 +143,8 @@ function send(action, event, extra = {}, replaceable = false) {
   input.push(async () => {
     const answer = await api("POST", "/api/input", body);
     if (!answer.ok) emit("message", { text: problem(answer), kind: "error" });
-    else if (answer.data.error) emit("message", { text: "The control raised " + problem({ data: answer.data.error }), kind: "error" });
+    else if (answer.data.error)
+      emit("message", { text: "The control raised " + problem({ data: answer.data.error }), kind: "error" });
     if (answer.ok && answer.data.events.length) refreshPicture();
   }, replaceable);
 }
@@ -184,7 +188,8 @@ dropChip.addEventListener("dragstart", (event) => {
   event.dataTransfer.effectAllowed = "copy";
 });
 armDrag.addEventListener("click", () =>
-  armDrag.setAttribute("aria-pressed", String(armDrag.getAttribute("aria-pressed") !== "true")));
+  armDrag.setAttribute("aria-pressed", String(armDrag.getAttribute("aria-pressed") !== "true")),
+);
 document.getElementById("events-clear").addEventListener("click", clearEvents);
 
 const panel = document.getElementById("events");

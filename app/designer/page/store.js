@@ -3,6 +3,18 @@
 // choices (selection, mode, zoom). Parts of the page listen for changes by
 // name.
 
+// The person's choices that outlive the page, per browser; declared before
+// the store, which reads them as it is made.
+const SETTINGS_KEY = "sheenframe-designer-settings";
+function loadSettings() {
+  const defaults = { grid: true, gridSize: 8, snap: true, panes: {}, recent: {} };
+  try {
+    return { ...defaults, ...JSON.parse(globalThis.localStorage?.getItem(SETTINGS_KEY) || "{}") };
+  } catch {
+    return defaults;
+  }
+}
+
 export const store = {
   typelib: null, // GET /api/typelib
   state: null, // the "state" of the last answer
@@ -16,17 +28,6 @@ export const store = {
   connected: true, // whether the designer answers
   settings: loadSettings(),
 };
-
-// The person's choices that outlive the page, per browser.
-const SETTINGS_KEY = "sheenframe-designer-settings";
-function loadSettings() {
-  const defaults = { grid: true, gridSize: 8, snap: true, panes: {}, recent: {} };
-  try {
-    return { ...defaults, ...JSON.parse(globalThis.localStorage?.getItem(SETTINGS_KEY) || "{}") };
-  } catch {
-    return defaults;
-  }
-}
 
 export function saveSettings() {
   try {

@@ -18,6 +18,8 @@
 
 #include "platform/gdi/batch.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_owners.h"
+#include "platform/gdi/objects.h"
 #include "platform/gdi/paint_threads.h"
 #include "platform/user/user.h"
 #include "tests/platform/gdi/canvas.h"
@@ -47,11 +49,21 @@ using Results = std::vector<int64_t>;
 class Stream {
  public:
   Stream(uint32_t seed, bool trace) : rng_(seed), trace_(trace) {
-    for (const int bits : {32, 32, 1}) AddMemorySurface(Pick(1, 48), Pick(1, 40), bits);
+    // The second colour surface often has the first one's size, so that
+    // whole copies go between them.
+    const int w = Pick(1, 48), h = Pick(1, 40);
+    AddMemorySurface(w, h, 32);
+    if (Chance(50)) {
+      AddMemorySurface(w, h, 32);
+    } else {
+      AddMemorySurface(Pick(1, 48), Pick(1, 40), 32);
+    }
+    AddMemorySurface(Pick(1, 48), Pick(1, 40), 1);
     AddWindowSurface(Pick(1, 40), Pick(1, 32));
   }
   ~Stream() {
     for (Surface& s : surfaces_) TearDown(s);
+    for (const HBITMAP b : snapshots_) DeleteObject(b);
   }
   Stream(const Stream&) = delete;
   Stream& operator=(const Stream&) = delete;
@@ -156,12 +168,31 @@ class Stream {
     // Each action with its weight; drawing is most of a stream, reads and
     // changes of state come in between.
     static const std::pair<Action, int> kActions[] = {
-        {&Stream::DrawLine, 18}, {&Stream::DrawLineRun, 4}, {&Stream::DrawShape, 14},  {&Stream::DrawNestedShapes, 3},
-        {&Stream::DrawRings, 2}, {&Stream::Fill, 6},        {&Stream::SetOnePixel, 6}, {&Stream::ReadPixel, 5},
-        {&Stream::Blit, 6},      {&Stream::NewPen, 8},      {&Stream::NewBrush, 6},    {&Stream::ReadBits, 2},
-        {&Stream::WriteBits, 1}, {&Stream::SwapBitmap, 2},  {&Stream::RenewDC, 1},     {&Stream::Resize, 1},
-        {&Stream::Flush, 1},     {&Stream::Colors, 2},      {&Stream::Text, 1},        {&Stream::DeleteSelected, 1},
+        {&Stream::DrawLine, 18},
+        {&Stream::DrawLineRun, 4},
+        {&Stream::DrawShape, 14},
+        {&Stream::DrawNestedShapes, 3},
+        {&Stream::DrawRings, 2},
+        {&Stream::Fill, 6},
+        {&Stream::SetOnePixel, 6},
+        {&Stream::ReadPixel, 5},
+        {&Stream::Blit, 6},
+        {&Stream::NewPen, 8},
+        {&Stream::NewBrush, 6},
+        {&Stream::ReadBits, 2},
+        {&Stream::WriteBits, 1},
+        {&Stream::SwapBitmap, 2},
+        {&Stream::RenewDC, 1},
+        {&Stream::Resize, 1},
+        {&Stream::Flush, 1},
+        {&Stream::Colors, 2},
+        {&Stream::Text, 1},
+        {&Stream::DeleteSelected, 1},
         {&Stream::Clip, 3},
+        {&Stream::CopyWhole, 4},
+        {&Stream::TransparentCopy, 3},
+        {&Stream::Snapshot, 2},
+        {&Stream::ScratchBlits, 2},
     };
     int total = 0;
     for (const auto& a : kActions) total += a.second;
@@ -303,6 +334,105 @@ class Stream {
     }
   }
 
+  // A whole copy between two surfaces, or from or to a snapshot, of the
+  // same size where they have it.
+  void CopyWhole(Surface& s) {
+    Surface& from = AnySurface();
+    Say("copy whole");
+    if (!snapshots_.empty() && Chance(40)) {
+      const HBITMAP snapshot = snapshots_[static_cast<size_t>(Pick(0, static_cast<int>(snapshots_.size()) - 1))];
+      const MemoryCanvas source(snapshot);
+      Log(BitBlt(s.dc, 0, 0, s.width, s.height, source.dc(), 0, 0, SRCCOPY));
+      return;
+    }
+    Log(BitBlt(s.dc, 0, 0, s.width, s.height, from.dc, 0, 0, Chance(85) ? SRCCOPY : SRCPAINT));
+  }
+
+  // A copy of a surface's bitmap as the run time's snapshots make one; the
+  // stream keeps a few, and lets them go at random.
+  void Snapshot(Surface& s) {
+    if (!s.bitmap && !s.window) return;
+    if (snapshots_.size() >= 3 || (!snapshots_.empty() && Chance(30))) {
+      const auto k = static_cast<size_t>(Pick(0, static_cast<int>(snapshots_.size()) - 1));
+      Say("snapshot goes");
+      Log(DeleteObject(snapshots_[k]));
+      snapshots_.erase(snapshots_.begin() + static_cast<ptrdiff_t>(k));
+      return;
+    }
+    Say("snapshot");
+    const HBITMAP copy = gdi::CreateBitmapCopy(HBITMAP{GetCurrentObject(s.dc, OBJ_BITMAP)});
+    Log(copy ? 1 : 0);
+    if (copy) snapshots_.push_back(copy);
+  }
+
+  // The transparent blit's recipe with scratch bitmaps made and deleted
+  // around it: over the whole surface, or a random part, with a key that
+  // the source often holds.
+  void TransparentCopy(Surface& s) {
+    Surface& from = AnySurface();
+    const bool whole = Chance(60);
+    const int x = whole ? 0 : Pick(-4, s.width), y = whole ? 0 : Pick(-4, s.height);
+    const int w = whole ? s.width : Pick(1, 40), h = whole ? s.height : Pick(1, 40);
+    const int sx = whole ? 0 : Pick(-4, from.width), sy = whole ? 0 : Pick(-4, from.height);
+    const Rgb key = Chance(70) ? GetPixel(from.dc, Pick(0, from.width - 1), Pick(0, from.height - 1)) : AnyColor();
+    Say("transparent copy");
+    const OwnedDC screenLike(CreateCompatibleDC(HDC{}));
+    const OwnedBitmap colour(CreateBitmap(1, 1, 1, 32, nullptr));
+    const ScopedSelect asColour(screenLike.get(), colour.get());
+    {
+      const OwnedBitmap B1(CreateCompatibleBitmap(screenLike.get(), w, h));
+      const OwnedBitmap B2(CreateCompatibleBitmap(screenLike.get(), w, h));
+      const OwnedBitmap Bm(CreateBitmap(w, h, 1, 1, nullptr));
+      const MemoryCanvas M1(B1.get()), M2(B2.get()), M3(Bm.get());
+      Log(BitBlt(M1.dc(), 0, 0, w, h, s.dc, x, y, SRCCOPY));
+      SetBkColor(M2.dc(), GetBkColor(from.dc));
+      SetTextColor(M2.dc(), GetTextColor(from.dc));
+      Log(BitBlt(M2.dc(), 0, 0, w, h, from.dc, sx, sy, SRCCOPY));
+      SetBkColor(M2.dc(), key);
+      SetTextColor(M2.dc(), Rgb{0xFFFFFF});
+      Log(BitBlt(M3.dc(), 0, 0, w, h, M2.dc(), 0, 0, SRCCOPY));
+      SetTextColor(M2.dc(), Rgb{0x000000});
+      SetBkColor(M2.dc(), Rgb{0xFFFFFF});
+      Log(BitBlt(M2.dc(), 0, 0, w, h, M3.dc(), 0, 0, DSna));
+      Log(BitBlt(M1.dc(), 0, 0, w, h, M3.dc(), 0, 0, SRCAND));
+      Log(BitBlt(M1.dc(), 0, 0, w, h, M2.dc(), 0, 0, SRCPAINT));
+      if (Chance(20)) Log(GetPixel(M1.dc(), Pick(0, w - 1), Pick(0, h - 1)).value);
+      Log(BitBlt(s.dc, x, y, w, h, M1.dc(), 0, 0, SRCCOPY));
+      // Sometimes a scratch bitmap outlives the surface's next reads.
+      if (Chance(20)) Log(GetPixel(s.dc, Pick(0, s.width - 1), Pick(0, s.height - 1)).value);
+    }
+  }
+
+  // Blits of every kind between a scratch bitmap of the surface's size and
+  // the surfaces, with drawing between them, the scratch bitmap deleted at
+  // the end.
+  void ScratchBlits(Surface& s) {
+    static constexpr DWORD kRops[] = {SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, NOTSRCCOPY, PATCOPY, DSna, 0x00B8074A};
+    Say("scratch blits");
+    const MemoryCanvas scratch(s.width, s.height, Chance(25) ? 1 : 32);
+    const OwnedBrush brush(CreateSolidBrush(AnyColor()));
+    const ScopedSelect withBrush(scratch.dc(), brush.get());
+    const int count = Pick(1, 6);
+    for (int i = 0; i < count; ++i) {
+      Surface& other = AnySurface();
+      const DWORD rop = kRops[Pick(0, 7)];
+      const bool whole = Chance(50);
+      const int x = whole ? 0 : Pick(-4, s.width), w = whole ? s.width : Pick(1, 30);
+      const int y = whole ? 0 : Pick(-4, s.height), h = whole ? s.height : Pick(1, 30);
+      if (Chance(50)) {
+        Log(BitBlt(scratch.dc(), x, y, w, h, other.dc, whole ? 0 : Pick(-4, 8), whole ? 0 : Pick(-4, 8), rop));
+      } else {
+        Log(BitBlt(other.dc, x, y, w, h, scratch.dc(), whole ? 0 : Pick(-4, 8), whole ? 0 : Pick(-4, 8), rop));
+      }
+      if (Chance(15)) {
+        MoveToEx(scratch.dc(), Pick(-4, s.width), Pick(-4, s.height), nullptr);
+        Log(LineTo(scratch.dc(), Pick(-4, s.width), Pick(-4, s.height)));
+      }
+      if (Chance(10)) Log(GetPixel(scratch.dc(), Pick(0, s.width - 1), Pick(0, s.height - 1)).value);
+    }
+    Log(BitBlt(s.dc, 0, 0, s.width, s.height, scratch.dc(), 0, 0, Chance(70) ? SRCCOPY : SRCINVERT));
+  }
+
   void NewPen(Surface& s) {
     const int kind = Pick(1, 10);
     HGDIOBJ pen;
@@ -414,6 +544,7 @@ class Stream {
   std::mt19937 rng_;
   bool trace_;
   std::vector<Surface> surfaces_;
+  std::vector<HBITMAP> snapshots_;
   std::vector<uint32_t> known_;
   Results results_;
 };

@@ -1,9 +1,10 @@
-// The README says of the program and of every command what their --help
+// The manual (docs/) says of the program and of every command what their --help
 // says: the usage, exactly as printed, and every option somewhere in its
 // text; and it shows no usage that no help prints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -17,10 +18,17 @@
 namespace sf::app {
 namespace {
 
-std::string Readme() {
-  std::ifstream in(SHEEN_README_FILE, std::ios::binary);
+// Every page of the manual (docs/*.md), one after another.
+std::string Manual() {
+  std::vector<std::filesystem::path> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(SHEEN_MANUAL_DIR))
+    if (entry.path().extension() == ".md") pages.push_back(entry.path());
+  std::sort(pages.begin(), pages.end());
   std::ostringstream text;
-  text << in.rdbuf();
+  for (const auto& page : pages) {
+    std::ifstream in(page, std::ios::binary);
+    text << in.rdbuf() << '\n';
+  }
   return text.str();
 }
 
@@ -58,26 +66,26 @@ std::vector<std::pair<std::string, std::string>> Usages() {
   return usages;
 }
 
-TEST(Readme, ShowsTheUsageOfTheProgramAndOfEveryCommandAsItsHelpPrintsIt) {
-  const std::vector<std::string> blocks = CodeBlocks(Readme());
+TEST(Manual, ShowsTheUsageOfTheProgramAndOfEveryCommandAsItsHelpPrintsIt) {
+  const std::vector<std::string> blocks = CodeBlocks(Manual());
   for (const auto& [name, usage] : Usages()) {
     ASSERT_TRUE(usage.starts_with("usage: sheenframe")) << usage;
     EXPECT_NE(std::find(blocks.begin(), blocks.end(), usage), blocks.end())
-        << "the README has no code block that is the usage of " << name << ", as its help prints it:\n"
+        << "the manual (docs/) has no code block that is the usage of " << name << ", as its help prints it:\n"
         << usage;
   }
 }
 
-TEST(Readme, ShowsNoUsageThatNoHelpPrints) {
+TEST(Manual, ShowsNoUsageThatNoHelpPrints) {
   std::set<std::string> printed;
   for (const auto& [name, usage] : Usages()) printed.insert(usage);
-  for (const std::string& block : CodeBlocks(Readme())) {
+  for (const std::string& block : CodeBlocks(Manual())) {
     if (block.starts_with("usage: ")) {
       EXPECT_TRUE(printed.contains(block)) << "a usage no help prints:\n" << block;
     }
   }
   // A command's heading names the command alone: its usage is in the block.
-  std::istringstream in(Readme());
+  std::istringstream in(Manual());
   const std::regex heading("^#+ `sheenframe[^`]*`.*$");
   const std::regex bare("^#+ `sheenframe [a-z]+`$");
   for (std::string line; std::getline(in, line);) {
@@ -89,9 +97,9 @@ TEST(Readme, ShowsNoUsageThatNoHelpPrints) {
 
 // The examples of props: "$ sheenframe props NAME", "...", then the
 // property's description as the command prints it.
-TEST(Readme, ItsExamplesOfPropsAreWhatPropsPrints) {
+TEST(Manual, ItsExamplesOfPropsAreWhatPropsPrints) {
   int examples = 0;
-  for (const std::string& block : CodeBlocks(Readme())) {
+  for (const std::string& block : CodeBlocks(Manual())) {
     constexpr std::string_view kPrompt = "$ sheenframe props ";
     if (!block.starts_with(kPrompt)) continue;
     const size_t end = block.find('\n');
@@ -105,8 +113,8 @@ TEST(Readme, ItsExamplesOfPropsAreWhatPropsPrints) {
   EXPECT_GE(examples, 2);
 }
 
-TEST(Readme, NamesEveryOptionThatAHelpLists) {
-  const std::string readme = Readme();
+TEST(Manual, NamesEveryOptionThatAHelpLists) {
+  const std::string manual = Manual();
   const std::regex option("(^|[ ,])(--[a-z][a-z0-9-]*)");
   for (const Command& c : Commands()) {
     const HostResult r = RunHostCommand({std::string(c.name), "--help"});
@@ -117,7 +125,8 @@ TEST(Readme, NamesEveryOptionThatAHelpLists) {
       for (std::sregex_iterator it(line.begin(), line.end(), option), end; it != end; ++it) {
         const std::string name = (*it)[2];
         if (name == "--help") continue;
-        EXPECT_NE(readme.find("`" + name), std::string::npos) << c.name << " " << name << " is not in the README";
+        EXPECT_NE(manual.find("`" + name), std::string::npos)
+            << c.name << " " << name << " is not in the manual (docs/)";
       }
     }
   }
