@@ -23,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/gdi/gdi_testing.h"
 #include "platform/gdi/raster.h"
 
 namespace sf::gdi {
@@ -106,10 +107,11 @@ inline constexpr size_t kMaxBatchedCalls = size_t{1} << 14;
 
 // Records the call for the bitmap, or carries it out at once when batching
 // is off. A line or a rectangle joins the run the batch ends with where it
-// can, an ellipse the four before it when the five make a ring.
+// can, an ellipse the four before it when the five make a ring. USER's
+// FillRect records its fills here too, so that one is exported.
 void Draw(Bitmap& bitmap, const LineCall& line);
 void Draw(Bitmap& bitmap, const ShapeCall& shape);
-void Draw(Bitmap& bitmap, const FillCall& fill);
+SF_GDI_API void Draw(Bitmap& bitmap, const FillCall& fill);
 void Draw(Bitmap& bitmap, const PixelCall& pixel);
 
 // Carries out whatever is held back, on whichever bitmap.
@@ -118,23 +120,13 @@ void CarryOutAllPending();
 // Forgets the calls held back for a bitmap that is going away.
 void DiscardPending(Bitmap& bitmap);
 
-// For tests: with batching off every call is carried out as it is made.
-// Batching is on unless a test turns it off.
-void SetBatching(bool on);
-bool IsBatching();
-// For tests: bands of this many rows instead of the cache-sized ones, so
-// that small bitmaps are painted in many bands too; 0 goes back to the
-// cache-sized bands, and a negative number paints each call on its own, as
-// a batch is painted when the memory for its working lists cannot be had.
-void SetBandRows(int32_t rows);
-
-// How many calls are held back now (for tests of the bounds).
-size_t PendingCallCount();
+// Batching, the bands and the count of calls held back, for tests:
+// gdi_testing.h.
 
 // For tools: sees every drawing call as it is made, with the inks of the
 // moment, before it is held back or carried out. One observer at a time;
 // a null observer stops it.
 using DrawObserver = void (*)(void* context, const Bitmap& bitmap, const DrawCall& call);
-void ObserveDrawing(DrawObserver observer, void* context);
+SF_GDI_API void ObserveDrawing(DrawObserver observer, void* context);
 
 }  // namespace sf::gdi

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/gdi/gdi_testing.h"
+
 namespace sf::gdi {
 
 // The most threads a flush uses: beyond this, measured on large gradients,
@@ -29,10 +31,7 @@ int PaintThreadCount();
 // must not throw.
 void RunOnPaintThreads(int count, const std::function<void(int)>& job);
 
-// For tests and benchmarks: the count to use instead of the environment's
-// (0 goes back to it), and the least work (pixels of rows that calls
-// reach) that makes a batch worth a second thread (0 for the default).
-void SetPaintThreads(int count, int64_t leastWork = 0);
+// SetPaintThreads, for tests and benchmarks: gdi_testing.h.
 int64_t LeastParallelWork();
 
 }  // namespace sf::gdi
