@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command.h"
+#include "app/cli/command.h"
 #include "app/designer/designer_server.h"
 #include "bench/comparison.h"
 

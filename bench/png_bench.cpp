@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command.h"
+#include "app/cli/command.h"
 #include "bench/comparison.h"
 #include "platform/gdi/gdi_owners.h"
 #include "platform/gdi/png_writer.h"

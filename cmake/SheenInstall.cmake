@@ -33,6 +33,12 @@ foreach(library IN LISTS SHEEN_PLATFORM_LIBRARIES ITEMS sheenframe_host)
   set_target_properties(${library} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
                                               INSTALL_RPATH "$ORIGIN")
 endforeach()
+# A versioned library exports its API and nothing else: it builds with
+# hidden visibility, and its headers mark what leaves it (SF_GDI_API and the
+# others, platform/base/export.h). tests/abi/ holds each library's table of
+# exports.
+set_target_properties(${SHEEN_PLATFORM_LIBRARIES} PROPERTIES CXX_VISIBILITY_PRESET hidden
+                                                             VISIBILITY_INLINES_HIDDEN ON)
 # The server is a module that hosts open by its name; it has no version of
 # its own.
 set_target_properties(sheen_server PROPERTIES INSTALL_RPATH "$ORIGIN")

@@ -91,7 +91,7 @@ add_library(nlohmann_json::nlohmann_json ALIAS sheen_nlohmann_json)
 # <- runtime <- the system <- the server.
 set(SHEEN_FOLDERS
   platform/base platform/win32 platform/runtime
-  typelib borders gradient background panel events about server app/win32)
+  typelib borders gradient background panel events about server app/forms app/win32)
 foreach(folder IN LISTS SHEEN_FOLDERS)
   add_subdirectory(${folder})
 endforeach()

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/form_file.h"
-#include "app/form_limits.h"
-#include "app/form_render.h"
+#include "app/forms/form_file.h"
+#include "app/forms/form_limits.h"
+#include "app/forms/form_render.h"
 #include "fuzz/server_fuzz_setup.h"
 #include "platform/gdi/gdi.h"
 

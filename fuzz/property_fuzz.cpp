@@ -1,7 +1,7 @@
 // libFuzzer target for the panel's properties as a host sets them: each
-// line of the input is Name=Value, read by the host's value parser for the
-// member's type and put through dispatch by name on a new panel, then read
-// back and printed. A refused name or value and an error the put raises are
+// line of the input is Name=Value, read by the value codec in the spelling
+// of the member's type and put through dispatch by name on a new panel,
+// then read back and shown. A refused name or value and an error the put raises are
 // answers; any other exception, a crash, a sanitizer report or a GDI object
 // left alive once the panel is gone is a finding.
 #include <cstddef>
@@ -10,8 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/command.h"
-#include "app/panel_values.h"
+#include "app/forms/value_codec.h"
 #include "fuzz/server_fuzz_setup.h"
 #include "host/server_library.h"
 #include "platform/gdi/gdi.h"
@@ -40,15 +39,15 @@ void Put(const sf::Ref<sf::DispatchObject>& panel, std::string_view line) {
   if (!put) put = typelib::FindMember(typelib::SheenframeInterface(), name, typelib::MemberKind::PropertyPutRef);
   if (!put || (put->type.vt == typelib::Vt::Picture && NamesAFolder(text))) return;
   try {
-    const Variant value = app::ParseMemberValue(*put, text);
+    const Variant value = app::ParseValue(app::SpellingOf(put->type), text);
     if (byRef)
       PutPropertyRef(panel.get(), put->name, value);
     else
       PutProperty(panel.get(), put->name, value);
     const typelib::MemberInfo* get =
         typelib::FindMember(typelib::SheenframeInterface(), name, typelib::MemberKind::PropertyGet);
-    if (get) (void)app::FormatMemberValue(get->type, GetProperty(panel.get(), get->name));
-  } catch (const app::UsageError&) {
+    if (get) (void)app::ShowValue(app::SpellingOf(get->type), GetProperty(panel.get(), get->name));
+  } catch (const app::ValueError&) {
   } catch (const AutomationError&) {
   }
 }

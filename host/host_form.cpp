@@ -1,12 +1,12 @@
-// The hosts' forms and controls: a form file kept live (app/live_form.h),
+// The hosts' forms and controls: a form file kept live (app/forms/live_form.h),
 // its controls' properties got and put by name through the value codec, and
 // the form saved back as the controls write themselves.
 #include <sstream>
 
-#include "app/container_controls.h"
-#include "app/live_form.h"
-#include "app/property_catalog.h"
-#include "app/text_values.h"
+#include "app/forms/container_controls.h"
+#include "app/forms/live_form.h"
+#include "app/forms/message_text.h"
+#include "app/forms/property_catalog.h"
 #include "host/host_values.h"
 #include "platform/base/text_compare.h"
 #include "platform/ole/late_bound.h"

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <ostream>
 
-#include "app/color_names.h"
-#include "app/host_files.h"
+#include "app/forms/color_names.h"
+#include "app/forms/host_files.h"
 #include "platform/base/numerics.h"
 #include "platform/gdi/png_writer.h"
 #include "platform/ole/font_object.h"

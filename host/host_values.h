@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/form_file.h"
-#include "app/value_codec.h"
+#include "app/forms/form_file.h"
+#include "app/forms/value_codec.h"
 #include "platform/base/automation_error.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ole/variant.h"

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "app/designer/design_error.h"
-#include "app/form_limits.h"
-#include "app/property_catalog.h"
+#include "app/forms/form_limits.h"
+#include "app/forms/property_catalog.h"
 #include "platform/base/text_compare.h"
 #include "typelib/type_library.h"
 

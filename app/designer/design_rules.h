@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/form_file.h"
-#include "app/live_form.h"
+#include "app/forms/form_file.h"
+#include "app/forms/live_form.h"
 
 namespace sf::app::designer {
 

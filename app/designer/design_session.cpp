@@ -6,9 +6,9 @@
 
 #include "app/designer/design_error.h"
 #include "app/designer/design_rules.h"
-#include "app/form_limits.h"
-#include "app/form_render.h"
-#include "app/text_values.h"
+#include "app/forms/form_limits.h"
+#include "app/forms/form_render.h"
+#include "app/forms/message_text.h"
 
 namespace sf::app::designer {
 

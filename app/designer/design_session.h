@@ -27,13 +27,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/container_controls.h"
 #include "app/designer/property_json.h"
 #include "app/designer/run_form.h"
 #include "app/designer/session_pictures.h"
-#include "app/form_file.h"
-#include "app/live_form.h"
-#include "app/panel_input_actions.h"
+#include "app/forms/container_controls.h"
+#include "app/forms/form_file.h"
+#include "app/forms/live_form.h"
+#include "app/forms/panel_input.h"
 
 namespace sf::app::designer {
 

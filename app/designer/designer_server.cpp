@@ -10,7 +10,7 @@
 
 #include "app/designer/design_error.h"
 #include "app/designer/page_files.h"
-#include "app/json_positions.h"
+#include "app/forms/json_positions.h"
 #include "platform/base/automation_error.h"
 #include "platform/gdi/png_writer.h"
 #include "typelib/type_library.h"

@@ -4,15 +4,16 @@
 #include <sstream>
 #include <type_traits>
 
-#include "app/container_controls.h"
 #include "app/designer/design_error.h"
 #include "app/designer/property_json.h"
 #include "app/designer/request_fields.h"
 #include "app/designer/typelib_json.h"
-#include "app/form_json_values.h"
-#include "app/nearest_name.h"
-#include "app/property_catalog.h"
-#include "app/text_values.h"
+#include "app/forms/container_controls.h"
+#include "app/forms/file_names.h"
+#include "app/forms/form_json_values.h"
+#include "app/forms/message_text.h"
+#include "app/forms/nearest_name.h"
+#include "app/forms/property_catalog.h"
 #include "platform/base/text_compare.h"
 
 namespace sf::app::designer {

@@ -7,8 +7,8 @@
 
 #include "app/designer/design_error.h"
 #include "app/designer/picture_import.h"
-#include "app/form_json_values.h"
-#include "app/text_values.h"
+#include "app/forms/form_json_values.h"
+#include "app/forms/message_text.h"
 #include "platform/base/numerics.h"
 #include "platform/base/scale_mode.h"
 #include "platform/ole/late_bound.h"

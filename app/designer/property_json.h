@@ -32,7 +32,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/value_codec.h"
+#include "app/forms/value_codec.h"
 #include "platform/ole/picture.h"
 #include "platform/ole/variant.h"
 #include "typelib/type_library.h"

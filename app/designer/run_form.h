@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/designer/property_json.h"
-#include "app/live_form.h"
+#include "app/forms/live_form.h"
 
 namespace sf::app::designer {
 

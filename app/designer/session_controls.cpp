@@ -3,14 +3,14 @@
 // and About.
 #include <algorithm>
 
-#include "app/about_dialog.h"
-#include "app/container_controls.h"
 #include "app/designer/design_error.h"
 #include "app/designer/design_rules.h"
 #include "app/designer/design_session.h"
-#include "app/form_limits.h"
-#include "app/property_catalog.h"
-#include "app/value_codec.h"
+#include "app/forms/about_dialog.h"
+#include "app/forms/container_controls.h"
+#include "app/forms/form_limits.h"
+#include "app/forms/property_catalog.h"
+#include "app/forms/value_codec.h"
 #include "platform/base/text_compare.h"
 #include "platform/gdi/png_writer.h"
 #include "platform/ole/font_object.h"

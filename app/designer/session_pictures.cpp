@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/designer/design_error.h"
-#include "app/form_limits.h"
+#include "app/forms/form_limits.h"
 #include "platform/ole/picture_decode.h"
 
 namespace sf::app::designer {

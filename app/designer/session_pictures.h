@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/form_file.h"
+#include "app/forms/form_file.h"
 #include "platform/ole/picture.h"
 
 namespace sf::app::designer {

@@ -1,7 +1,7 @@
 #include "app/designer/typelib_json.h"
 
-#include "app/property_catalog.h"
-#include "app/value_codec.h"
+#include "app/forms/property_catalog.h"
+#include "app/forms/value_codec.h"
 #include "platform/runtime/run_time_constants.h"
 #include "platform/user/user.h"
 #include "typelib/library_printer.h"

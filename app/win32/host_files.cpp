@@ -3,7 +3,7 @@
 // a regular file of at most kMaxInputFileBytes; an output is written under
 // a temporary name in the target's folder and moved over the target, so
 // that a failed write leaves the old file as it was.
-#include "app/host_files.h"
+#include "app/forms/host_files.h"
 
 #include <atomic>
 #include <filesystem>
@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "app/form_limits.h"
-#include "app/text_values.h"
+#include "app/forms/form_limits.h"
+#include "app/forms/message_text.h"
 #include "platform/win32/windows_api.h"
 
 namespace sf::app {

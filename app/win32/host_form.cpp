@@ -4,9 +4,9 @@
 #include <ostream>
 #include <utility>
 
-#include "app/container_controls.h"
-#include "app/form_limits.h"
-#include "app/text_values.h"
+#include "app/forms/container_controls.h"
+#include "app/forms/form_limits.h"
+#include "app/forms/message_text.h"
 #include "platform/base/automation_error.h"
 #include "platform/gdi/gdi_owners.h"
 #include "platform/runtime/composition.h"

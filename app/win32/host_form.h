@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/form_file.h"
+#include "app/forms/form_file.h"
 #include "app/win32/host_sites.h"
 #include "app/win32/png_file.h"
 #include "platform/runtime/container_form.h"

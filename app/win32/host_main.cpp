@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "app/form_file.h"
-#include "app/form_limits.h"
-#include "app/host_files.h"
-#include "app/text_values.h"
+#include "app/forms/file_names.h"
+#include "app/forms/form_file.h"
+#include "app/forms/form_limits.h"
+#include "app/forms/host_files.h"
+#include "app/forms/message_text.h"
 #include "app/win32/host_form.h"
 #include "app/win32/png_file.h"
 #include "platform/gdi/gdi.h"

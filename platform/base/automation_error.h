@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/base/base_api.h"
+
 namespace sf {
 
 inline constexpr int32_t kErrInvalidProcedureCall = 5;
@@ -31,9 +33,9 @@ inline constexpr int32_t kErrInvalidPicture = 481;
 
 // The run time's standard description for an error number, or
 // "Application-defined or object-defined error" for a number it does not know.
-std::string_view StandardErrorDescription(int32_t number);
+SF_BASE_API std::string_view StandardErrorDescription(int32_t number);
 
-class AutomationError : public std::runtime_error {
+class SF_BASE_API AutomationError : public std::runtime_error {
  public:
   // An error with the standard description of its number.
   explicit AutomationError(int32_t number);

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "platform/base/base_api.h"
+
 namespace sf {
 
-std::string ModulePathOf(const void* address);
+SF_BASE_API std::string ModulePathOf(const void* address);
 
 }  // namespace sf

@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/base_api.h"
+
 namespace sf {
 
-class NameObservers {
+class SF_BASE_API NameObservers {
  public:
   using Observer = std::function<void(std::string_view name)>;
 

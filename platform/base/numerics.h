@@ -17,10 +17,12 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/base/base_api.h"
+
 namespace sf {
 
 // Raises the overflow error 6; out of line, so that the checks stay small.
-[[noreturn]] void RaiseOverflow();
+[[noreturn]] SF_BASE_API void RaiseOverflow();
 
 namespace detail {
 
@@ -55,7 +57,7 @@ inline int32_t RoundHalfEven(double v) { return detail::Narrowed<int32_t>(detail
 inline int16_t RoundHalfEvenToInt16(double v) { return detail::Narrowed<int16_t>(detail::RoundedToInt64(v)); }
 
 // rnd(v) as a double (no range check): 2.5 -> 2.0, 3.5 -> 4.0.
-double RoundHalfEvenToDouble(double v);
+SF_BASE_API double RoundHalfEvenToDouble(double v);
 
 // floor(v) as a signed 32-bit value; overflow error 6 outside the range.
 inline int32_t FloorToLong(double v) {
@@ -71,12 +73,12 @@ inline int32_t CheckedLong(int64_t v) { return detail::Narrowed<int32_t>(v); }
 
 // floor((a * b + c) / d) for d > 0, exact where a * b + c needs more than
 // 64 bits (the quotient itself must fit in 64).
-uint64_t MulAddDiv(uint64_t a, uint64_t b, uint64_t c, uint64_t d);
+SF_BASE_API uint64_t MulAddDiv(uint64_t a, uint64_t b, uint64_t c, uint64_t d);
 
 namespace detail {
 // The same without 128-bit integers, which the 32-bit targets lack: the
 // sum in two 64-bit halves, then long division a bit at a time.
-uint64_t MulAddDivInHalves(uint64_t a, uint64_t b, uint64_t c, uint64_t d);
+SF_BASE_API uint64_t MulAddDivInHalves(uint64_t a, uint64_t b, uint64_t c, uint64_t d);
 }  // namespace detail
 
 // a rem b with the sign of the dividend (-370 rem 360 = -10). b must not be 0.

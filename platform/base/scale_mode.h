@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "platform/base/base_api.h"
+
 namespace sf {
 
 // The scale modes, as the Integer property ScaleMode holds them.
@@ -29,20 +31,20 @@ inline constexpr int16_t vbHimetric = 8;
 inline constexpr int kTwipsPerPixel = 15;
 
 // Whether mode names a scale this run time converts (0 to 8).
-bool IsScaleMode(int mode);
+SF_BASE_API bool IsScaleMode(int mode);
 
 // value converted from one scale mode to another, along the horizontal or
 // the vertical axis (they differ only for characters). Raises error 5 for a
 // mode outside 0..8.
-double ScaleConvert(double value, int fromMode, int toMode, bool horizontal);
+SF_BASE_API double ScaleConvert(double value, int fromMode, int toMode, bool horizontal);
 
 // The run time's ScaleX and ScaleY take and give singles.
-float ScaleX(float value, int fromMode, int toMode);
-float ScaleY(float value, int fromMode, int toMode);
+SF_BASE_API float ScaleX(float value, int fromMode, int toMode);
+SF_BASE_API float ScaleY(float value, int fromMode, int toMode);
 
 // A length or coordinate in twips as whole pixels, rnd(twips / 15) with
 // halves to even; raises error 6 when it does not fit 32 bits.
-int32_t TwipsToPixels(double twips);
+SF_BASE_API int32_t TwipsToPixels(double twips);
 // Whole pixels as twips.
 constexpr float PixelsToTwips(int32_t pixels) { return static_cast<float>(pixels) * kTwipsPerPixel; }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_api.h"
 
 namespace sf {
 
@@ -86,27 +87,27 @@ struct TEXTMETRICA {
 
 // A new logical font; a null handle for a null argument. The face is found
 // on first use, not here.
-HFONT CreateFontIndirectA(const LOGFONTA* logFont);
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                  DWORD pitchAndFamily, const char* faceName);
+SF_GDI_API HFONT CreateFontIndirectA(const LOGFONTA* logFont);
+SF_GDI_API HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                             DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                             DWORD quality, DWORD pitchAndFamily, const char* faceName);
 
 // The metrics of the font selected in hdc; 0 for a bad DC or null output.
-BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* metrics);
+SF_GDI_API BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* metrics);
 // cx = the sum of the characters' advances, cy = tmHeight. No prefix or tab
 // processing. 0 for a bad DC, a null string with count > 0, a negative count
 // or a null output.
-BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* size);
+SF_GDI_API BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* size);
 // Draws the characters with the top-left corner of their cell at (x, y) in
 // the text colour, painting glyph coverage only (as a transparent background
 // mode would), clipped to the bitmap, with the font's underline and
 // strikeout. Same failures as GetTextExtentPoint32A.
-BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count);
+SF_GDI_API BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count);
 
 // lfHeight for a size in points at 96 pixels per inch: -rnd(points * 96 / 72)
 // with halves to even (8.25 -> -11, 20.25 -> -27). Raises the overflow error
 // 6 for a size beyond the 32-bit range (and for NaN).
-int32_t FontHeightFromPoints(double points);
+SF_GDI_API int32_t FontHeightFromPoints(double points);
 
 // Which face a face name is drawn in, as the realisation of a font of that
 // name finds it (at the normal weight, upright).
@@ -120,14 +121,14 @@ struct FaceChoice {
   std::string family;  // the family drawn ("DejaVu Sans"); empty when Missing
   FaceSource source = FaceSource::Missing;
 };
-FaceChoice ChooseFace(std::string_view faceName);
+SF_GDI_API FaceChoice ChooseFace(std::string_view faceName);
 
 // The Unicode character a Windows-1252 byte stands for. The five bytes the
 // code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1
 // control characters of the same value, as Windows maps them.
-char32_t Windows1252ToUnicode(uint8_t byte);
+SF_GDI_API char32_t Windows1252ToUnicode(uint8_t byte);
 // UTF-8 to Windows-1252; a character outside the code page, and each byte of
 // a malformed sequence, becomes "?".
-std::string Utf8ToWindows1252(std::string_view utf8);
+SF_GDI_API std::string Utf8ToWindows1252(std::string_view utf8);
 
 }  // namespace sf

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gdi/gdi_api.h"
 #include "platform/gdi/objects.h"
 
 // FreeType's face record, kept opaque so that users of this header need not
@@ -93,7 +94,7 @@ class FontFace {
   const FaceMetrics& Metrics() const { return metrics_; }
   // The glyph of a Windows-1252 byte; the font's missing-glyph box for a
   // character the font does not have. Rendered on first use and kept.
-  const Glyph& GlyphFor(uint8_t byte);
+  SF_GDI_API const Glyph& GlyphFor(uint8_t byte);
   int32_t Advance(uint8_t byte) { return GlyphFor(byte).advance; }
 
  private:
@@ -114,7 +115,7 @@ class FontFace {
 
 // The realised face of a logical font (realised on first call and kept in
 // the font). Never null.
-FontFace& RealizeFont(Font& font);
+SF_GDI_API FontFace& RealizeFont(Font& font);
 
 // ---------------------------------------------------------------------------
 // Painting text
@@ -130,7 +131,7 @@ struct DcText {
   bool underline = false;
   bool strikeOut = false;
 };
-std::optional<DcText> TextStateOf(HDC hdc);
+SF_GDI_API std::optional<DcText> TextStateOf(HDC hdc);
 
 // A character of a laid-out line: its byte, its pen offset from the line's
 // start, and whether it carries the prefix underline (the "&A" of a label).
@@ -145,12 +146,12 @@ struct PlacedChar {
 inline constexpr int32_t kMaxTextExtent = int32_t{1} << 28;
 
 // The bytes one after the other at their advances; returns the run's width.
-int32_t PlaceRun(FontFace& face, std::string_view bytes, std::vector<PlacedChar>* placed);
+SF_GDI_API int32_t PlaceRun(FontFace& face, std::string_view bytes, std::vector<PlacedChar>* placed);
 
 // Paints one line whose cell starts at (x, top) and is width pixels wide:
 // the glyphs, the font's underline and strikeout across the width, and the
 // prefix underlines, all clipped to clip and to the surface.
-void PaintTextLine(const DcText& text, const Rect& clip, int32_t x, int32_t top, std::span<const PlacedChar> chars,
-                   int32_t width);
+SF_GDI_API void PaintTextLine(const DcText& text, const Rect& clip, int32_t x, int32_t top,
+                              std::span<const PlacedChar> chars, int32_t width);
 
 }  // namespace sf::gdi

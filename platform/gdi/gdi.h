@@ -15,6 +15,7 @@
 
 #include "platform/base/color.h"
 #include "platform/base/geometry.h"
+#include "platform/gdi/gdi_api.h"
 
 namespace sf {
 
@@ -67,11 +68,11 @@ using HRGN = TypedHandle<ObjectKind::Region>;
 
 // Live objects per kind, for leak checks. Stock objects are not counted.
 using GdiObjectCounts = std::array<int, kObjectKindCount>;
-GdiObjectCounts GdiLiveObjectCounts();
+SF_GDI_API GdiObjectCounts GdiLiveObjectCounts();
 // How many objects the handle table holds at once (every kind together, as
 // a session's GDI handles on Windows): creating one more fails.
 inline constexpr int kGdiHandleCapacity = 0xFFFF;
-int GdiLiveObjectCount(ObjectKind kind);
+SF_GDI_API int GdiLiveObjectCount(ObjectKind kind);
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -150,30 +151,30 @@ struct LOGPEN {
 // starts with GDI's defaults: a 1 x 1 monochrome bitmap, the black pen, the
 // white brush, the default palette and font, white background, black text,
 // opaque background mode and the current position at (0, 0).
-HDC CreateCompatibleDC(HDC hdc);
-BOOL DeleteDC(HDC hdc);
+SF_GDI_API HDC CreateCompatibleDC(HDC hdc);
+SF_GDI_API BOOL DeleteDC(HDC hdc);
 
 // Selects a bitmap, pen, brush or font and returns the one selected before,
 // or a null handle on failure (a bitmap already selected into another DC, or
 // one whose format the DC cannot take). Palettes go through SelectPalette.
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj);
-HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
-HGDIOBJ GetStockObject(int index);
+SF_GDI_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj);
+SF_GDI_API HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
+SF_GDI_API HGDIOBJ GetStockObject(int index);
 // Deletes a pen, brush, bitmap, font or palette. Fails (returns 0) and keeps
 // the object while it is selected into a DC. Stock objects are never deleted.
-BOOL DeleteObject(HGDIOBJ obj);
+SF_GDI_API BOOL DeleteObject(HGDIOBJ obj);
 // OBJ_PEN, OBJ_BRUSH, OBJ_MEMDC, ... or 0 for an invalid handle.
-DWORD GetObjectType(HGDIOBJ obj);
+SF_GDI_API DWORD GetObjectType(HGDIOBJ obj);
 // For a bitmap fills BITMAP (bmBits stays null); for a pen LOGPEN. Returns
 // the bytes written, 0 on failure.
-int GetObject(HGDIOBJ obj, int size, void* out);
+SF_GDI_API int GetObject(HGDIOBJ obj, int size, void* out);
 
-COLORREF GetBkColor(HDC hdc);
-COLORREF SetBkColor(HDC hdc, COLORREF color);
-COLORREF GetTextColor(HDC hdc);
-COLORREF SetTextColor(HDC hdc, COLORREF color);
-int GetBkMode(HDC hdc);
-int SetBkMode(HDC hdc, int mode);
+SF_GDI_API COLORREF GetBkColor(HDC hdc);
+SF_GDI_API COLORREF SetBkColor(HDC hdc, COLORREF color);
+SF_GDI_API COLORREF GetTextColor(HDC hdc);
+SF_GDI_API COLORREF SetTextColor(HDC hdc, COLORREF color);
+SF_GDI_API int GetBkMode(HDC hdc);
+SF_GDI_API int SetBkMode(HDC hdc, int mode);
 
 // ---------------------------------------------------------------------------
 // Bitmaps
@@ -183,49 +184,49 @@ int SetBkMode(HDC hdc, int mode);
 // screen or window DC and for a memory DC holding a colour bitmap, 1-bit for
 // a memory DC still holding its default monochrome bitmap. New pixels are
 // black (0). Sizes of 0 give the 1 x 1 stock monochrome bitmap's format.
-HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
+SF_GDI_API HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
 // planes must be 1 and bitCount 1 or 32. bits, if given, holds rows in GDI's
 // device layout: 32-bit pixels 0x00RRGGBB, or monochrome rows padded to a
 // multiple of 16 bits, most significant bit first.
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);
+SF_GDI_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);
 // Whole-bitmap access in the same device layout.
-LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits);
-LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits);
+SF_GDI_API LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits);
+SF_GDI_API LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits);
 
 // ---------------------------------------------------------------------------
 // Pens, brushes, palettes
 // ---------------------------------------------------------------------------
 
 // A solid (or null) cosmetic pen. Every width draws one pixel wide.
-HPEN CreatePen(int style, int width, COLORREF color);
-HBRUSH CreateSolidBrush(COLORREF color);
+SF_GDI_API HPEN CreatePen(int style, int width, COLORREF color);
+SF_GDI_API HBRUSH CreateSolidBrush(COLORREF color);
 
 // Palettes are real objects, so that their ownership is checked; on our
 // true-colour display realising one changes nothing.
-HPALETTE CreateHalftonePalette(HDC hdc);
-HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);
-UINT RealizePalette(HDC hdc);
+SF_GDI_API HPALETTE CreateHalftonePalette(HDC hdc);
+SF_GDI_API HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);
+SF_GDI_API UINT RealizePalette(HDC hdc);
 
 // ---------------------------------------------------------------------------
 // Drawing
 // ---------------------------------------------------------------------------
 
 // CLR_INVALID outside the bitmap or the clip rectangle.
-COLORREF GetPixel(HDC hdc, int x, int y);
+SF_GDI_API COLORREF GetPixel(HDC hdc, int x, int y);
 // No effect outside the bitmap or the clip rectangle.
-BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color);
+SF_GDI_API BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color);
 
-BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous);
+SF_GDI_API BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous);
 // Draws from the current position to (x, y) with the selected pen, leaving
 // out the end point, and moves the current position there.
-BOOL LineTo(HDC hdc, int x, int y);
+SF_GDI_API BOOL LineTo(HDC hdc, int x, int y);
 
 // The box is left <= x < right, top <= y < bottom (given in either order).
 // The pen outlines it on its inside; the brush fills the rest.
-BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+SF_GDI_API BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 // The ellipse inscribed in the box, outlined by the pen on its inside and
 // filled with the brush.
-BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
+SF_GDI_API BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
 
 // Any of the 256 ternary raster operations, with the destination DC's brush
 // as the pattern (the null brush counts as pattern 0). A colour source into
@@ -237,16 +238,16 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
 // source. Fails with 0, drawing nothing, for a DC that cannot be found. The
 // destination DC's clip rectangle limits what changes; the source DC's
 // does not limit what is read.
-BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop);
+SF_GDI_API BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop);
 // BitBlt without a source: the operations of the pattern (the DC's brush)
 // and the destination alone, PATCOPY filling the box with the brush.
-BOOL PatBlt(HDC hdc, int x, int y, int cx, int cy, DWORD rop);
+SF_GDI_API BOOL PatBlt(HDC hdc, int x, int y, int cx, int cy, DWORD rop);
 // Nearest-neighbour stretch (COLORONCOLOR) with the same rules; opposite
 // signs of the two widths or heights mirror the image. Equal sizes give
 // BitBlt's result; an empty source rectangle fails when the operation
 // reads the source.
-BOOL StretchBlt(HDC dst, int xDst, int yDst, int wDst, int hDst, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
-                DWORD rop);
+SF_GDI_API BOOL StretchBlt(HDC dst, int xDst, int yDst, int wDst, int hDst, HDC src, int xSrc, int ySrc, int wSrc,
+                           int hSrc, DWORD rop);
 
 // ---------------------------------------------------------------------------
 // Clipping
@@ -264,17 +265,17 @@ inline constexpr int SIMPLEREGION = 2;
 
 // The rectangle left <= x < right, top <= y < bottom (given in either order)
 // as a region; DeleteObject frees it.
-HRGN CreateRectRgn(int left, int top, int right, int bottom);
+SF_GDI_API HRGN CreateRectRgn(int left, int top, int right, int bottom);
 // Makes the clip a copy of the region (the caller keeps the region), or
 // removes the clip for a null region.
-int SelectClipRgn(HDC hdc, HRGN region);
+SF_GDI_API int SelectClipRgn(HDC hdc, HRGN region);
 // Narrows the clip to its intersection with the rectangle (given in either
 // order); without a clip the rectangle becomes the clip.
-int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
+SF_GDI_API int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 
 // Drawing calls may be held back and carried out together; anything that
 // reads or writes the pixels carries them out first, so no caller needs
 // this. It carries them out now and returns nonzero.
-BOOL GdiFlush();
+SF_GDI_API BOOL GdiFlush();
 
 }  // namespace sf

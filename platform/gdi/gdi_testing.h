@@ -1,14 +1,16 @@
 // The switches of the software GDI that its tests, benchmarks and tools
 // use, and nothing else: how drawing calls are held back and painted, the
 // pixel memory kept for reuse, and an observer of the drawing calls as
-// their callers make them. Everything else of GDI's inside (its raster
-// back end, platform/gdi/raster/) is private to the library.
+// their callers make them. The library exports them (gdi_api.h);
+// everything else of GDI's inside (its raster back end,
+// platform/gdi/raster/) is private to the library.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_api.h"
 
 namespace sf::gdi {
 
@@ -21,16 +23,16 @@ inline constexpr size_t kMaxBatchedCalls = size_t{1} << 14;
 
 // With batching off every call is carried out as it is made. Batching is
 // on unless a test turns it off.
-void SetBatching(bool on);
-bool IsBatching();
+SF_GDI_API void SetBatching(bool on);
+SF_GDI_API bool IsBatching();
 // Bands of this many rows instead of the cache-sized ones, so that small
 // bitmaps are painted in many bands too; 0 goes back to the cache-sized
 // bands, and a negative number paints each call on its own, as a batch is
 // painted when the memory for its working lists cannot be had.
-void SetBandRows(int32_t rows);
+SF_GDI_API void SetBandRows(int32_t rows);
 // How many calls are held back now, and how many blits.
-size_t PendingCallCount();
-size_t HeldBlitCount();
+SF_GDI_API size_t PendingCallCount();
+SF_GDI_API size_t HeldBlitCount();
 
 // ---------------------------------------------------------------------------
 // Paint threads
@@ -44,7 +46,7 @@ inline constexpr int kMostPaintThreads = 8;
 // (SHEENFRAME_THREADS; 0 goes back to it), and the least work (pixels of
 // rows that calls reach) that makes a batch worth a second thread (0 for
 // the default).
-void SetPaintThreads(int count, int64_t leastWork = 0);
+SF_GDI_API void SetPaintThreads(int count, int64_t leastWork = 0);
 
 // ---------------------------------------------------------------------------
 // Pixel memory
@@ -52,8 +54,8 @@ void SetPaintThreads(int count, int64_t leastWork = 0);
 
 // How many blocks of pixel memory are kept for reuse now, and letting them
 // all go back to the system.
-size_t KeptPixelBlockCount();
-void ReleaseKeptPixelBlocks();
+SF_GDI_API size_t KeptPixelBlockCount();
+SF_GDI_API void ReleaseKeptPixelBlocks();
 
 // ---------------------------------------------------------------------------
 // Observing the drawing calls
@@ -93,6 +95,6 @@ struct ObservedState {
 // Sees every call above made on a live DC, as it is made, before it draws.
 // One observer at a time; a null observer stops it.
 using CallObserver = void (*)(void* context, const ObservedCall& call, const ObservedState& state);
-void ObserveCalls(CallObserver observer, void* context);
+SF_GDI_API void ObserveCalls(CallObserver observer, void* context);
 
 }  // namespace sf::gdi

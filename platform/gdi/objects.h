@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_api.h"
+#include "platform/gdi/gdi_testing.h"
 
 namespace sf::gdi {
 
@@ -36,7 +38,7 @@ struct Ink {
 struct Bitmap;
 // Carries out the drawing calls held back for the bitmap, or forgets them
 // (raster/batch.cpp).
-void CarryOutPending(Bitmap& bitmap);
+SF_GDI_API void CarryOutPending(Bitmap& bitmap);
 void DiscardPending(Bitmap& bitmap);
 
 struct GdiObject {
@@ -103,7 +105,7 @@ class PixelBlock {
   // meant to start at zero), and clearing it, or forgetting that it must
   // be cleared when every pixel is about to be set.
   bool Uncleared() const { return memory_ && memory_->uncleared; }
-  void Clear();
+  SF_GDI_API void Clear();
   void Overwritten() {
     if (memory_) memory_->uncleared = false;
   }
@@ -120,10 +122,12 @@ class PixelBlock {
   Memory* memory_ = nullptr;
 };
 
+// KeptPixelBlockCount and ReleaseKeptPixelBlocks, for tests: gdi_testing.h.
+
 // Carries out the blits held back (raster/blit_chain.cpp); a bitmap they
 // read or write is chained, and one that goes while it is chained gives the
 // chain what it still needs of it.
-void CarryOutBlits();
+SF_GDI_API void CarryOutBlits();
 void ForgetChained(Bitmap& bitmap);
 
 // Pixel storage. Colour bitmaps keep one 32-bit word per pixel as GDI keeps
@@ -235,7 +239,7 @@ struct Bitmap final : GdiObject {
       Unshare();
     return *this;
   }
-  void Unshare();
+  SF_GDI_API void Unshare();
 
   PixelBlock pixels_;          // colour
   std::vector<uint8_t> bits_;  // monochrome
@@ -355,7 +359,7 @@ class HandleTable {
   constexpr HandleTable() = default;
 
   // Takes ownership and returns the new handle (0 when the table is full).
-  uint32_t Insert(std::unique_ptr<GdiObject> object);
+  SF_GDI_API uint32_t Insert(std::unique_ptr<GdiObject> object);
   // The object behind a live handle, or nullptr. Slot 0 holds no object, so
   // the null handle finds nothing.
   GdiObject* Find(uint32_t handle) const {
@@ -370,7 +374,7 @@ class HandleTable {
     return o && o->kind == kind ? static_cast<T*>(o) : nullptr;
   }
   // Destroys the object and retires the handle.
-  void Erase(uint32_t handle);
+  SF_GDI_API void Erase(uint32_t handle);
 
   GdiObjectCounts LiveCounts() const { return live_; }
 
@@ -386,7 +390,7 @@ class HandleTable {
 };
 
 // The one table of the process.
-extern HandleTable gHandleTable;
+extern SF_GDI_API HandleTable gHandleTable;
 inline HandleTable& Handles() { return gHandleTable; }
 
 inline DeviceContext* FindDC(HDC h) { return Handles().Find<DeviceContext>(h.value, ObjectKind::DC); }
@@ -399,7 +403,7 @@ inline Icon* FindIcon(HICON h) { return Handles().Find<Icon>(h.value, ObjectKind
 inline Region* FindRegion(HRGN h) { return Handles().Find<Region>(h.value, ObjectKind::Region); }
 
 // The screen's frame, made on first use.
-Bitmap* ScreenFrame();
+SF_GDI_API Bitmap* ScreenFrame();
 
 // The bitmap a DC draws into (a memory DC's selected bitmap, a window's
 // backing store, the screen's frame), or nullptr.
@@ -448,15 +452,15 @@ inline bool BrushInk(const DeviceContext& dc, Ink* ink) {
 // New colour bitmaps for USER and the run time that set every pixel at
 // once: all to one colour, or to a copy of another colour bitmap's pixels
 // (null when that is no colour bitmap). Null when the size is refused.
-HBITMAP CreateFilledBitmap(int32_t w, int32_t h, uint32_t pixel);
-HBITMAP CreateBitmapCopy(HBITMAP source);
+SF_GDI_API HBITMAP CreateFilledBitmap(int32_t w, int32_t h, uint32_t pixel);
+SF_GDI_API HBITMAP CreateBitmapCopy(HBITMAP source);
 
 // Creates a window DC for USER (drawing into the given bitmap).
-HDC CreateWindowDC(uint32_t hwnd, HBITMAP surface);
+SF_GDI_API HDC CreateWindowDC(uint32_t hwnd, HBITMAP surface);
 // Creates the screen DC that GetDC(0) hands out.
-HDC CreateScreenDC();
+SF_GDI_API HDC CreateScreenDC();
 // Swaps the surface of a window DC (a resized window gets a new backing
 // store); the old bitmap is released from the DC but not deleted.
-void SetWindowDCSurface(HDC dc, HBITMAP surface);
+SF_GDI_API void SetWindowDCSurface(HDC dc, HBITMAP surface);
 
 }  // namespace sf::gdi

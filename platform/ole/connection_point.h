@@ -17,11 +17,12 @@
 #include <vector>
 
 #include "platform/ole/dispatch_object.h"
+#include "platform/ole/ole_api.h"
 #include "platform/ole/variant.h"
 
 namespace sf {
 
-class ConnectionPoint {
+class SF_OLE_API ConnectionPoint {
  public:
   // Connects a sink; the cookie (never 0) names the connection. A null
   // sink is refused with cookie 0.
@@ -48,7 +49,7 @@ class ConnectionPoint {
 // ("{...}", matched without regard to case, with or without braces, as the
 // server matches identifiers). A host finds it on a dispatch object with
 // RefCast or dynamic_cast, the query for an interface.
-class ConnectionPointContainer {
+class SF_OLE_API ConnectionPointContainer {
  public:
   virtual ~ConnectionPointContainer() = default;
   // The connection point of the source interface iid, or null when the
@@ -58,7 +59,7 @@ class ConnectionPointContainer {
 
 // A sink made of a function, for hosts and tests that handle events in
 // code: it receives every event's id and arguments.
-class FunctionSink final : public DispatchObject {
+class SF_OLE_API FunctionSink final : public DispatchObject {
  public:
   using Handler = std::function<void(DISPID id, std::span<Variant> args)>;
   explicit FunctionSink(Handler handler) : handler_(std::move(handler)) {}

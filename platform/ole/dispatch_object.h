@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/ole/hresult.h"
+#include "platform/ole/ole_api.h"
 #include "platform/ole/ref.h"
 
 namespace sf {
@@ -28,7 +29,7 @@ class Variant;
 enum class InvokeKind : uint8_t { Method = 0, PropertyGet = 1, PropertyPut = 2, PropertyPutRef = 3 };
 
 // "method", "get", "put" or "putref", for messages.
-std::string_view InvokeKindName(InvokeKind kind);
+SF_OLE_API std::string_view InvokeKindName(InvokeKind kind);
 
 // What a failed call reports with DISP_E_EXCEPTION: the run-time error
 // number, its description and the name of the object that raised it.
@@ -41,7 +42,7 @@ struct ExcepInfo {
   size_t argument = 0;
 };
 
-class DispatchObject {
+class SF_OLE_API DispatchObject {
  public:
   DispatchObject() = default;
   DispatchObject(const DispatchObject&) = delete;

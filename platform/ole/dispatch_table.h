@@ -47,6 +47,7 @@
 
 #include "platform/base/automation_error.h"
 #include "platform/ole/dispatch_object.h"
+#include "platform/ole/ole_api.h"
 #include "platform/ole/variant.h"
 
 namespace sf {
@@ -77,7 +78,7 @@ struct Handler {
 };
 
 // An argument that did not convert to its parameter's type.
-class ArgumentError : public AutomationError {
+class SF_OLE_API ArgumentError : public AutomationError {
  public:
   ArgumentError(const AutomationError& cause, size_t index) : AutomationError(cause), index_(index) {}
   size_t Index() const { return index_; }
@@ -275,7 +276,7 @@ constexpr Binding<BoundClass<Fn>> Method(std::string_view name, DISPID id = kDis
 }
 
 // The part of a table that does not depend on the class.
-class DispatchTableCore {
+class SF_OLE_API DispatchTableCore {
  public:
   HRESULT GetIDsOfNames(std::string_view name, DISPID* id) const;
   // A get may be answered by a method and a method call by a get, as a

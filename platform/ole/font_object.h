@@ -25,6 +25,7 @@
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi_owners.h"
 #include "platform/ole/dispatch_table.h"
+#include "platform/ole/ole_api.h"
 
 namespace sf {
 
@@ -37,7 +38,7 @@ inline constexpr DISPID DISPID_FONT_STRIKE = 6;
 inline constexpr DISPID DISPID_FONT_WEIGHT = 7;
 inline constexpr DISPID DISPID_FONT_CHARSET = 8;
 
-class FontObject final : public Dispatchable<FontObject> {
+class SF_OLE_API FontObject final : public Dispatchable<FontObject> {
  public:
   using Observer = NameObservers::Observer;
 

@@ -13,17 +13,18 @@
 #include <string_view>
 
 #include "platform/ole/dispatch_object.h"
+#include "platform/ole/ole_api.h"
 #include "platform/ole/variant.h"
 
 namespace sf {
 
-Variant GetProperty(DispatchObject* object, std::string_view name);
-void PutProperty(DispatchObject* object, std::string_view name, Variant value);
+SF_OLE_API Variant GetProperty(DispatchObject* object, std::string_view name);
+SF_OLE_API void PutProperty(DispatchObject* object, std::string_view name, Variant value);
 // Set object.name = value.
-void PutPropertyRef(DispatchObject* object, std::string_view name, Variant value);
+SF_OLE_API void PutPropertyRef(DispatchObject* object, std::string_view name, Variant value);
 
 // Calls a method with the arguments as they are (ByRef ones included).
-Variant CallMethod(DispatchObject* object, std::string_view name, std::span<Variant> args);
+SF_OLE_API Variant CallMethod(DispatchObject* object, std::string_view name, std::span<Variant> args);
 
 // Calls a method with each argument made a Variant; pass Variant::ByRef(x)
 // for an argument the method may change.
@@ -36,6 +37,6 @@ requires(std::constructible_from<Variant, Args&&>&&...) Variant
 
 // The automation error a failed Invoke stands for (DISP_E_EXCEPTION
 // carries its own in error).
-AutomationError ErrorFromResult(HRESULT hr, const ExcepInfo& error);
+SF_OLE_API AutomationError ErrorFromResult(HRESULT hr, const ExcepInfo& error);
 
 }  // namespace sf

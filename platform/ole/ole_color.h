@@ -8,6 +8,7 @@
 #include "platform/base/color.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ole/hresult.h"
+#include "platform/ole/ole_api.h"
 #include "platform/user/user.h"
 
 namespace sf {
@@ -42,6 +43,6 @@ inline constexpr OleColorRange kOleColorRanges[] = {
 // Resolves an OLE_COLOR by the range of kOleColorRanges it lies in; a
 // palette entry resolves only when palette has that entry. result may be
 // null to only validate the colour; it is left unchanged on failure.
-HRESULT OleTranslateColor(OLE_COLOR color, HPALETTE palette, COLORREF* result);
+SF_OLE_API HRESULT OleTranslateColor(OLE_COLOR color, HPALETTE palette, COLORREF* result);
 
 }  // namespace sf

@@ -17,6 +17,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/ole/dispatch_table.h"
+#include "platform/ole/ole_api.h"
 #include "platform/user/user.h"
 
 namespace sf {
@@ -35,9 +36,9 @@ inline constexpr DISPID DISPID_PICT_HEIGHT = 5;
 
 // A length in pixels at 96 per inch as HiMetric: pixels * 2540 / 96,
 // halves to even (32 -> 847).
-int32_t PixelsToHiMetric(int32_t pixels);
+SF_OLE_API int32_t PixelsToHiMetric(int32_t pixels);
 
-class Picture final : public Dispatchable<Picture> {
+class SF_OLE_API Picture final : public Dispatchable<Picture> {
  public:
   // What a picture is made of; the factories below fill it in.
   struct Contents {
@@ -80,23 +81,23 @@ class Picture final : public Dispatchable<Picture> {
 };
 
 // The empty picture (type 0, handle 0, size 0).
-Ref<Picture> LoadPicture();
+SF_OLE_API Ref<Picture> LoadPicture();
 // A picture from the bytes of a BMP or ICO file; empty data gives the empty
 // picture. Raises 481 for anything else.
-Ref<Picture> LoadPicture(std::span<const uint8_t> fileData);
+SF_OLE_API Ref<Picture> LoadPicture(std::span<const uint8_t> fileData);
 // The same from a file; an empty path gives the empty picture, and a file
 // that cannot be read raises 53.
-Ref<Picture> LoadPictureFile(const std::string& path);
+SF_OLE_API Ref<Picture> LoadPictureFile(const std::string& path);
 
 // A picture of a bitmap or icon that the caller made; with takeOwnership
 // the picture frees it. Raises 481 for a handle that is not a live bitmap
 // or icon.
-Ref<Picture> CreatePictureFromBitmap(HBITMAP bitmap, bool takeOwnership);
-Ref<Picture> CreatePictureFromIcon(HICON icon, bool takeOwnership);
+SF_OLE_API Ref<Picture> CreatePictureFromBitmap(HBITMAP bitmap, bool takeOwnership);
+SF_OLE_API Ref<Picture> CreatePictureFromIcon(HICON icon, bool takeOwnership);
 
 // A metafile (type 2) or enhanced metafile (type 4) stand-in: no handle,
 // but a size (in pixels), so that code refusing metafiles can be shown to
 // refuse one. Raises 5 for another type.
-Ref<Picture> CreateMetafilePicture(int type, int32_t pixelWidth = 32, int32_t pixelHeight = 32);
+SF_OLE_API Ref<Picture> CreateMetafilePicture(int type, int32_t pixelWidth = 32, int32_t pixelHeight = 32);
 
 }  // namespace sf

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/ole/ole_decode_api.h"
 #include "platform/user/user.h"
 
 namespace sf {
@@ -54,15 +55,15 @@ struct DecodedImage {
 };
 
 // A BMP file (BITMAPFILEHEADER and a DIB).
-DecodedImage DecodeBmp(std::span<const uint8_t> data);
+SF_OLE_DECODE_API DecodedImage DecodeBmp(std::span<const uint8_t> data);
 // An ICO file: the image nearest 32 x 32 of its directory.
-DecodedImage DecodeIco(std::span<const uint8_t> data);
+SF_OLE_DECODE_API DecodedImage DecodeIco(std::span<const uint8_t> data);
 
 // A 32-bit GDI bitmap of the image (alpha dropped). The caller deletes it.
-HBITMAP CreateBitmapFromImage(const DecodedImage& image);
+SF_OLE_DECODE_API HBITMAP CreateBitmapFromImage(const DecodedImage& image);
 // An icon of the image: its colour (with alpha when it has some) and its AND
 // mask (none: opaque). The caller destroys it.
-HICON CreateIconFromImage(const DecodedImage& image);
+SF_OLE_DECODE_API HICON CreateIconFromImage(const DecodedImage& image);
 
 // What LoadPicture makes of a picture's bytes.
 struct LoadedPicture {
@@ -81,7 +82,7 @@ struct LoadedPicture {
 // Empty data gives the empty picture (type kNone); "BM" data a bitmap; data
 // starting with an icon directory an icon; anything else, and any malformed
 // BMP or ICO, raises 481.
-LoadedPicture LoadPictureData(std::span<const uint8_t> data);
+SF_OLE_DECODE_API LoadedPicture LoadPictureData(std::span<const uint8_t> data);
 
 // The size in pixels that LoadPictureData would give the data, read from
 // its headers alone: what a host checks against its limits before it lets
@@ -92,9 +93,9 @@ struct PictureExtent {
   int32_t width = 0;
   int32_t height = 0;
 };
-PictureExtent PeekPictureExtent(std::span<const uint8_t> data);
+SF_OLE_DECODE_API PictureExtent PeekPictureExtent(std::span<const uint8_t> data);
 
 // Deletes the bitmap or destroys the icon of a loaded picture.
-void DeleteLoadedPicture(const LoadedPicture& picture);
+SF_OLE_DECODE_API void DeleteLoadedPicture(const LoadedPicture& picture);
 
 }  // namespace sf

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ole/ole_api.h"
+
 namespace sf {
 
 using LSTATUS = int32_t;
@@ -30,33 +32,33 @@ inline constexpr LSTATUS ERROR_BAD_PATHNAME = 161;  // an empty key or an empty 
 
 // Creates the key and every key above it that is missing. Creating a key
 // that exists succeeds and changes nothing.
-LSTATUS RegCreateKey(std::string_view key);
+SF_OLE_API LSTATUS RegCreateKey(std::string_view key);
 // Sets a value, creating the key (and the keys above it) as needed.
-LSTATUS RegSetString(std::string_view key, std::string_view name, std::string_view value);
+SF_OLE_API LSTATUS RegSetString(std::string_view key, std::string_view name, std::string_view value);
 // Reads a value into *value (which may be null to only test for it).
-LSTATUS RegQueryString(std::string_view key, std::string_view name, std::string* value);
-bool RegKeyExists(std::string_view key);
-LSTATUS RegDeleteValue(std::string_view key, std::string_view name);
+SF_OLE_API LSTATUS RegQueryString(std::string_view key, std::string_view name, std::string* value);
+SF_OLE_API bool RegKeyExists(std::string_view key);
+SF_OLE_API LSTATUS RegDeleteValue(std::string_view key, std::string_view name);
 // Deletes the key with all its values and every key below it.
-LSTATUS RegDeleteTree(std::string_view key);
+SF_OLE_API LSTATUS RegDeleteTree(std::string_view key);
 
 // The names of the keys directly below key, and of its values, in the
 // order of their lower-case spelling.
-std::vector<std::string> RegSubKeys(std::string_view key);
-std::vector<std::string> RegValueNames(std::string_view key);
+SF_OLE_API std::vector<std::string> RegSubKeys(std::string_view key);
+SF_OLE_API std::vector<std::string> RegValueNames(std::string_view key);
 
 // Empties the whole store.
-void RegClear();
+SF_OLE_API void RegClear();
 
 // Writes the whole store to path, replacing the file.
-LSTATUS RegSave(const std::string& path);
+SF_OLE_API LSTATUS RegSave(const std::string& path);
 // Replaces the store with the file's contents. A file that does not read
 // leaves the store as it was.
-LSTATUS RegLoad(const std::string& path);
+SF_OLE_API LSTATUS RegLoad(const std::string& path);
 
 // The text form that RegSave writes, and its reverse (ERROR_INVALID_DATA,
 // store unchanged, for text that does not read).
-std::string RegExportText();
-LSTATUS RegImportText(std::string_view text);
+SF_OLE_API std::string RegExportText();
+SF_OLE_API LSTATUS RegImportText(std::string_view text);
 
 }  // namespace sf

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/ole/hresult.h"
+#include "platform/ole/ole_api.h"
 
 namespace sf {
 
@@ -28,9 +29,9 @@ struct TypeLibraryRegistration {
 };
 
 // SELFREG_E_TYPELIB when it cannot be registered.
-HRESULT RegisterTypeLibrary(const TypeLibraryRegistration& library, std::string_view serverPath);
+SF_OLE_API HRESULT RegisterTypeLibrary(const TypeLibraryRegistration& library, std::string_view serverPath);
 // Removes what RegisterTypeLibrary wrote (the library's key too once no
 // other version is left); entries already gone are no failure.
-HRESULT UnregisterTypeLibrary(const TypeLibraryRegistration& library);
+SF_OLE_API HRESULT UnregisterTypeLibrary(const TypeLibraryRegistration& library);
 
 }  // namespace sf

@@ -36,6 +36,7 @@
 #include "platform/base/automation_error.h"
 #include "platform/base/color.h"
 #include "platform/ole/dispatch_object.h"
+#include "platform/ole/ole_api.h"
 
 namespace sf {
 
@@ -75,9 +76,9 @@ enum class VarType : uint8_t {
 };
 
 // "Empty", "Long", ... for messages.
-std::string_view VarTypeName(VarType type);
+SF_OLE_API std::string_view VarTypeName(VarType type);
 
-class Variant {
+class SF_OLE_API Variant {
  public:
   Variant() = default;
   // NOLINTBEGIN(google-explicit-constructor): every value an automation
@@ -182,7 +183,8 @@ class Variant {
   friend void PrintTo(const Variant& v, std::ostream* os);
 };
 
-void PrintTo(const Variant& v, std::ostream* os);
+SF_OLE_API bool operator==(const Variant& a, const Variant& b);
+SF_OLE_API void PrintTo(const Variant& v, std::ostream* os);
 
 template <class T>
 Ref<T> Variant::ToObjectOf() const {

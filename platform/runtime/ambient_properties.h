@@ -8,6 +8,7 @@
 
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/font_object.h"
+#include "platform/runtime/runtime_api.h"
 
 namespace sf::runtime {
 
@@ -16,7 +17,7 @@ namespace sf::runtime {
 // ForeColor. The container's font is kept as a copy, and every read of
 // Font gives a new font object with its attributes: a control that takes
 // the ambient font and then changes it changes only its own.
-class AmbientProperties final : public Dispatchable<AmbientProperties> {
+class SF_RUNTIME_API AmbientProperties final : public Dispatchable<AmbientProperties> {
  public:
   // An empty name, MS Sans Serif 8.25 points, user mode, the button colours.
   AmbientProperties();
@@ -47,7 +48,7 @@ class AmbientProperties final : public Dispatchable<AmbientProperties> {
 
 // A read-only list of controls, by dispatch: Count and Item(index), index
 // from 0; Item raises 9 for an index outside 0..Count-1.
-class ControlCollection final : public Dispatchable<ControlCollection> {
+class SF_RUNTIME_API ControlCollection final : public Dispatchable<ControlCollection> {
  public:
   ControlCollection() = default;
   explicit ControlCollection(std::vector<Ref<DispatchObject>> items) : items_(std::move(items)) {}

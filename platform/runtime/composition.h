@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/runtime/runtime_api.h"
 #include "platform/user/user_owners.h"
 
 namespace sf::runtime {
@@ -24,14 +25,14 @@ class UserControl;
 
 // One byte per surface pixel, rows top-down: 1 where the surface shows, 0
 // where it is see-through.
-std::vector<uint8_t> SurfaceOpacity(const UserControl& control);
+SF_RUNTIME_API std::vector<uint8_t> SurfaceOpacity(const UserControl& control);
 
 // Copies the surface to (x, y) of dc where it shows.
-void DrawSurface(HDC dc, int32_t x, int32_t y, const UserControl& control);
+SF_RUNTIME_API void DrawSurface(HDC dc, int32_t x, int32_t y, const UserControl& control);
 
 // Draws a site and the sites inside it (clipped to it) at (x, y) of dc,
 // when it is visible.
-void ComposeSite(HDC dc, const ControlSite& site, int32_t x, int32_t y);
+SF_RUNTIME_API void ComposeSite(HDC dc, const ControlSite& site, int32_t x, int32_t y);
 
 // A colour bitmap with an alpha value per pixel (rows top-down), as
 // WritePng takes them. Colours are not premultiplied.
@@ -46,6 +47,6 @@ struct AlphaPicture {
 // twice, over black and over white, and a pixel's alpha is how little it
 // follows its background (255 where the drawing hides it, 0 where nothing
 // was drawn). 7 when the bitmaps cannot be made.
-AlphaPicture RenderWithAlpha(int32_t width, int32_t height, const std::function<void(HDC)>& draw);
+SF_RUNTIME_API AlphaPicture RenderWithAlpha(int32_t width, int32_t height, const std::function<void(HDC)>& draw);
 
 }  // namespace sf::runtime

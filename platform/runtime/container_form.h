@@ -35,11 +35,12 @@
 #include "platform/runtime/composition.h"
 #include "platform/runtime/control_site.h"
 #include "platform/runtime/property_bag.h"
+#include "platform/runtime/runtime_api.h"
 #include "platform/user/user_owners.h"
 
 namespace sf::runtime {
 
-class ContainerForm final : public Dispatchable<ContainerForm> {
+class SF_RUNTIME_API ContainerForm final : public Dispatchable<ContainerForm> {
  public:
   static constexpr OleColor kDefaultBackColor{0x8000000F};
 
@@ -176,7 +177,7 @@ class ContainerForm final : public Dispatchable<ContainerForm> {
 
 // Defers the form's composition while it lives; the form composes once as
 // it goes.
-class DeferredComposition {
+class SF_RUNTIME_API DeferredComposition {
  public:
   explicit DeferredComposition(ContainerForm& form) : form_(form) { form_.DeferComposition(); }
   ~DeferredComposition() { form_.ResumeComposition(); }

@@ -30,6 +30,7 @@
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/font_object.h"
 #include "platform/runtime/ambient_properties.h"
+#include "platform/runtime/runtime_api.h"
 #include "platform/runtime/user_control.h"
 
 namespace sf::runtime {
@@ -42,7 +43,7 @@ enum class SiteKind : uint8_t { UserControl, Label, Box, NoVisibleArea };
 // Name, Left, Top, Width, Height, Visible and Object (the control's own
 // dispatch object, for a user control). Once its site is gone every member
 // raises 91.
-class ControlExtender final : public Dispatchable<ControlExtender> {
+class SF_RUNTIME_API ControlExtender final : public Dispatchable<ControlExtender> {
  public:
   explicit ControlExtender(ControlSite* site) : site_(site) {}
 
@@ -81,7 +82,7 @@ struct LabelStyle {
   Ref<FontObject> font;            // null: the container's font
 };
 
-class ControlSite final : public UserControlSite {
+class SF_RUNTIME_API ControlSite final : public UserControlSite {
  public:
   ControlSite(ContainerForm& form, ControlSite* container, SiteKind kind, std::string name, Rect bounds);
   ~ControlSite() override;

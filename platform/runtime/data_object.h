@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/ole/dispatch_table.h"
+#include "platform/runtime/runtime_api.h"
 
 namespace sf::runtime {
 
@@ -41,7 +42,7 @@ inline constexpr int32_t kErrFormatMismatch = 461;
 // The file names of a data object, numbered from 1. Item and Remove raise
 // 9 for a number outside 1..Count; Add puts a name before the one
 // numbered index (at the end without one, or with Count + 1).
-class DataObjectFiles final : public Dispatchable<DataObjectFiles> {
+class SF_RUNTIME_API DataObjectFiles final : public Dispatchable<DataObjectFiles> {
  public:
   int32_t get_Count() const { return static_cast<int32_t>(names_.size()); }
   std::string Item(int32_t index) const;
@@ -59,7 +60,7 @@ class DataObjectFiles final : public Dispatchable<DataObjectFiles> {
   std::vector<std::string> names_;
 };
 
-class DataObject final : public Dispatchable<DataObject> {
+class SF_RUNTIME_API DataObject final : public Dispatchable<DataObject> {
  public:
   // Asked to render a promised format: stores the value or leaves it out.
   using RenderRequest = std::function<void(DataObject& data, int16_t format)>;

@@ -31,6 +31,7 @@
 
 #include "platform/ole/ref.h"
 #include "platform/runtime/data_object.h"
+#include "platform/runtime/runtime_api.h"
 
 namespace sf::runtime {
 
@@ -45,7 +46,7 @@ inline constexpr int16_t vbEnter = 0;
 inline constexpr int16_t vbLeave = 1;
 inline constexpr int16_t vbOver = 2;
 
-class DragSession {
+class SF_RUNTIME_API DragSession {
  public:
   // A drag from source, offering copy and move: raises its OLEStartDrag.
   explicit DragSession(UserControl& source);

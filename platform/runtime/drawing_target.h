@@ -7,10 +7,11 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/ole/dispatch_table.h"
+#include "platform/runtime/runtime_api.h"
 
 namespace sf::runtime {
 
-class DrawingTarget final : public Dispatchable<DrawingTarget> {
+class SF_RUNTIME_API DrawingTarget final : public Dispatchable<DrawingTarget> {
  public:
   DrawingTarget(HWND hwnd, HDC hdc) : hwnd_(hwnd), hdc_(hdc) {}
 

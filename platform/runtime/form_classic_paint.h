@@ -13,6 +13,7 @@
 #include "platform/base/geometry.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ole/picture.h"
+#include "platform/runtime/runtime_api.h"
 
 namespace sf::runtime {
 
@@ -85,7 +86,7 @@ struct ThumbRun {
   int32_t begin = 0;
   int32_t end = 0;
 };
-ThumbRun ScrollThumb(int32_t trackBegin, int32_t trackEnd, const ScrollBarState& state);
+SF_RUNTIME_API ThumbRun ScrollThumb(int32_t trackBegin, int32_t trackEnd, const ScrollBarState& state);
 
 // The close button of a title bar: a raised button with the X glyph.
 void DrawCloseButton(HDC hdc, const Rect& rect);

@@ -29,6 +29,7 @@
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
 #include "platform/runtime/back_style.h"
+#include "platform/runtime/runtime_api.h"
 
 namespace sf::runtime {
 
@@ -67,7 +68,7 @@ inline constexpr OleColor kButtonText{0x80000012};
 inline constexpr OleColor kWindowBackground{0x80000005};
 inline constexpr OleColor kWindowText{0x80000008};
 
-class FormControl {
+class SF_RUNTIME_API FormControl {
  public:
   FormControl(const FormControl&) = delete;
   FormControl& operator=(const FormControl&) = delete;
@@ -102,7 +103,7 @@ class FormControl {
 };
 
 // A control with a position and a size.
-class BoxControl : public FormControl {
+class SF_RUNTIME_API BoxControl : public FormControl {
  public:
   float get_Left() const { return left_; }
   void put_Left(float twips);
@@ -128,7 +129,7 @@ class BoxControl : public FormControl {
 };
 
 // A boxed control that draws text: its font and colours.
-class TextControl : public BoxControl {
+class SF_RUNTIME_API TextControl : public BoxControl {
  public:
   Ref<FontObject> get_Font() const { return font_; }
   // Raises 380 for Nothing.
@@ -152,7 +153,7 @@ class TextControl : public BoxControl {
 
 // Text that wraps at spaces to the label's width, left, right or centre
 // aligned, over an opaque back or on the form's own background.
-class Label final : public TextControl {
+class SF_RUNTIME_API Label final : public TextControl {
  public:
   explicit Label(std::string name, int32_t index = -1);
 
@@ -185,7 +186,7 @@ class Label final : public TextControl {
 // and shows it from its first visible line (TopLine); with ScrollBars 2 or
 // 3 it has a classic vertical scroll bar (a horizontal bar is not drawn: a
 // wrapping box has nothing to scroll sideways).
-class TextBox final : public TextControl {
+class SF_RUNTIME_API TextBox final : public TextControl {
  public:
   explicit TextBox(std::string name, int32_t index = -1);
 
@@ -245,7 +246,7 @@ class TextBox final : public TextControl {
 // border, a bitmap at its size, an icon at the standard icon size, clipped
 // to the box. With AutoSize the box takes the picture's size (plus its
 // border) whenever the picture, AutoSize or the border changes.
-class FormPictureBox final : public BoxControl {
+class SF_RUNTIME_API FormPictureBox final : public BoxControl {
  public:
   explicit FormPictureBox(std::string name, int32_t index = -1);
 
@@ -283,7 +284,7 @@ inline constexpr int16_t vbBSInsideSolid = 6;
 // the line itself, the next below (or right of) it, then above, and so on,
 // so that an odd width is centred and an even width has its extra pixel
 // below. Dashes and dots need a width of 1; a wider line draws solid.
-class Line final : public FormControl {
+class SF_RUNTIME_API Line final : public FormControl {
  public:
   explicit Line(std::string name, int32_t index = -1);
 
@@ -319,7 +320,7 @@ class Line final : public FormControl {
 // A classic push button with its caption centred. Enter presses the
 // Default button (unless the focus is on another button), Escape the
 // Cancel button; when several buttons claim either, the first added wins.
-class CommandButton final : public TextControl {
+class SF_RUNTIME_API CommandButton final : public TextControl {
  public:
   explicit CommandButton(std::string name, int32_t index = -1);
 

@@ -50,6 +50,7 @@
 #include "platform/ole/picture.h"
 #include "platform/runtime/form_controls.h"
 #include "platform/runtime/input_queue.h"
+#include "platform/runtime/runtime_api.h"
 #include "platform/user/user_owners.h"
 
 namespace sf::runtime {
@@ -63,7 +64,7 @@ inline constexpr int16_t vbSizableToolWindow = 5;
 // "Form already displayed; can't show modally".
 inline constexpr int32_t kErrFormAlreadyDisplayed = 400;
 
-class Form {
+class SF_RUNTIME_API Form {
  public:
   explicit Form(std::string name);
   // Destroys the window of a loaded form without running its handlers.
@@ -249,7 +250,7 @@ class Form {
 
 // The application's idle hook for the life of the object; the one it replaced
 // comes back afterwards.
-class ScopedIdleHook {
+class SF_RUNTIME_API ScopedIdleHook {
  public:
   explicit ScopedIdleHook(Form::IdleHook hook) : previous_(Form::SetApplicationIdleHook(std::move(hook))) {}
   ~ScopedIdleHook() { Form::SetApplicationIdleHook(std::move(previous_)); }

@@ -15,6 +15,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/runtime/runtime_api.h"
+
 namespace sf::runtime {
 
 class Form;
@@ -66,7 +68,7 @@ struct SnapshotAction {
 using InputAction = std::variant<ClickAction, KeyAction, TypeAction, SwitchAwayAction, SwitchBackAction, CloseAction,
                                  ScrollAction, SnapshotAction>;
 
-class InputQueue {
+class SF_RUNTIME_API InputQueue {
  public:
   void Click(std::string control, int32_t index = -1);
   void PressEnter() { Push(KeyAction{FormKey::Enter}); }

@@ -41,6 +41,7 @@
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
+#include "platform/runtime/runtime_api.h"
 #include "platform/user/user_owners.h"
 
 namespace sf::runtime {
@@ -56,7 +57,7 @@ enum class LineForm : uint8_t {
 // position, the second to the first point.
 enum LineStep : uint8_t { kNoStep = 0, kStepFirst = 1, kStepSecond = 2 };
 
-class PictureBox final : public Dispatchable<PictureBox> {
+class SF_RUNTIME_API PictureBox final : public Dispatchable<PictureBox> {
  public:
   static constexpr OleColor kDefaultBackColor{0x8000000F};  // button face
   static constexpr OleColor kDefaultForeColor{0x80000012};  // button text

@@ -27,12 +27,13 @@
 #include <vector>
 
 #include "platform/ole/variant.h"
+#include "platform/runtime/runtime_api.h"
 
 namespace sf::runtime {
 
 inline constexpr int32_t kErrIllegalParameter = 330;
 
-class PropertyBag {
+class SF_RUNTIME_API PropertyBag {
  public:
   struct Entry {
     std::string name;
@@ -69,6 +70,6 @@ class PropertyBag {
 };
 
 // Whether two values are equal as WriteProperty compares them.
-bool PropertyValuesEqual(const Variant& a, const Variant& b);
+SF_RUNTIME_API bool PropertyValuesEqual(const Variant& a, const Variant& b);
 
 }  // namespace sf::runtime

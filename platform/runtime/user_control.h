@@ -46,6 +46,7 @@
 #include "platform/runtime/back_style.h"
 #include "platform/runtime/data_object.h"
 #include "platform/runtime/run_time_constants.h"
+#include "platform/runtime/runtime_api.h"
 #include "platform/user/user_owners.h"
 
 namespace sf::runtime {
@@ -59,7 +60,7 @@ class UserControl;
 // top-left corner. Arguments are references to the run time's own
 // variables: what a handler assigns to an effect goes back into the
 // drag-and-drop processing; the run time ignores assignments to the rest.
-class UserControlEvents {
+class SF_RUNTIME_API UserControlEvents {
  public:
   virtual ~UserControlEvents();
 
@@ -92,14 +93,14 @@ class UserControlEvents {
 
 // What a control's dispatch object offers its container: the way to its
 // surface.
-class HostedControl {
+class SF_RUNTIME_API HostedControl {
  public:
   virtual ~HostedControl();
   virtual UserControl& GetUserControl() = 0;
 };
 
 // The container's side of one placed control.
-class UserControlSite {
+class SF_RUNTIME_API UserControlSite {
  public:
   virtual ~UserControlSite();
   // The container's dispatch object (null when there is none to offer).
@@ -118,7 +119,7 @@ class UserControlSite {
   virtual void OnDropModeChanged() {}
 };
 
-class UserControl {
+class SF_RUNTIME_API UserControl {
  public:
   static constexpr int kMaxResizeNesting = 32;
   static constexpr OleColor kDefaultBackColor{0x8000000F};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/user_api.h"
 
 namespace sf {
 
@@ -45,11 +46,11 @@ inline constexpr int kSystemColorCount = 31;
 
 // The colour of a system colour index in the current scheme; 0 for an index
 // that names no system colour.
-COLORREF GetSysColor(int index);
+SF_USER_API COLORREF GetSysColor(int index);
 // Changes entries of the current scheme (as the Windows call does).
-BOOL SetSysColors(int count, const int* indices, const COLORREF* colors);
+SF_USER_API BOOL SetSysColors(int count, const int* indices, const COLORREF* colors);
 // Puts the classic scheme back (button face 0xC0C0C0 and so on).
-void ResetSysColors();
+SF_USER_API void ResetSysColors();
 
 // ---------------------------------------------------------------------------
 // Windows
@@ -60,38 +61,38 @@ void ResetSysColors();
 // draws into the window's retained image, a 32-bit bitmap the size of the
 // client area, which starts white. Our windows have no frame: the window is
 // its client area.
-HWND CreateWindowEx(HWND parent, int x, int y, int cx, int cy);
-BOOL DestroyWindow(HWND hwnd);
-BOOL IsWindow(HWND hwnd);
+SF_USER_API HWND CreateWindowEx(HWND parent, int x, int y, int cx, int cy);
+SF_USER_API BOOL DestroyWindow(HWND hwnd);
+SF_USER_API BOOL IsWindow(HWND hwnd);
 // Moves and resizes. A new size gets a new retained image that keeps the old
 // pixels at the top-left and is white elsewhere.
-BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint);
-BOOL ShowWindow(HWND hwnd, BOOL visible);
-BOOL IsWindowVisible(HWND hwnd);
-HWND GetParent(HWND hwnd);
+SF_USER_API BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint);
+SF_USER_API BOOL ShowWindow(HWND hwnd, BOOL visible);
+SF_USER_API BOOL IsWindowVisible(HWND hwnd);
+SF_USER_API HWND GetParent(HWND hwnd);
 // (0, 0, width, height) of the client area; non-zero on success.
-BOOL GetClientRect(HWND hwnd, RECT* rect);
+SF_USER_API BOOL GetClientRect(HWND hwnd, RECT* rect);
 // The window's rectangle in its parent's client coordinates.
-BOOL GetWindowRect(HWND hwnd, RECT* rect);
+SF_USER_API BOOL GetWindowRect(HWND hwnd, RECT* rect);
 
 // GetDC(0) hands out a new screen DC (1920 x 1080, true colour) that
 // ReleaseDC(0, dc) frees. GetDC(hwnd) returns the window's own DC, which
 // lives as long as the window; ReleaseDC of it does nothing.
-HDC GetDC(HWND hwnd);
-int ReleaseDC(HWND hwnd, HDC hdc);
+SF_USER_API HDC GetDC(HWND hwnd);
+SF_USER_API int ReleaseDC(HWND hwnd, HDC hdc);
 // The window's retained image (the bitmap its DC draws into).
-HBITMAP GetWindowImage(HWND hwnd);
+SF_USER_API HBITMAP GetWindowImage(HWND hwnd);
 // A new colour bitmap holding a copy of that image, for the caller to
 // delete; null for a window without one, or when there is no memory.
-HBITMAP CopyWindowImage(HWND hwnd);
+SF_USER_API HBITMAP CopyWindowImage(HWND hwnd);
 
 // One window in the system can be locked at a time. Locking fails while
 // another window is locked; NULL releases the lock.
-BOOL LockWindowUpdate(HWND hwnd);
-HWND GetLockedWindow();
+SF_USER_API BOOL LockWindowUpdate(HWND hwnd);
+SF_USER_API HWND GetLockedWindow();
 
 // Fills left <= x < right, top <= y < bottom with the brush.
-int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+SF_USER_API int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 
 // ---------------------------------------------------------------------------
 // Icons
@@ -101,7 +102,7 @@ inline constexpr int SM_CXICON = 11;
 inline constexpr int SM_CYICON = 12;
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
-int GetSystemMetrics(int index);
+SF_USER_API int GetSystemMetrics(int index);
 
 struct ICONINFO {
   BOOL fIcon = 1;
@@ -112,13 +113,13 @@ struct ICONINFO {
 };
 
 // Copies the two bitmaps into a new icon (the caller keeps and deletes them).
-HICON CreateIconIndirect(const ICONINFO* info);
+SF_USER_API HICON CreateIconIndirect(const ICONINFO* info);
 // Fills info with new copies of the icon's bitmaps, which the caller deletes.
-BOOL GetIconInfo(HICON icon, ICONINFO* info);
-BOOL DestroyIcon(HICON icon);
+SF_USER_API BOOL GetIconInfo(HICON icon, ICONINFO* info);
+SF_USER_API BOOL DestroyIcon(HICON icon);
 // Draws the icon at (x, y) at the standard icon size, 32 x 32: through its
 // AND mask (and XOR image), or blended by its alpha when it has one.
-BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
+SF_USER_API BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 
 // ---------------------------------------------------------------------------
 // Text
@@ -140,6 +141,6 @@ inline constexpr UINT DT_NOPREFIX = 0x800;
 // Draws or measures text in the DC's font and text colour; returns the
 // height of the text, 0 on failure. text is in the Windows-1252 code page;
 // count -1 means up to the terminating zero.
-int DrawTextA(HDC hdc, const char* text, int count, RECT* rect, UINT format);
+SF_USER_API int DrawTextA(HDC hdc, const char* text, int count, RECT* rect, UINT format);
 
 }  // namespace sf

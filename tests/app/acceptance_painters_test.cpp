@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/command.h"
+#include "app/cli/command.h"
 #include "platform/user/user_owners.h"
 #include "tests/app/acceptance_support.h"
 

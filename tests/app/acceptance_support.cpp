@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/command.h"
+#include "app/cli/command.h"
 #include "platform/base/numerics.h"
 #include "platform/gdi/gdi_owners.h"
 #include "platform/gdi/png_writer.h"

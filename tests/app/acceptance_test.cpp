@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command.h"
+#include "app/cli/command.h"
 #include "platform/base/numerics.h"
 #include "tests/app/acceptance_support.h"
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command.h"
-#include "app/form_file.h"
-#include "app/panel_values.h"
+#include "app/cli/command.h"
+#include "app/cli/panel_values.h"
+#include "app/forms/form_file.h"
 #include "platform/ole/connection_point.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/command.h"
-#include "app/panel_values.h"
-#include "app/property_catalog.h"
+#include "app/cli/command.h"
+#include "app/cli/panel_values.h"
+#include "app/forms/property_catalog.h"
 #include "host/server_library.h"
 #include "platform/ole/late_bound.h"
 #include "tests/app/host_test_support.h"

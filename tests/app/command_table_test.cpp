@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command.h"
+#include "app/cli/command.h"
 #include "tests/app/host_test_support.h"
 
 namespace sf::app {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/form_file.h"
+#include "app/forms/form_file.h"
 
 namespace sf::app {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/form_file.h"
+#include "app/forms/form_file.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/form_json_values.h"
+#include "app/forms/form_json_values.h"
 #include "platform/ole/font_object.h"
 #include "platform/ole/picture.h"
 #include "tests/app/bmp_file.h"

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/form_file.h"
-#include "app/form_findings.h"
-#include "app/json_positions.h"
+#include "app/forms/form_file.h"
+#include "app/forms/form_findings.h"
+#include "app/forms/json_positions.h"
 
 namespace sf::app {
 namespace {

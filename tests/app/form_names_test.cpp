@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/command.h"
-#include "app/form_file.h"
-#include "app/json_positions.h"
+#include "app/cli/command.h"
+#include "app/forms/form_file.h"
+#include "app/forms/json_positions.h"
 #include "tests/app/example_forms.h"
 #include "tests/app/host_test_support.h"
 

@@ -9,10 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/form_file.h"
-#include "app/json_positions.h"
-#include "app/nearest_name.h"
-#include "app/text_values.h"
+#include "app/forms/file_names.h"
+#include "app/forms/form_file.h"
+#include "app/forms/json_positions.h"
+#include "app/forms/message_text.h"
+#include "app/forms/nearest_name.h"
 
 namespace sf::app {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/command.h"
-#include "app/form_file.h"
-#include "app/form_schema.h"
+#include "app/cli/command.h"
+#include "app/forms/form_file.h"
+#include "app/forms/form_schema.h"
 #include "tests/app/example_forms.h"
 #include "tests/app/host_test_support.h"
 #include "tests/app/json_schema_validator.h"

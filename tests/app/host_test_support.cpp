@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/command.h"
+#include "app/cli/command.h"
 
 namespace sf::app {
 

@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "app/command.h"
-#include "app/form_file.h"
-#include "app/form_json_values.h"
-#include "app/form_limits.h"
-#include "app/text_values.h"
+#include "app/cli/command.h"
+#include "app/forms/file_names.h"
+#include "app/forms/form_file.h"
+#include "app/forms/form_json_values.h"
+#include "app/forms/form_limits.h"
+#include "app/forms/message_text.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ole/picture.h"
 #include "tests/app/host_test_support.h"

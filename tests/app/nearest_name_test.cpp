@@ -1,5 +1,5 @@
 // Suggestions for mistyped names.
-#include "app/nearest_name.h"
+#include "app/forms/nearest_name.h"
 
 #include <gtest/gtest.h>
 

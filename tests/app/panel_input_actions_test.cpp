@@ -1,6 +1,6 @@
 // The input actions of `sheenframe panel`: their values as the command line
 // gives them, and their refusals.
-#include "app/panel_input_actions.h"
+#include "app/cli/panel_input_actions.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command.h"
+#include "app/cli/command.h"
 #include "tests/app/host_test_support.h"
 
 namespace sf::app {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command.h"
+#include "app/cli/command.h"
 #include "tests/app/host_test_support.h"
 
 namespace sf::app {

@@ -1,4 +1,4 @@
-#include "app/primitives_picture.h"
+#include "app/cli/primitives_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/container_controls.h"
-#include "app/property_catalog.h"
+#include "app/forms/container_controls.h"
+#include "app/forms/property_catalog.h"
 #include "host/server_library.h"
 #include "platform/base/automation_error.h"
 #include "platform/ole/font_object.h"

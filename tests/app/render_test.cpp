@@ -16,17 +16,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command.h"
-#include "app/form_file.h"
-#include "app/form_render.h"
+#include "app/cli/command.h"
+#include "app/forms/form_file.h"
+#include "app/forms/form_render.h"
 #include "tests/app/example_forms.h"
 #include "tests/app/host_test_support.h"
 #include "tests/support/text_case.h"
 
 namespace sf::app {
-
-// Made by the build from examples/gallery.json.
-std::string_view BuiltInGalleryForm();
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The value codec: every kind read from every spelling people use, the one
 // text each value is written as (and shown as), the round trips between
 // them, the JSON of both, and the messages of what does not fit.
-#include "app/value_codec.h"
+#include "app/forms/value_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -104,7 +104,8 @@ using DrawCall = std::variant<LineCall, LineRunCall, ShapeCall, RectRunCall, Rin
 
 // Records the call for the bitmap, or carries it out at once when batching
 // is off. A line or a rectangle joins the run the batch ends with where it
-// can, an ellipse the four before it when the five make a ring.
+// can, an ellipse the four before it when the five make a ring. USER's
+// FillRect records its fills here too, so that one is exported.
 void Draw(Bitmap& bitmap, const LineCall& line);
 void Draw(Bitmap& bitmap, const ShapeCall& shape);
 void Draw(Bitmap& bitmap, const FillCall& fill);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/command.h"
+#include "app/cli/command.h"
 
 namespace sf::app::designer {
 

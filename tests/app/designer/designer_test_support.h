@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/designer/design_session.h"
-#include "app/form_file.h"
+#include "app/forms/form_file.h"
 #include "tests/app/host_test_support.h"
 
 namespace sf::app::designer {

@@ -11,7 +11,7 @@
 
 #include "app/designer/design_error.h"
 #include "app/designer/design_session.h"
-#include "app/form_json_values.h"
+#include "app/forms/form_json_values.h"
 #include "platform/ole/picture.h"
 #include "tests/app/bmp_file.h"
 #include "tests/app/designer/designer_test_support.h"

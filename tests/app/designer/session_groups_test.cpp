@@ -10,7 +10,7 @@
 
 #include "app/designer/design_error.h"
 #include "app/designer/design_session.h"
-#include "app/form_file.h"
+#include "app/forms/form_file.h"
 #include "tests/app/designer/designer_test_support.h"
 
 namespace sf::app::designer {
