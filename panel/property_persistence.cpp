@@ -17,7 +17,7 @@ namespace sf {
 
 Variant Sheenframe::PersistedDefault(const panel::Property& property) const {
   if (const std::optional<Variant> fixed = property.BagDefault()) return *fixed;
-  return Variant(surface.AmbientFont());
+  return Variant(surface_.AmbientFont());
 }
 
 // The values go straight into the members and platform objects, not through
@@ -25,7 +25,7 @@ Variant Sheenframe::PersistedDefault(const panel::Property& property) const {
 void Sheenframe::StoreNewValue(const panel::Property& property) {
   switch (property.New()) {
     case panel::NewValue::BagDefault: StoreProperty(property.Row(), PersistedDefault(property)); return;
-    case panel::NewValue::AmbientDisplayName: StoreProperty(property.Row(), surface.AmbientDisplayName()); return;
+    case panel::NewValue::AmbientDisplayName: StoreProperty(property.Row(), surface_.AmbientDisplayName()); return;
     case panel::NewValue::PlatformDefault:
     case panel::NewValue::None: return;
   }
@@ -40,8 +40,8 @@ void Sheenframe::InitProperties() {
   for (const panel::Property& property : panel::Properties()) Guarded([&] { StoreNewValue(property); });
   // Each size change runs the Resize handler, which sizes the draw area and
   // raises Resize but does not repaint while blnInitializing is set.
-  Guarded([&] { surface.put_Height(510); });
-  Guarded([&] { surface.put_Width(1230); });
+  Guarded([&] { surface_.put_Height(510); });
+  Guarded([&] { surface_.put_Width(1230); });
   Guarded([&] { ProbeParentScaleMode(); });
   Guarded([&] { blnInitializing = false; });
   Guarded([&] { RedrawAll(); });

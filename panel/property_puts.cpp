@@ -23,7 +23,7 @@ void Sheenframe::ApplyPut(const panel::Property& property, const Variant& value)
   const panel::PropertyRow& row = property.Row();
   const bool repaints = RepaintRuns(row.repaint.when);
   StoreProperty(row, value);
-  surface.PropertyChanged(row.name);
+  surface_.PropertyChanged(row.name);
   if (row.recomputesBorderColors) ComputeBorderColors();
   if (repaints) RunRepaint(row.repaint.redraw);
 }
@@ -34,14 +34,14 @@ bool Sheenframe::RepaintRuns(When when) const {
     // Under the Gradient style the background is the kept gradient, which
     // the colour does not change.
     case When::StylePaintsBackColor:
-      return stored.Style == sfsStandard || stored.Style == sfsPicture || stored.Style == sfsTransparent;
-    case When::Bevelled: return stored.Appearance == sfaBevelRaised || stored.Appearance == sfaBevelInset;
+      return stored_.Style == sfsStandard || stored_.Style == sfsPicture || stored_.Style == sfsTransparent;
+    case When::Bevelled: return stored_.Appearance == sfaBevelRaised || stored_.Appearance == sfaBevelInset;
     // Only the classic borders draw with the colour set; the blended ones
     // shade whatever lies beneath them.
-    case When::ClassicBorders: return IsTrue(stored.UseClassicBorders);
+    case When::ClassicBorders: return IsTrue(stored_.UseClassicBorders);
     // The angle and the colours matter only to a gradient being shown.
-    case When::GradientStyle: return stored.Style == sfsGradient;
-    case When::PictureStyle: return stored.Style == sfsPicture;
+    case When::GradientStyle: return stored_.Style == sfsGradient;
+    case When::PictureStyle: return stored_.Style == sfsPicture;
   }
   return true;
 }
@@ -64,21 +64,21 @@ namespace {
 // A field of the stored values: a Variant of its value, or a value taken in
 // with the conversion to the field's type that automation uses.
 struct ReadField {
-  const panel::StoredValues& stored;
+  const panel::StoredValues& stored_;
   Variant operator()(std::monostate) const { return Variant(); }
   template <class T>
   Variant operator()(T panel::StoredValues::*field) const {
-    return Variant(stored.*field);
+    return Variant(stored_.*field);
   }
 };
 
 struct StoreField {
-  panel::StoredValues& stored;
+  panel::StoredValues& stored_;
   const Variant& value;
   void operator()(std::monostate) const {}
   template <class T>
   void operator()(T panel::StoredValues::*field) const {
-    stored.*field = value.To<T>();
+    stored_.*field = value.To<T>();
   }
 };
 
@@ -86,16 +86,16 @@ struct StoreField {
 
 Variant Sheenframe::PropertyValue(const panel::PropertyRow& row) const {
   switch (row.storage.place) {
-    case Place::StoredMember: return std::visit(ReadField{stored}, row.storage.field);
+    case Place::StoredMember: return std::visit(ReadField{stored_}, row.storage.field);
     case Place::DrawAreaBackColor: return picDrawArea.get_BackColor();
     case Place::DrawAreaForeColor: return picDrawArea.get_ForeColor();
     case Place::DrawAreaFont: return picDrawArea.get_Font();
-    case Place::SurfaceEnabled: return ToVariantBool(surface.get_Enabled());
-    case Place::SurfaceMousePointer: return surface.get_MousePointer();
-    case Place::SurfaceMouseIcon: return surface.get_MouseIcon();
-    case Place::SurfaceOLEDropMode: return surface.get_OLEDropMode();
-    case Place::SurfaceHDC: return static_cast<int32_t>(surface.hDC().value);
-    case Place::SurfaceHWnd: return static_cast<int32_t>(surface.hWnd().value);
+    case Place::SurfaceEnabled: return ToVariantBool(surface_.get_Enabled());
+    case Place::SurfaceMousePointer: return surface_.get_MousePointer();
+    case Place::SurfaceMouseIcon: return surface_.get_MouseIcon();
+    case Place::SurfaceOLEDropMode: return surface_.get_OLEDropMode();
+    case Place::SurfaceHDC: return static_cast<int32_t>(surface_.hDC().value);
+    case Place::SurfaceHWnd: return static_cast<int32_t>(surface_.hWnd().value);
     case Place::DrawAreaFontAttribute: {
       Variant attribute = FontAttribute(row.storage.fontAttribute);
       // The size goes through currency (four decimals) on its way to a
@@ -109,14 +109,14 @@ Variant Sheenframe::PropertyValue(const panel::PropertyRow& row) const {
 
 void Sheenframe::StoreProperty(const panel::PropertyRow& row, const Variant& value) {
   switch (row.storage.place) {
-    case Place::StoredMember: std::visit(StoreField{stored, value}, row.storage.field); return;
+    case Place::StoredMember: std::visit(StoreField{stored_, value}, row.storage.field); return;
     case Place::DrawAreaBackColor: picDrawArea.put_BackColor(value.ToOleColor()); return;
     case Place::DrawAreaForeColor: picDrawArea.put_ForeColor(value.ToOleColor()); return;
     case Place::DrawAreaFont: picDrawArea.putref_Font(value.ToObjectOf<FontObject>()); return;
-    case Place::SurfaceEnabled: surface.put_Enabled(value.ToBool()); return;
-    case Place::SurfaceMousePointer: surface.put_MousePointer(value.ToInteger()); return;
-    case Place::SurfaceMouseIcon: surface.putref_MouseIcon(value.ToObjectOf<Picture>()); return;
-    case Place::SurfaceOLEDropMode: surface.put_OLEDropMode(value.ToInteger()); return;
+    case Place::SurfaceEnabled: surface_.put_Enabled(value.ToBool()); return;
+    case Place::SurfaceMousePointer: surface_.put_MousePointer(value.ToInteger()); return;
+    case Place::SurfaceMouseIcon: surface_.putref_MouseIcon(value.ToObjectOf<Picture>()); return;
+    case Place::SurfaceOLEDropMode: surface_.put_OLEDropMode(value.ToInteger()); return;
     case Place::DrawAreaFontAttribute: PutFontAttribute(row.storage.fontAttribute, value); return;
     case Place::SurfaceHDC:
     case Place::SurfaceHWnd: return;  // read-only: nothing binds a put to them

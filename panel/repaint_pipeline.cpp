@@ -39,7 +39,7 @@ void Sheenframe::Recompose(bool regenerate) {
   PaintGradientImage(Background());
   PaintBackgroundPicture(Background());
   DrawBorder();
-  DrawCaption(stored.Caption, picDrawArea, stored.Alignment, stored.CaptionStyle);
+  DrawCaption(stored_.Caption, picDrawArea, stored_.Alignment, stored_.CaptionStyle);
   ApplyTransparency(Background());
   PresentDrawArea();
 }
@@ -48,22 +48,22 @@ void Sheenframe::Recompose(bool regenerate) {
 // The steps
 // ---------------------------------------------------------------------------
 
-void Sheenframe::ComputeBorderColors() { borderColors = sf::ComputeBorderColors(stored.Style, stored.BorderColor); }
+void Sheenframe::ComputeBorderColors() { borderColors_ = sf::ComputeBorderColors(stored_.Style, stored_.BorderColor); }
 
 void Sheenframe::RenderBackground() {
-  if (stored.Style != sfsGradient) {
+  if (stored_.Style != sfsGradient) {
     // picGradient keeps the last gradient for when the style comes back.
     picDrawArea.putref_Picture(LoadPicture());
     return;
   }
   if (!objGradient) throw AutomationError(kErrObjectNotSet);
   // The renderer normalises the stored values itself.
-  objGradient->put_Color1(stored.GradientColor1.AsLong());
-  objGradient->put_Color2(stored.GradientColor2.AsLong());
-  objGradient->put_Angle(stored.GradientAngle);
-  objGradient->put_BlendMode(static_cast<GradBlendMode>(stored.GradientBlendMode));
-  objGradient->put_Repetitions(stored.GradientRepetitions);
-  objGradient->put_GradientType(static_cast<GradType>(stored.GradientType));
+  objGradient->put_Color1(stored_.GradientColor1.AsLong());
+  objGradient->put_Color2(stored_.GradientColor2.AsLong());
+  objGradient->put_Angle(stored_.GradientAngle);
+  objGradient->put_BlendMode(static_cast<GradBlendMode>(stored_.GradientBlendMode));
+  objGradient->put_Repetitions(stored_.GradientRepetitions);
+  objGradient->put_GradientType(static_cast<GradType>(stored_.GradientType));
   Ref<DispatchObject> picObj = picDrawArea.Object();
   ++statistics_.GradientDraws;
   objGradient->Draw(picObj);
@@ -74,34 +74,35 @@ void Sheenframe::RenderBackground() {
 }
 
 void Sheenframe::DrawBorder() {
-  const BorderPanel panel{surface,
+  const BorderPanel panel{surface_,
                           picDrawArea,
-                          borderColors,
-                          stored.Appearance,
-                          static_cast<int16_t>(stored.UseClassicBorders),
-                          stored.BevelWidth,
-                          [this] { return stored.BevelIntensity; }};
+                          borderColors_,
+                          stored_.Appearance,
+                          static_cast<int16_t>(stored_.UseClassicBorders),
+                          stored_.BevelWidth,
+                          [this] { return stored_.BevelIntensity; }};
   sf::DrawBorder(panel);
 }
 
 void Sheenframe::DrawCaption(const std::string& text, host::DrawArea& target, int32_t alignment, int32_t captionStyle) {
-  const CaptionPanel panel{stored.AlignmentCushion, surface.hWnd(), surface};
+  const CaptionPanel panel{stored_.AlignmentCushion, surface_.hWnd(), surface_};
   sf::DrawCaption(text, target, alignment, captionStyle, panel);
 }
 
 BackgroundPanel Sheenframe::Background() {
-  return BackgroundPanel{surface, picDrawArea, stored.Style, stored.AutoSize, stored.Picture.get(), picGradient.get()};
+  return BackgroundPanel{surface_,         picDrawArea,           stored_.Style,
+                         stored_.AutoSize, stored_.Picture.get(), picGradient.get()};
 }
 
 void Sheenframe::PresentDrawArea() {
   ++statistics_.PresentDrawArea;
-  const HDC surfaceDC = surface.hDC();
-  const float W = surface.ScaleX(surface.ScaleWidth(), surface.ScaleMode(), vbPixels);
-  const float H = surface.ScaleY(surface.ScaleHeight(), surface.ScaleMode(), vbPixels);
+  const HDC surfaceDC = surface_.hDC();
+  const float W = surface_.ScaleX(surface_.ScaleWidth(), surface_.ScaleMode(), vbPixels);
+  const float H = surface_.ScaleY(surface_.ScaleHeight(), surface_.ScaleMode(), vbPixels);
   const HDC drawAreaDC = picDrawArea.hDC();
   // The copy's result is not examined.
   BitBlt(surfaceDC, 0, 0, RoundHalfEven(W), RoundHalfEven(H), drawAreaDC, 0, 0, SRCCOPY);
-  surface.Refresh();
+  surface_.Refresh();
 }
 
 // ---------------------------------------------------------------------------
@@ -113,7 +114,7 @@ void Sheenframe::ResizeHandler() {
   // of their own, which end here.
   if (blnInAutoSize) return;
   ++statistics_.ResizeHandler;
-  if (stored.Style == sfsPicture && stored.AutoSize == sfasControlToPicture && stored.Picture) {
+  if (stored_.Style == sfsPicture && stored_.AutoSize == sfasControlToPicture && stored_.Picture) {
     blnInAutoSize = true;
     // An error in the sizing must not leave the guard set: the next
     // resize would then be ignored for good.
@@ -122,16 +123,16 @@ void Sheenframe::ResizeHandler() {
       ~ClearOnExit() { flag = false; }
     } clearOnExit{blnInAutoSize};
     // The picture's HiMetric size is a whole number (a long) already.
-    const int32_t pictureWidth = stored.Picture->get_Width();
-    surface.put_Width(surface.ScaleX(static_cast<float>(pictureWidth), vbHimetric, vbTwips));
-    const int32_t pictureHeight = stored.Picture->get_Height();
-    surface.put_Height(surface.ScaleY(static_cast<float>(pictureHeight), vbHimetric, vbTwips));
+    const int32_t pictureWidth = stored_.Picture->get_Width();
+    surface_.put_Width(surface_.ScaleX(static_cast<float>(pictureWidth), vbHimetric, vbTwips));
+    const int32_t pictureHeight = stored_.Picture->get_Height();
+    surface_.put_Height(surface_.ScaleY(static_cast<float>(pictureHeight), vbHimetric, vbTwips));
     blnInAutoSize = false;
   }
-  picDrawArea.put_Width(surface.ScaleWidth());
-  picDrawArea.put_Height(surface.ScaleHeight());
+  picDrawArea.put_Width(surface_.ScaleWidth());
+  picDrawArea.put_Height(surface_.ScaleHeight());
   if (!blnInitializing) RedrawAll();
-  events::PanelEventSurface port(surface);
+  events::PanelEventSurface port(surface_);
   events::RaiseResize(port);
 }
 
@@ -146,7 +147,7 @@ void Sheenframe::ContainHandlerError(Handler&& handler) {
     lastHandlerError_ = e;
     // The run time's container catches a notification's error and keeps it
     // for its host; without a container there is no one to tell.
-    if (surface.UserControl().Site()) throw;
+    if (surface_.UserControl().Site()) throw;
   }
 }
 

@@ -11,7 +11,7 @@
 
 namespace sf {
 
-Sheenframe::Sheenframe() : surface(*this), picDrawArea(surface.hWnd()) {}
+Sheenframe::Sheenframe() : surface_(*this), picDrawArea(surface_.hWnd()) {}
 
 Sheenframe::~Sheenframe() = default;
 
@@ -78,7 +78,7 @@ void Sheenframe::Terminate() { objGradient = nullptr; }
 // ---------------------------------------------------------------------------
 
 ConnectionPoint* Sheenframe::FindConnectionPoint(std::string_view iid) {
-  return SameGuid(iid, typelib::SheenframeEvents().iid) ? &surface.EventConnection() : nullptr;
+  return SameGuid(iid, typelib::SheenframeEvents().iid) ? &surface_.EventConnection() : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -88,7 +88,7 @@ ConnectionPoint* Sheenframe::FindConnectionPoint(std::string_view iid) {
 // The dialog's logo is the draw area's MouseIcon, which has no other use.
 void Sheenframe::About() { ShowAboutDialog(picDrawArea.get_MouseIcon()); }
 
-void Sheenframe::OLEDrag() { surface.OLEDrag(); }
+void Sheenframe::OLEDrag() { surface_.OLEDrag(); }
 
 void Sheenframe::Refresh() { RedrawAll(); }
 
@@ -101,7 +101,7 @@ void Sheenframe::Refresh() { RedrawAll(); }
 // container, or one without a ScaleMode, clears it.
 void Sheenframe::ProbeParentScaleMode() {
   const bool probed = Guarded([&] {
-    const Variant scaleMode = GetProperty(surface.Parent().get(), "ScaleMode");
+    const Variant scaleMode = GetProperty(surface_.Parent().get(), "ScaleMode");
     if (scaleMode.ToDouble() != 0) blnParentScale = true;
   });
   if (!probed) blnParentScale = false;

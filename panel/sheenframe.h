@@ -99,21 +99,21 @@ class Sheenframe : public Dispatchable<Sheenframe>,
   void OLEDragDrop(const Ref<host::DataObject>& Data, int32_t& Effect, int16_t& Button, int16_t& Shift, float& X,
                    float& Y) override;
 
-  runtime::UserControl& GetUserControl() override { return surface.UserControl(); }
+  runtime::UserControl& GetUserControl() override { return surface_.UserControl(); }
 
   // ---- For hosts and tests ----
   // The connection point of __Sheenframe, for its interface identifier.
   ConnectionPoint* FindConnectionPoint(std::string_view iid) override;
-  ConnectionPoint& EventConnection() { return surface.EventConnection(); }
+  ConnectionPoint& EventConnection() { return surface_.EventConnection(); }
   // The last error that the Resize or Show handler contained, if any.
   const std::optional<AutomationError>& LastHandlerError() const { return lastHandlerError_; }
   const PanelStatistics& Statistics() const { return statistics_; }
-  const BorderColorSet& BorderColors() const { return borderColors; }
+  const BorderColorSet& BorderColors() const { return borderColors_; }
   const Ref<Picture>& GradientPicture() const { return picGradient; }
   bool InAutoSize() const { return blnInAutoSize; }
   bool Initializing() const { return blnInitializing; }
   bool ParentScale() const { return blnParentScale; }
-  const host::Surface& PanelSurface() const { return surface; }
+  const host::Surface& PanelSurface() const { return surface_; }
   const host::DrawArea& PanelDrawArea() const { return picDrawArea; }
 
  private:
@@ -167,12 +167,12 @@ class Sheenframe : public Dispatchable<Sheenframe>,
 
   // The surface is made first and goes last: the draw area is a child of
   // its window.
-  host::Surface surface;
+  host::Surface surface_;
   host::DrawArea picDrawArea;
-  panel::StoredValues stored;
+  panel::StoredValues stored_;
   Ref<Gradient> objGradient;
   Ref<sf::Picture> picGradient;
-  BorderColorSet borderColors;
+  BorderColorSet borderColors_;
   bool blnInAutoSize = false;
   bool blnInitializing = false;
   bool blnParentScale = false;
