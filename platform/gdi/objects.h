@@ -41,7 +41,7 @@ struct Bitmap;
 SF_GDI_API void CarryOutPending(Bitmap& bitmap);
 void DiscardPending(Bitmap& bitmap);
 
-struct GdiObject {
+struct SF_GDI_API GdiObject {
   explicit GdiObject(ObjectKind k) : kind(k) {}
   virtual ~GdiObject() = default;
   GdiObject(const GdiObject&) = delete;
@@ -143,7 +143,7 @@ void ForgetChained(Bitmap& bitmap);
 // accessors. The accessors that may change the pixels first give the
 // bitmap memory of its own when it shares its block; those that only read
 // do not.
-struct Bitmap final : GdiObject {
+struct SF_GDI_API Bitmap final : GdiObject {
   Bitmap(int32_t w, int32_t h, int bpp, PixelBlock::Start start = PixelBlock::Start::Zero);
   // A colour bitmap of the size of another that shares its pixels.
   Bitmap(int32_t w, int32_t h, PixelBlock shared);
@@ -277,7 +277,7 @@ class Recycled {
 };
 
 // Pens and brushes never change once made, so each keeps its colour as ink.
-struct Pen final : GdiObject, Recycled<Pen> {
+struct SF_GDI_API Pen final : GdiObject, Recycled<Pen> {
   Pen(int s, int w, Rgb c) : GdiObject(ObjectKind::Pen), style(s), width(w), color(c), ink(Ink::For(c)) {}
   int style = PS_SOLID;
   int width = 1;
@@ -285,7 +285,7 @@ struct Pen final : GdiObject, Recycled<Pen> {
   Ink ink;
 };
 
-struct Brush final : GdiObject, Recycled<Brush> {
+struct SF_GDI_API Brush final : GdiObject, Recycled<Brush> {
   Brush(bool h, Rgb c) : GdiObject(ObjectKind::Brush), hollow(h), color(c), ink(Ink::For(c)) {}
   bool hollow = false;
   Rgb color{};
@@ -293,19 +293,19 @@ struct Brush final : GdiObject, Recycled<Brush> {
 };
 
 // A rectangular region, right and bottom exclusive.
-struct Region final : GdiObject {
+struct SF_GDI_API Region final : GdiObject {
   Region() : GdiObject(ObjectKind::Region) {}
   Rect rect{};
 };
 
-struct Palette final : GdiObject {
+struct SF_GDI_API Palette final : GdiObject {
   Palette() : GdiObject(ObjectKind::Palette) {}
   std::vector<Rgb> entries;
 };
 
 // A logical font. The text layer (font_*.cpp) fills in the realisation.
 class FontFace;
-struct Font final : GdiObject {
+struct SF_GDI_API Font final : GdiObject {
   Font();
   ~Font() override;
   std::string faceName;
@@ -319,7 +319,7 @@ struct Font final : GdiObject {
 
 enum class DcType : uint8_t { Memory, Screen, Window };
 
-struct DeviceContext final : GdiObject {
+struct SF_GDI_API DeviceContext final : GdiObject {
   DeviceContext() : GdiObject(ObjectKind::DC) {}
   DcType type = DcType::Memory;
   HBITMAP bitmap{};
@@ -343,7 +343,7 @@ struct DeviceContext final : GdiObject {
 // An icon: a colour image and its AND mask (1 = keep the destination), both
 // owned by the icon. A colour image whose top bytes are not all 0 carries
 // per-pixel alpha and is blended instead.
-struct Icon final : GdiObject {
+struct SF_GDI_API Icon final : GdiObject {
   Icon() : GdiObject(ObjectKind::Icon) {}
   int32_t width = 0;
   int32_t height = 0;
