@@ -486,12 +486,7 @@ RgbPicture HostForm::Capture() const {
   RECT client{};
   ::GetClientRect(window_, &client);
   RgbPicture picture{client.right, client.bottom, {}};
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = picture.width;
-  info.bmiHeader.biHeight = -picture.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = win32::TopDownDibInfo(picture.width, picture.height);
   void* bits = nullptr;
   ::HBITMAP dib = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   ::HDC memory = ::CreateCompatibleDC(nullptr);

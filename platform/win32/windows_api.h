@@ -67,6 +67,18 @@ using ::POINT;
 using ::RECT;
 using ::VARIANT_BOOL;
 
+// The header of a top-down 32-bit device-independent bitmap of the size:
+// rows from the top, a DWORD a pixel, as pixels are read and written here.
+inline ::BITMAPINFO TopDownDibInfo(int width, int height) {
+  ::BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  return info;
+}
+
 // Handles of GDI and USER objects are 32-bit values on every Windows, also
 // in 64-bit processes (the upper half is the sign extension of the lower),
 // which is what lets the sf:: API keep them in 32 bits, as automation's

@@ -207,12 +207,7 @@ HRGN ControlHost::ShownRegion() const {
   if (FAILED(::OleTranslateColor(control_.get_MaskColor().value, nullptr, &see))) return nullptr;
   const int width = mask->PixelWidth();
   const int height = mask->PixelHeight();
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = TopDownDibInfo(width, height);
   std::vector<DWORD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   ::HDC screen = ::GetDC(nullptr);
   const int rows = ::GetDIBits(screen, static_cast<::HBITMAP>(Widen(mask->Bitmap().value)), 0,

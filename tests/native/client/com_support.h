@@ -16,6 +16,18 @@
 
 namespace native {
 
+// The header of a top-down 32-bit device-independent bitmap of the size:
+// rows from the top, a DWORD a pixel, as pixels are read and written here.
+inline BITMAPINFO TopDownDibInfo(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  return info;
+}
+
 // A counted reference, released when it goes.
 template <class T>
 class Com {

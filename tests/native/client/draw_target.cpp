@@ -29,12 +29,7 @@ DrawTarget::DrawTarget(int width, int height, Surface surface) : width_(width), 
     dc_ = GetDC(window_);
     return;
   }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = native::TopDownDibInfo(width, height);
   void* bits = nullptr;
   dib_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   dc_ = CreateCompatibleDC(nullptr);
@@ -55,12 +50,7 @@ DrawTarget::~DrawTarget() {
 std::vector<uint32_t> DrawTarget::Pixels() const {
   // Copied through a DIB of our own, so that a shown window reads as the
   // screen shows it.
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = native::TopDownDibInfo(width_, height_);
   void* bits = nullptr;
   HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HDC dc = CreateCompatibleDC(nullptr);

@@ -233,12 +233,7 @@ Com<IDispatch> NewPanel() {
 std::vector<uint32_t> SettledScreen(const RECT& rect) {
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = native::TopDownDibInfo(width, height);
   void* bits = nullptr;
   HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HDC dc = CreateCompatibleDC(nullptr);
@@ -268,12 +263,7 @@ std::vector<uint32_t> SettledScreen(const RECT& rect) {
 
 // The pixels of one of the layer's bitmaps, as SettledScreen gives them.
 std::vector<uint32_t> BitmapPixels(sf::HBITMAP image, int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = native::TopDownDibInfo(width, height);
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
   HDC screen = GetDC(nullptr);
   GetDIBits(screen, sf::win32::Native<HBITMAP>(image), 0, height, pixels.data(), &info, DIB_RGB_COLORS);

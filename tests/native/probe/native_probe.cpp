@@ -280,12 +280,7 @@ void PumpMessages() {
 // A 32-bit DIB and a DC holding it, for what is drawn into it.
 struct Dib {
   Dib(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = native::TopDownDibInfo(width, height);
     bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     dc = CreateCompatibleDC(nullptr);
     previous = SelectObject(dc, bitmap);
