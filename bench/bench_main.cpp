@@ -15,9 +15,10 @@ namespace {
 
 // One entry per benchmark file; a new group of cases is one more line.
 constexpr void (*kRegistrations[])() = {
-    sf::bench::RegisterLineBenchmarks,     sf::bench::RegisterEllipseBenchmarks, sf::bench::RegisterBlitBenchmarks,
-    sf::bench::RegisterGradientBenchmarks, sf::bench::RegisterPanelBenchmarks,   sf::bench::RegisterDesignerBenchmarks,
-    sf::bench::RegisterPngBenchmarks,
+    sf::bench::RegisterLineBenchmarks,  sf::bench::RegisterEllipseBenchmarks,
+    sf::bench::RegisterBlitBenchmarks,  sf::bench::RegisterGradientBenchmarks,
+    sf::bench::RegisterPanelBenchmarks, sf::bench::RegisterDesignerBenchmarks,
+    sf::bench::RegisterPngBenchmarks,   sf::bench::RegisterFormReaderBenchmarks,
 };
 
 }  // namespace

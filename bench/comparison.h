@@ -55,5 +55,6 @@ void RegisterGradientBenchmarks();
 void RegisterPanelBenchmarks();
 void RegisterDesignerBenchmarks();
 void RegisterPngBenchmarks();
+void RegisterFormReaderBenchmarks();
 
 }  // namespace sf::bench

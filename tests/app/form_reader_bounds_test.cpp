@@ -1,11 +1,10 @@
-// The form reader's work stays linear in its input: files shaped so that a
-// reader quadratic in any of them would take minutes each read here in
-// well under a second, and what the warnings quote stays short and
-// printable. Keys given twice and unknown form properties are warned of
-// with their places and kept for a save.
+// The form reader on files shaped so that a reader quadratic in any of them
+// would take minutes (the benchmark form_reader_* measures how long they
+// take): each is read with the right error or warnings, and what the
+// warnings quote stays short and printable. Keys given twice and unknown
+// form properties are warned of with their places and kept for a save.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
 #include <string>
 
@@ -29,26 +28,19 @@ std::string BoxWith(const std::string& properties) {
          properties + "}}]}";
 }
 
-// A generous bound: each case takes milliseconds, and a quadratic reader
-// would take minutes.
-constexpr auto kBound = std::chrono::seconds(1);
-
 struct Outcome {
   std::string warnings;
   std::string error;
-  std::chrono::duration<double> took{};
 };
 
 Outcome Read(const std::string& text) {
   Outcome o;
   std::ostringstream warnings;
-  const auto start = std::chrono::steady_clock::now();
   try {
     (void)FormFromJson(text, "f.json", warnings);
   } catch (const FormFileError& e) {
     o.error = e.Report();
   }
-  o.took = std::chrono::steady_clock::now() - start;
   o.warnings = warnings.str();
   return o;
 }
@@ -66,7 +58,7 @@ std::string NumberedKeys(size_t count, const std::string& value, const std::stri
   return out;
 }
 
-TEST(FormReaderBounds, ShapesThatWouldBeQuadraticReadInWellUnderASecond) {
+TEST(FormReaderBounds, ShapesThatWouldBeQuadraticReadWithTheirFindings) {
   const size_t kDeep = 50000;
   const struct {
     const char* name;
@@ -87,7 +79,6 @@ TEST(FormReaderBounds, ShapesThatWouldBeQuadraticReadInWellUnderASecond) {
   };
   for (const auto& c : cases) {
     const Outcome o = Read(c.text);
-    EXPECT_LT(o.took, kBound) << c.name << " took " << o.took.count() << " s";
     EXPECT_NE((o.error.empty() ? o.warnings : o.error).find(c.expect), std::string::npos)
         << c.name << ": " << o.error << o.warnings.substr(0, 300);
     EXPECT_LT(o.warnings.size(), 1000 + 140 * 80000) << c.name << ": warnings quote at most a few dozen characters";
@@ -96,9 +87,7 @@ TEST(FormReaderBounds, ShapesThatWouldBeQuadraticReadInWellUnderASecond) {
 
 TEST(FormReaderBounds, NearestNameMeasuresOnlyNamesOfPlausibleLength) {
   const std::string_view names[] = {"Caption", "FillColor", "Style"};
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(NearestName(std::string(size_t{32} << 20, 'C'), names), std::nullopt);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, kBound);
   EXPECT_EQ(NearestName("Captoin", names), "Caption");
   EXPECT_EQ(NearestName("FillColour", names), "FillColor");
 }
