@@ -44,7 +44,7 @@ void ParseJson(benchmark::State& state, const std::string& text) {
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text, nullptr, false));
 }
 
-void RegisterCase(std::string_view caseName, std::string text) {
+void RegisterCase(std::string_view caseName, const std::string& text) {
   RegisterComparison(caseName, kSheenframe, [text](benchmark::State& s) { ReadForm(s, text); });
   RegisterComparison(caseName, kJsonParse, [text](benchmark::State& s) { ParseJson(s, text); });
 }
