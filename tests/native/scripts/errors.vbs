@@ -6,17 +6,11 @@
 '
 ' Each case is one line: Expect names the case and its error, then the
 ' statement runs (under On Error Resume Next), then Got compares.
-Option Explicit
+' run-script puts checks.vbs (the checks' bookkeeping, Fail and Finish)
+' before these lines.
 On Error Resume Next
 
-Dim checks, failures, expectedCase, expectedNumber, expectedText
-checks = 0
-failures = 0
-
-Sub Fail(caseName, text)
-  failures = failures + 1
-  WScript.Echo caseName & ": " & text
-End Sub
+Dim expectedCase, expectedNumber, expectedText
 
 Sub Expect(caseName, number, text)
   Err.Clear
@@ -150,5 +144,4 @@ Expect "reading Nope", 438, NO_MEMBER: value = p.Nope: Got
 Expect "Refresh 5", 450, ARGUMENTS: p.Refresh 5: Got
 Expect "Caption(1)", 450, ARGUMENTS: value = p.Caption(1): Got
 
-WScript.Echo WScript.ScriptName & ": " & checks & " checks, " & failures & " failed"
-WScript.Quit failures
+Finish
